@@ -1,0 +1,54 @@
+#pragma once
+// The engine's log: three levels, plain lines. Messages carry their own
+// bracketed tag ("[Achievements] ..."); the log adds nothing to the text, so
+// tests can assert exact lines through a capture sink.
+
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace qs {
+
+enum class LogLevel { Info, Warning, Error };
+
+struct LogLine {
+  LogLevel level;
+  std::string text;
+  bool operator==(const LogLine&) const = default;
+};
+
+namespace Log {
+void Info(std::string_view text);
+void Warning(std::string_view text);
+void Error(std::string_view text);
+void Write(LogLevel level, std::string_view text);
+
+// Lines at or above this level go to stderr (default Info). Capture sinks see every line.
+void SetConsoleLevel(LogLevel level);
+void SetConsoleEnabled(bool enabled);
+const char* LevelName(LogLevel level);
+}  // namespace Log
+
+// Records every line written while it lives (nested captures each see all lines).
+class LogCapture {
+ public:
+  LogCapture();
+  ~LogCapture();
+  LogCapture(const LogCapture&) = delete;
+  LogCapture& operator=(const LogCapture&) = delete;
+
+  const std::vector<LogLine>& Lines() const { return lines_; }
+  bool Contains(std::string_view text) const;                  // exact line, any level
+  bool Contains(LogLevel level, std::string_view text) const;  // exact line at that level
+  size_t Count(std::string_view text) const;                   // exact matches
+  bool AnyContaining(std::string_view fragment) const;         // substring of any line
+  void Clear() { lines_.clear(); }
+
+  friend void Log::Write(LogLevel, std::string_view);
+
+ private:
+  std::vector<LogLine> lines_;
+};
+
+}  // namespace qs
