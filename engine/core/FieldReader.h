@@ -1,0 +1,175 @@
+#pragma once
+// Reads a component's fields from its JSON entry in a scene or template file.
+// A field that is absent keeps the default the component was constructed
+// with; a field of the wrong type is a load error naming the file and the
+// JSON path, and the default stays. References to other objects are resolved
+// after the whole file (or template) has been created.
+
+#include <functional>
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <set>
+#include <string>
+#include <type_traits>
+#include <utility>
+#include <vector>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Math.h"
+#include "engine/core/Ref.h"
+
+namespace qs {
+
+class Template;
+using TemplateRef = std::shared_ptr<const Template>;
+
+// Value parsers shared by the reader and the command line's --set.
+// Each returns false (and leaves out untouched) when j has the wrong shape.
+bool ParseJson(const nlohmann::json& j, bool& out);
+bool ParseJson(const nlohmann::json& j, int& out);
+bool ParseJson(const nlohmann::json& j, int64_t& out);
+bool ParseJson(const nlohmann::json& j, uint32_t& out);
+bool ParseJson(const nlohmann::json& j, float& out);
+bool ParseJson(const nlohmann::json& j, double& out);
+bool ParseJson(const nlohmann::json& j, std::string& out);
+bool ParseJson(const nlohmann::json& j, Vec2& out);  // [x, y] or {"x":..,"y":..}
+bool ParseJson(const nlohmann::json& j, Vec3& out);  // [x, y(, z)] or {"x","y","z"}
+bool ParseJson(const nlohmann::json& j, Color& out);  // [r, g, b(, a)] in 0..1, or "#RRGGBB" / "#RRGGBBAA"
+template <class T>
+bool ParseJson(const nlohmann::json& j, std::vector<T>& out) {
+  if (!j.is_array()) return false;
+  std::vector<T> tmp;
+  tmp.reserve(j.size());
+  for (auto& e : j) {
+    T v{};
+    if (!ParseJson(e, v)) return false;
+    tmp.push_back(std::move(v));
+  }
+  out = std::move(tmp);
+  return true;
+}
+std::string DescribeJsonType(const nlohmann::json& j);
+
+// Everything a load needs to report errors and resolve references later.
+class LoadContext {
+ public:
+  explicit LoadContext(std::string file) : file_(std::move(file)) {}
+  const std::string& file() const { return file_; }
+  void Error(const std::string& jsonPath, const std::string& message);
+  void Warning(const std::string& jsonPath, const std::string& message);
+  int ErrorCount() const { return errors_; }
+
+  // Objects created by this load, in creation order (reference lookups use them first).
+  std::vector<GameObject*> created;
+  std::vector<std::function<void()>> resolvers;
+  // Resolves a reference text: "Name" (first object of this load, then of the
+  // world, with that name, inactive ones included) or a path "A/B/C" from a root.
+  GameObject* ResolveObject(World& world, const std::string& ref) const;
+  void RunResolvers();
+
+ private:
+  std::string file_;
+  int errors_ = 0;
+};
+
+class FieldReader {
+ public:
+  FieldReader(const nlohmann::json& entry, std::string jsonPath, LoadContext& ctx, GameObject* owner);
+
+  template <class T>
+  FieldReader& operator()(const char* name, T& value) {
+    const nlohmann::json* j = Take(name);
+    if (!j) return *this;
+    T tmp = value;
+    if (ParseJson(*j, tmp))
+      value = std::move(tmp);
+    else
+      WrongType(name, *j, TypeLabel<T>());
+    return *this;
+  }
+  // Clamps after reading, as the editor's minimum does.
+  template <class T>
+  FieldReader& Min(const char* name, T& value, T minimum) {
+    (*this)(name, value);
+    if (value < minimum) value = minimum;
+    return *this;
+  }
+  // An enumeration written by name (or by its number).
+  template <class E>
+  FieldReader& Enum(const char* name, E& value, std::initializer_list<std::pair<const char*, E>> names) {
+    const nlohmann::json* j = Take(name);
+    if (!j) return *this;
+    if (j->is_string()) {
+      for (auto& [n, v] : names)
+        if (*j == n) {
+          value = v;
+          return *this;
+        }
+      Error(name, "unknown value \"" + j->get<std::string>() + "\"");
+    } else if (j->is_number_integer()) {
+      value = E(j->get<int>());
+    } else {
+      WrongType(name, *j, "enumeration name");
+    }
+    return *this;
+  }
+  // A reference to another object (its name or a path from a root).
+  FieldReader& ObjectRef(const char* name, Ref<GameObject>& out);
+  // A reference to a component of type C on another object.
+  template <class C>
+  FieldReader& ComponentRef(const char* name, Ref<C>& out) {
+    std::string target;
+    if (!TakeRefText(name, target)) return *this;
+    LoadContext* ctx = &ctx_;
+    World* world = &owner_->world();
+    std::string path = PathOf(name);
+    Ref<C>* slot = &out;
+    // The component may be destroyed before resolution only if the owner is;
+    // the slot lives in the owner's component, kept alive by the load.
+    std::weak_ptr<const void> life = owner_->Life();
+    ctx_.resolvers.push_back([ctx, world, target, path, slot, life] {
+      if (life.expired()) return;
+      GameObject* o = ctx->ResolveObject(*world, target);
+      C* c = o ? o->GetComponent<C>() : nullptr;
+      if (!c) {
+        ctx->Error(path, "reference \"" + target + "\" names no object with the needed component");
+        return;
+      }
+      *slot = c->template RefTo<C>();
+    });
+    return *this;
+  }
+  FieldReader& TemplateField(const char* name, TemplateRef& out);
+
+  // Reports fields present in the entry that nobody read.
+  void ReportUnread();
+  LoadContext& context() { return ctx_; }
+  GameObject* owner() const { return owner_; }
+  void Error(const char* field, const std::string& message);
+
+ private:
+  const nlohmann::json* Take(const char* name);
+  bool TakeRefText(const char* name, std::string& out);
+  void WrongType(const char* name, const nlohmann::json& j, const char* expected);
+  std::string PathOf(const char* name) const { return path_ + "/" + name; }
+  template <class T>
+  static const char* TypeLabel() {
+    if constexpr (std::is_same_v<T, bool>) return "bool";
+    else if constexpr (std::is_integral_v<T>) return "integer";
+    else if constexpr (std::is_floating_point_v<T>) return "number";
+    else if constexpr (std::is_same_v<T, std::string>) return "text";
+    else if constexpr (std::is_same_v<T, Vec2>) return "[x, y]";
+    else if constexpr (std::is_same_v<T, Vec3>) return "[x, y, z]";
+    else if constexpr (std::is_same_v<T, Color>) return "colour [r, g, b, a] or \"#RRGGBB\"";
+    else return "array";
+  }
+
+  const nlohmann::json& entry_;
+  std::string path_;
+  LoadContext& ctx_;
+  GameObject* owner_;
+  std::set<std::string> read_;
+};
+
+}  // namespace qs

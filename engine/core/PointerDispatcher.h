@@ -1,0 +1,28 @@
+#pragma once
+// Sends pointer events to the topmost collider under the primary pointer:
+// down (pressed on it), up (any release after such a press), click (released
+// over the collider it was pressed on), enter and exit.
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Ref.h"
+
+namespace qs {
+
+class World;
+class Collider;
+
+class PointerDispatcher {
+ public:
+  // blockedByUi: the screen interface took this frame's pointer.
+  void Dispatch(World& world, bool blockedByUi);
+  // The object under the pointer from 2D and 3D colliders (nearest to the camera), or nullptr.
+  static GameObject* HitUnderPointer(World& world);
+  GameObject* Hovered() const { return hovered_.get(); }
+  GameObject* Pressed() const { return pressed_.get(); }
+
+ private:
+  Ref<GameObject> hovered_;
+  Ref<GameObject> pressed_;
+};
+
+}  // namespace qs

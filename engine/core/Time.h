@@ -1,0 +1,46 @@
+#pragma once
+// Game time. One clock for the whole world: the loop feeds it either the real
+// elapsed time or a fixed step (headless runs), and time scale applies to the
+// scaled values only.
+
+#include <cstdint>
+
+namespace qs {
+
+class Time {
+ public:
+  // Advances one frame by a raw (unscaled) delta, clamped to maxDelta so a
+  // stall (debugger, window drag) does not make everything jump.
+  void Advance(float unscaledDelta);
+
+  float DeltaTime() const { return deltaTime_; }
+  float UnscaledDeltaTime() const { return unscaledDeltaTime_; }
+  double TimeSinceStart() const { return time_; }
+  double UnscaledTime() const { return unscaledTime_; }
+  // Convenience float views, as most game code uses.
+  float time() const { return float(time_); }
+  float unscaledTime() const { return float(unscaledTime_); }
+  float TimeScale() const { return timeScale_; }
+  void SetTimeScale(float s) { timeScale_ = s < 0 ? 0 : s; }
+  int64_t FrameCount() const { return frameCount_; }
+
+  float MaxDelta() const { return maxDelta_; }
+  void SetMaxDelta(float d) { maxDelta_ = d; }
+  // A fixed step (> 0) replaces the real delta given to Advance.
+  void SetFixedStep(float dt) { fixedStep_ = dt; }
+  float FixedStep() const { return fixedStep_; }
+
+  int TargetFrameRate() const { return targetFrameRate_; }
+  void SetTargetFrameRate(int fps) { targetFrameRate_ = fps; }
+
+ private:
+  float deltaTime_ = 0, unscaledDeltaTime_ = 0;
+  double time_ = 0, unscaledTime_ = 0;
+  float timeScale_ = 1;
+  float maxDelta_ = 1.0f / 3.0f;
+  float fixedStep_ = 0;
+  int64_t frameCount_ = 0;
+  int targetFrameRate_ = 60;
+};
+
+}  // namespace qs

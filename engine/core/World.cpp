@@ -1,0 +1,523 @@
+#include "engine/core/World.h"
+
+#include <algorithm>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <unordered_set>
+
+#include "engine/core/Camera.h"
+#include "engine/core/ComponentRegistry.h"
+#include "engine/core/Log.h"
+#include "engine/core/Platform.h"
+#include "engine/core/PointerDispatcher.h"
+#include "engine/core/SceneLoader.h"
+#include "engine/routine/Routine.h"
+#if __has_include("engine/tween/TweenManager.h")
+#include "engine/tween/TweenManager.h"
+#define QS_HAVE_TWEENS 1
+#else
+namespace qs { class TweenManager { public: void Update(float, float) {} }; }
+#endif
+
+namespace qs {
+namespace {
+World* gCurrent = nullptr;
+}
+
+World* World::Current() { return gCurrent; }
+
+World::World()
+    : tweens_(std::make_unique<TweenManager>()),
+      routines_(std::make_unique<RoutineScheduler>(*this)),
+      pointer_(std::make_unique<PointerDispatcher>()) {
+  gCurrent = this;
+}
+
+World::~World() {
+  // Tear everything down with the usual callbacks, persistent objects too.
+  for (auto& o : objects_)
+    if (!o->parent() && !o->destroyRequested_) Destroy(o.get());
+  for (auto& o : objects_) o->scene_ = -1;
+  FlushDestroyed();
+  routines_->Clear();
+  if (gCurrent == this) gCurrent = nullptr;
+}
+
+GameObject* World::CreateObject(std::string name, GameObject* parent) {
+  auto o = std::shared_ptr<GameObject>(new GameObject(this));
+  o->name_ = std::move(name);
+  o->instanceId_ = NextInstanceId();
+  o->serial_ = NextSerial();
+  o->scene_ = activeSceneHandle_;
+  GameObject* raw = o.get();
+  objects_.push_back(std::move(o));
+  if (parent) {
+    ReparentObject(raw, parent);
+    raw->activeInHierarchy_ = raw->activeSelf_ && parent->activeInHierarchy_;
+  }
+  return raw;
+}
+
+void World::ReparentObject(GameObject* child, GameObject* newParent) {
+  // An object taken out of a hierarchy stays in the scene its tree was in.
+  const int scene = child->SceneHandle();
+  if (child->parent_) {
+    auto& s = child->parent_->children_;
+    s.erase(std::remove(s.begin(), s.end(), child), s.end());
+  }
+  child->parent_ = newParent;
+  if (newParent)
+    newParent->children_.push_back(child);
+  else
+    child->scene_ = scene;
+}
+
+void World::DontDestroyOnLoad(GameObject* obj) {
+  if (!obj) return;
+  GameObject* root = obj->Root();
+  if (root != obj) Log::Warning("DontDestroyOnLoad only works for root objects; moving its root instead.");
+  root->scene_ = 0;
+}
+
+void World::RegisterComponent(Component* c) {
+  c->serial_ = NextSerial();
+  components_.push_back(c);
+  unstarted_.push_back(c);
+  updateOrderDirty_ = true;
+  if (InCreationBatch()) pendingActivation_.push_back(c);
+}
+
+void World::ActivateComponent(Component* c) {
+  GameObject* o = c->owner_;
+  if (!o || c->destroyed_ || !o->activeInHierarchy_) return;
+  if (!c->awoken_) {
+    c->awoken_ = true;
+    c->Awake();
+  }
+  if (c->enabled_ && !c->enabledCalled_ && o->activeInHierarchy_ && !c->destroyed_) {
+    c->enabledCalled_ = true;
+    c->OnEnable();
+  }
+}
+
+void World::ComponentEnableChanged(Component* c) {
+  if (c->enabled_) {
+    if (!InCreationBatch()) ActivateComponent(c);
+  } else if (c->enabledCalled_) {
+    c->enabledCalled_ = false;
+    c->OnDisable();
+  }
+}
+
+void World::ObjectActivationChanged(GameObject* o, bool nowActive) {
+  // Components may be added or removed by the callbacks: walk a copy.
+  std::vector<std::shared_ptr<Component>> comps = o->components_;
+  for (auto& c : comps) {
+    if (c->owner_ != o) continue;
+    if (nowActive) {
+      if (!InCreationBatch()) ActivateComponent(c.get());
+    } else if (c->enabledCalled_) {
+      c->enabledCalled_ = false;
+      c->OnDisable();
+    }
+  }
+}
+
+void World::BeginCreationBatch() { ++batchDepth_; }
+
+void World::EndCreationBatch() {
+  if (--batchDepth_ > 0) return;
+  // Awake then OnEnable, object by object in creation order.
+  std::vector<Component*> pending;
+  pending.swap(pendingActivation_);
+  std::unordered_set<Component*> live(components_.begin(), components_.end());
+  for (Component* c : pending) {
+    if (!live.count(c)) continue;
+    ActivateComponent(c);
+  }
+}
+
+GameObject* World::Instantiate(const GameObject& original, GameObject* parent) {
+  BeginCreationBatch();
+  std::function<GameObject*(const GameObject&, GameObject*)> clone = [&](const GameObject& src,
+                                                                        GameObject* dstParent) {
+    GameObject* o = CreateObject(src.name_, dstParent);
+    o->tag_ = src.tag_;
+    o->layer_ = src.layer_;
+    o->localPosition_ = src.localPosition_;
+    o->localEuler_ = src.localEuler_;
+    o->localScale_ = src.localScale_;
+    o->activeSelf_ = src.activeSelf_;
+    o->activeInHierarchy_ = src.activeSelf_ && (!dstParent || dstParent->activeInHierarchy_);
+    for (auto& c : src.components_) {
+      if (c->destroyRequested_) continue;
+      auto copy = ComponentRegistry::Get().Clone(*c);
+      if (copy)
+        o->AttachComponent(std::move(copy));
+      else
+        Log::Warning(std::string("Instantiate: component '") + c->TypeName() + "' on '" + src.name_ +
+                     "' cannot be copied and was left out.");
+    }
+    for (auto* ch : src.children_)
+      if (!ch->destroyRequested_) clone(*ch, o);
+    return o;
+  };
+  GameObject* root = clone(original, parent);
+  EndCreationBatch();
+  return root;
+}
+
+void World::Destroy(GameObject* obj) {
+  if (!obj || obj->destroyRequested_ || obj->freed_) return;
+  std::function<void(GameObject*)> mark = [&](GameObject* o) {
+    o->destroyRequested_ = true;
+    for (auto& c : o->components_) c->destroyRequested_ = true;
+    for (auto* ch : o->children_) mark(ch);
+  };
+  mark(obj);
+  destroyQueue_.push_back(obj);
+}
+
+void World::Destroy(Component* c) {
+  if (!c || c->destroyRequested_) return;
+  c->destroyRequested_ = true;
+  componentDestroyQueue_.push_back(c);
+}
+
+void World::DestroyTree(GameObject* o, std::vector<GameObject*>& order) {
+  order.push_back(o);
+  for (auto* ch : o->children_) DestroyTree(ch, order);
+}
+
+void World::FlushDestroyed() {
+  if (inDestroyFlush_) return;
+  inDestroyFlush_ = true;
+  std::unordered_set<const Component*> freedComps;
+  std::unordered_set<const GameObject*> freedObjs;
+  while (!destroyQueue_.empty() || !componentDestroyQueue_.empty()) {
+    std::vector<GameObject*> roots;
+    roots.swap(destroyQueue_);
+    for (GameObject* root : roots) {
+      if (root->freed_) continue;
+      std::vector<GameObject*> tree;
+      DestroyTree(root, tree);
+      for (GameObject* o : tree)
+        for (auto& c : std::vector<std::shared_ptr<Component>>(o->components_))
+          if (c->enabledCalled_) {
+            c->enabledCalled_ = false;
+            c->OnDisable();
+          }
+      for (GameObject* o : tree)
+        for (auto& c : std::vector<std::shared_ptr<Component>>(o->components_))
+          if (c->awoken_ && !c->destroyed_) {
+            c->destroyed_ = true;
+            c->OnDestroy();
+          }
+      // Children added by the callbacks are part of the tree too.
+      tree.clear();
+      DestroyTree(root, tree);
+      for (GameObject* o : tree) {
+        o->freed_ = true;
+        o->destroyRequested_ = true;
+        freedObjs.insert(o);
+        for (auto& c : o->components_) {
+          c->destroyed_ = true;
+          freedComps.insert(c.get());
+        }
+      }
+      if (root->parent_) {
+        auto& s = root->parent_->children_;
+        s.erase(std::remove(s.begin(), s.end(), root), s.end());
+        root->parent_ = nullptr;
+      }
+    }
+    std::vector<Component*> comps;
+    comps.swap(componentDestroyQueue_);
+    for (Component* c : comps) {
+      if (freedComps.count(c)) continue;
+      if (c->enabledCalled_) {
+        c->enabledCalled_ = false;
+        c->OnDisable();
+      }
+      if (c->awoken_ && !c->destroyed_) {
+        c->destroyed_ = true;
+        c->OnDestroy();
+      }
+      c->destroyed_ = true;
+      freedComps.insert(c);
+    }
+  }
+  if (!freedComps.empty()) {
+    auto gone = [&](Component* c) { return freedComps.count(c) > 0; };
+    components_.erase(std::remove_if(components_.begin(), components_.end(), gone), components_.end());
+    updateOrder_.erase(std::remove_if(updateOrder_.begin(), updateOrder_.end(), gone), updateOrder_.end());
+    unstarted_.erase(std::remove_if(unstarted_.begin(), unstarted_.end(), gone), unstarted_.end());
+    pendingActivation_.erase(std::remove_if(pendingActivation_.begin(), pendingActivation_.end(), gone),
+                             pendingActivation_.end());
+    // Free components that were destroyed alone (their object lives on).
+    for (auto& o : objects_) {
+      if (o->freed_) continue;
+      auto& v = o->components_;
+      v.erase(std::remove_if(v.begin(), v.end(), [&](auto& c) { return freedComps.count(c.get()) > 0; }),
+              v.end());
+    }
+  }
+  if (!freedObjs.empty()) {
+    // Erasing the last owning pointers frees the objects; their Refs expire.
+    std::vector<std::shared_ptr<GameObject>> dying;
+    auto it = std::stable_partition(objects_.begin(), objects_.end(), [](auto& o) { return !o->freed_; });
+    dying.assign(std::make_move_iterator(it), std::make_move_iterator(objects_.end()));
+    objects_.erase(it, objects_.end());
+    for (auto& o : dying) o->children_.clear();
+    dying.clear();
+  }
+  inDestroyFlush_ = false;
+}
+
+GameObject* World::Find(std::string_view name) const {
+  for (auto& o : objects_)
+    if (o->activeInHierarchy_ && !o->freed_ && o->name_ == name) return o.get();
+  return nullptr;
+}
+
+GameObject* World::FindWithTag(std::string_view tag) const {
+  for (auto& o : objects_)
+    if (o->activeInHierarchy_ && o->tag_ == tag) return o.get();
+  return nullptr;
+}
+
+std::vector<GameObject*> World::FindObjectsWithTag(std::string_view tag) const {
+  std::vector<GameObject*> out;
+  for (auto& o : objects_)
+    if (o->activeInHierarchy_ && o->tag_ == tag) out.push_back(o.get());
+  return out;
+}
+
+Camera* World::MainCamera() const {
+  for (auto& o : objects_)
+    if (o->activeInHierarchy_ && o->tag_ == "MainCamera")
+      if (auto* c = o->GetComponent<Camera>(); c && c->enabled()) return c;
+  return nullptr;
+}
+
+std::vector<Camera*> World::AllCameras() const {
+  std::vector<Camera*> cams = FindObjectsOfType<Camera>();
+  std::stable_sort(cams.begin(), cams.end(), [](Camera* a, Camera* b) { return a->depth < b->depth; });
+  return cams;
+}
+
+// --- scenes ---
+
+bool World::LoadBuildList(const std::string& assetsDirectory) {
+  const std::string path = assetsDirectory + "/scenes/build.json";
+  std::ifstream in(path);
+  if (!in) {
+    Log::Error("Scene build list not found: " + path);
+    return false;
+  }
+  nlohmann::json j = nlohmann::json::parse(in, nullptr, false);
+  if (j.is_discarded() || !j.is_object() || !j.contains("scenes") || !j["scenes"].is_array()) {
+    Log::Error("Scene build list is malformed: " + path + " (expected {\"scenes\": [names]})");
+    return false;
+  }
+  std::vector<SceneInfo> list;
+  for (auto& s : j["scenes"]) {
+    if (!s.is_string()) {
+      Log::Error("Scene build list entry is not a name: " + path);
+      continue;
+    }
+    list.push_back({s.get<std::string>(), "scenes/" + s.get<std::string>() + ".json"});
+  }
+  buildList_ = std::move(list);
+  return true;
+}
+
+void World::RegisterSceneBuilder(const std::string& name, std::function<void(World&)> build) {
+  sceneBuilders_[name] = std::move(build);
+  bool listed = std::any_of(buildList_.begin(), buildList_.end(), [&](auto& s) { return s.name == name; });
+  if (!listed) buildList_.push_back({name, ""});
+}
+
+bool World::LoadScene(int buildIndex) {
+  if (buildIndex < 0 || buildIndex >= int(buildList_.size())) {
+    Log::Error("Cannot load scene with build index " + std::to_string(buildIndex) + ": the build list has " +
+               std::to_string(buildList_.size()) + " scenes.");
+    return false;
+  }
+  pendingScene_ = buildList_[size_t(buildIndex)].name;
+  return true;
+}
+
+bool World::LoadScene(const std::string& name) {
+  bool known = sceneBuilders_.count(name) ||
+               std::any_of(buildList_.begin(), buildList_.end(), [&](auto& s) { return s.name == name; });
+  if (!known) {
+    Log::Error("Cannot load scene '" + name + "': it is not in the build list.");
+    return false;
+  }
+  pendingScene_ = name;
+  return true;
+}
+
+bool World::LoadSceneImmediate(const std::string& name) {
+  if (!LoadScene(name)) return false;
+  pendingScene_.reset();
+  UnloadCurrentScene();
+  return CreateScene(name);
+}
+
+int World::OnSceneLoaded(SceneCallback cb) {
+  loadedCallbacks_.push_back({nextCallbackToken_, std::move(cb)});
+  return nextCallbackToken_++;
+}
+int World::OnSceneUnloaded(SceneCallback cb) {
+  unloadedCallbacks_.push_back({nextCallbackToken_, std::move(cb)});
+  return nextCallbackToken_++;
+}
+void World::RemoveSceneCallback(int token) {
+  auto drop = [&](auto& v) {
+    v.erase(std::remove_if(v.begin(), v.end(), [&](auto& p) { return p.first == token; }), v.end());
+  };
+  drop(loadedCallbacks_);
+  drop(unloadedCallbacks_);
+}
+
+void World::UnloadCurrentScene() {
+  if (activeSceneName_.empty() && objects_.empty()) return;
+  for (auto& o : objects_)
+    if (!o->parent_ && o->scene_ == activeSceneHandle_) Destroy(o.get());
+  FlushDestroyed();
+  const std::string old = activeSceneName_;
+  if (!old.empty()) {
+    auto cbs = unloadedCallbacks_;
+    for (auto& [token, cb] : cbs) cb(old);
+  }
+}
+
+bool World::CreateScene(const std::string& name) {
+  activeSceneHandle_ = nextSceneHandle_++;
+  activeSceneName_ = name;
+  activeSceneIndex_ = -1;
+  std::string path;
+  for (size_t i = 0; i < buildList_.size(); ++i)
+    if (buildList_[i].name == name) {
+      activeSceneIndex_ = int(i);
+      path = buildList_[i].path;
+      break;
+    }
+  bool ok = true;
+  BeginCreationBatch();
+  if (auto it = sceneBuilders_.find(name); it != sceneBuilders_.end()) {
+    it->second(*this);
+  } else {
+    ok = SceneLoader::LoadSceneFile(*this, assetsDir + "/" + path);
+  }
+  EndCreationBatch();
+  auto cbs = loadedCallbacks_;
+  for (auto& [token, cb] : cbs) cb(name);
+  return ok;
+}
+
+// --- the frame ---
+
+void World::RunStarts() {
+  // Start may create objects whose components must also start before their
+  // first Update: repeat a few rounds until nothing new appears.
+  for (int round = 0; round < 16 && !unstarted_.empty(); ++round) {
+    std::vector<Component*> batch;
+    batch.swap(unstarted_);
+    std::vector<Component*> keep;
+    for (Component* c : batch) {
+      if (c->destroyRequested_ || c->destroyed_) continue;
+      if (c->awoken_ && c->IsActiveAndEnabled()) {
+        c->started_ = true;
+        c->Start();
+      } else {
+        keep.push_back(c);  // starts when it is first enabled
+      }
+    }
+    bool fresh = !unstarted_.empty();
+    keep.insert(keep.end(), unstarted_.begin(), unstarted_.end());
+    unstarted_.swap(keep);
+    if (!fresh) break;
+  }
+}
+
+void World::RebuildUpdateOrder() {
+  updateOrder_ = components_;
+  std::stable_sort(updateOrder_.begin(), updateOrder_.end(), [](Component* a, Component* b) {
+    int oa = a->ExecutionOrder(), ob = b->ExecutionOrder();
+    if (oa != ob) return oa < ob;
+    return a->serial_ < b->serial_;
+  });
+  updateOrderDirty_ = false;
+}
+
+void World::RunUpdates(bool late) {
+  if (updateOrderDirty_) RebuildUpdateOrder();
+  // Components are never freed before step 9, so the raw pointers stay valid;
+  // ones added during the walk start next frame.
+  const size_t n = updateOrder_.size();
+  for (size_t i = 0; i < n && i < updateOrder_.size(); ++i) {
+    Component* c = updateOrder_[i];
+    if (!c->started_ || c->destroyRequested_ || !c->IsActiveAndEnabled()) continue;
+    if (late)
+      c->LateUpdate();
+    else
+      c->Update();
+  }
+}
+
+void World::SendApplicationPause(bool paused) {
+  std::vector<Component*> comps = components_;
+  for (Component* c : comps)
+    if (!c->destroyed_ && c->IsActiveAndEnabled()) c->OnApplicationPause(paused);
+}
+
+void World::SendApplicationQuit() {
+  std::vector<Component*> comps = components_;
+  for (Component* c : comps)
+    if (!c->destroyed_ && c->IsActiveAndEnabled()) c->OnApplicationQuit();
+}
+
+void World::Step(float unscaledDelta) {
+  // 1. time, platform events, input
+  time_.Advance(unscaledDelta);
+  if (platform_) {
+    platform_->PollEvents(*this);
+    screenSize_ = platform_->DrawableSize();
+  }
+  input_.BeginFrame();
+  // 2. scene load requested last frame
+  if (pendingScene_) {
+    std::string name = *pendingScene_;
+    pendingScene_.reset();
+    UnloadCurrentScene();
+    CreateScene(name);
+  }
+  // 3. first frames
+  RunStarts();
+  // 4. pointer: screen interface first, then world colliders
+  bool consumed = false;
+  if (screenUi_) consumed = screenUi_->DispatchPointer(*this);
+  input_.SetPointerOverUi(consumed || (screenUi_ && screenUi_->IsPointerOverControl(*this)));
+  pointer_->Dispatch(*this, consumed);
+  // 5. Update
+  RunUpdates(false);
+  // 6. tweens
+  tweens_->Update(time_.DeltaTime(), time_.UnscaledDeltaTime());
+  // 7. routines
+  routines_->ResumeFrame();
+  // 8. LateUpdate
+  RunUpdates(true);
+  // 9. deferred destruction
+  FlushDestroyed();
+  // 10. draw
+  if (onRender) onRender(*this);
+  if (platform_) platform_->Render(*this);
+  // 11. end of frame
+  routines_->ResumeEndOfFrame();
+  FlushDestroyed();
+}
+
+}  // namespace qs

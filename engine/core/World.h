@@ -1,0 +1,192 @@
+#pragma once
+// The world owns every live object, the loaded scene and the persistent one,
+// the engine services (time, input, tweens, routines) and runs the frame in
+// the order documented in docs/frame.md.
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Input.h"
+#include "engine/core/Time.h"
+
+namespace qs {
+
+class Camera;
+class Platform;
+class Template;
+class PointerDispatcher;
+class RoutineScheduler;
+class TweenManager;
+class ScreenUi;
+
+struct SceneInfo {
+  std::string name;
+  std::string path;  // scene file, relative to the assets folder ("" for code-built scenes)
+};
+
+class World {
+ public:
+  World();
+  ~World();
+  World(const World&) = delete;
+  World& operator=(const World&) = delete;
+
+  // The most recently constructed live world (game code's static services use it).
+  static World* Current();
+
+  // --- services ---
+  Time& time() { return time_; }
+  Input& input() { return input_; }
+  TweenManager& tweens() { return *tweens_; }
+  RoutineScheduler& routines() { return *routines_; }
+  PointerDispatcher& pointer() { return *pointer_; }
+  Platform* platform() const { return platform_; }
+  void SetPlatform(Platform* p) { platform_ = p; }
+  // The screen-space interface layer, if any, sees the pointer first each frame.
+  void SetScreenUi(ScreenUi* ui) { screenUi_ = ui; }
+  ScreenUi* screenUi() const { return screenUi_; }
+  // Drawable area in pixels.
+  Vec2 ScreenSize() const { return screenSize_; }
+  void SetScreenSize(Vec2 s) { screenSize_ = s; }
+  std::string assetsDir = "assets";
+
+  // --- objects ---
+  // New object at the root of the active scene (or under parent).
+  GameObject* CreateObject(std::string name = "GameObject", GameObject* parent = nullptr);
+  // Clone a live object (and its children); components are copied through
+  // their copy constructors. The clone is placed under parent (or at the root).
+  GameObject* Instantiate(const GameObject& original, GameObject* parent = nullptr);
+  // Deferred: the object and its children get OnDisable/OnDestroy and are
+  // freed at the end of this frame's update (never drawn again).
+  void Destroy(GameObject* obj);
+  void Destroy(Component* c);
+  // Moves a root object (with its children) to the persistent scene.
+  void DontDestroyOnLoad(GameObject* obj);
+
+  // Live objects in creation order (includes inactive ones).
+  const std::vector<std::shared_ptr<GameObject>>& Objects() const { return objects_; }
+  // First active object with that name (like a name search over the scene).
+  GameObject* Find(std::string_view name) const;
+  GameObject* FindWithTag(std::string_view tag) const;
+  std::vector<GameObject*> FindObjectsWithTag(std::string_view tag) const;
+  template <class T>
+  T* FindObjectOfType(bool includeInactive = false) const {
+    for (auto& o : objects_) {
+      if (!includeInactive && !o->activeInHierarchy()) continue;
+      for (auto& c : o->Components())
+        if (auto* t = dynamic_cast<T*>(c.get()))
+          if (includeInactive || t->enabled()) return t;
+    }
+    return nullptr;
+  }
+  template <class T>
+  std::vector<T*> FindObjectsOfType(bool includeInactive = false) const {
+    std::vector<T*> out;
+    for (auto& o : objects_) {
+      if (!includeInactive && !o->activeInHierarchy()) continue;
+      for (auto& c : o->Components())
+        if (auto* t = dynamic_cast<T*>(c.get()))
+          if (includeInactive || t->enabled()) out.push_back(t);
+    }
+    return out;
+  }
+  // Cameras: the first enabled camera tagged "MainCamera", and all enabled ones by depth.
+  Camera* MainCamera() const;
+  std::vector<Camera*> AllCameras() const;
+
+  // --- scenes ---
+  void SetBuildList(std::vector<SceneInfo> scenes) { buildList_ = std::move(scenes); }
+  const std::vector<SceneInfo>& BuildList() const { return buildList_; }
+  // Reads assets/scenes/build.json ({"scenes": ["Loader", ...]}); false and an error line if unreadable.
+  bool LoadBuildList(const std::string& assetsDirectory);
+  // A scene can also be built by code (tests, demo); it then needs no file.
+  void RegisterSceneBuilder(const std::string& name, std::function<void(World&)> build);
+  // Requests take effect at the start of the next frame (step 2).
+  bool LoadScene(int buildIndex);
+  bool LoadScene(const std::string& name);
+  // Loads right now (start-up and tests); the same steps as a requested load.
+  bool LoadSceneImmediate(const std::string& name);
+  const std::string& ActiveSceneName() const { return activeSceneName_; }
+  int ActiveSceneBuildIndex() const { return activeSceneIndex_; }
+  int ActiveSceneHandle() const { return activeSceneHandle_; }
+  bool SceneLoadPending() const { return pendingScene_.has_value(); }
+  using SceneCallback = std::function<void(const std::string& sceneName)>;
+  int OnSceneLoaded(SceneCallback cb);
+  int OnSceneUnloaded(SceneCallback cb);
+  void RemoveSceneCallback(int token);
+
+  // --- the frame ---
+  // Runs one frame of fixed steps 1..11; the platform (if any) polls and draws.
+  void Step(float unscaledDelta);
+  // Application events, delivered to every active component.
+  void SendApplicationPause(bool paused);
+  void SendApplicationQuit();
+  void RequestQuit() { quitRequested_ = true; }
+  bool QuitRequested() const { return quitRequested_; }
+  // Hook run at step 10 (the platform draws); tests may set it to observe the frame.
+  std::function<void(World&)> onRender;
+
+  // --- used by the scene loader and GameObject ---
+  void BeginCreationBatch();
+  void EndCreationBatch();
+  bool InCreationBatch() const { return batchDepth_ > 0; }
+  void RegisterComponent(Component* c);
+  void ActivateComponent(Component* c);  // Awake + OnEnable as the object's state allows
+  void ComponentEnableChanged(Component* c);
+  void ObjectActivationChanged(GameObject* o, bool nowActive);
+  int NextInstanceId() { return nextInstanceId_++; }
+  uint64_t NextSerial() { return nextSerial_++; }
+  // Frees every pending destruction now (the world does this at step 9 and 11).
+  void FlushDestroyed();
+  void ReparentObject(GameObject* child, GameObject* newParent);
+
+ private:
+  void RunStarts();
+  void RunUpdates(bool late);
+  void RebuildUpdateOrder();
+  void UnloadCurrentScene();
+  bool CreateScene(const std::string& name);
+  void DestroyTree(GameObject* o, std::vector<GameObject*>& order);
+  void FreeObject(GameObject* o);
+
+  Time time_;
+  Input input_;
+  std::unique_ptr<TweenManager> tweens_;
+  std::unique_ptr<RoutineScheduler> routines_;
+  std::unique_ptr<PointerDispatcher> pointer_;
+  Platform* platform_ = nullptr;
+  ScreenUi* screenUi_ = nullptr;
+  Vec2 screenSize_{540, 960};
+
+  std::vector<std::shared_ptr<GameObject>> objects_;
+  std::vector<Component*> components_;  // creation order
+  std::vector<Component*> updateOrder_;  // execution order, then creation order
+  bool updateOrderDirty_ = true;
+  std::vector<Component*> unstarted_;
+  std::vector<GameObject*> destroyQueue_;
+  std::vector<Component*> componentDestroyQueue_;
+  std::vector<Component*> pendingActivation_;
+  int batchDepth_ = 0;
+  int nextInstanceId_ = 1;
+  uint64_t nextSerial_ = 1;
+
+  std::vector<SceneInfo> buildList_;
+  std::map<std::string, std::function<void(World&)>> sceneBuilders_;
+  std::optional<std::string> pendingScene_;
+  std::string activeSceneName_;
+  int activeSceneIndex_ = -1;
+  int activeSceneHandle_ = 1;
+  int nextSceneHandle_ = 2;
+  std::vector<std::pair<int, SceneCallback>> loadedCallbacks_, unloadedCallbacks_;
+  int nextCallbackToken_ = 1;
+  bool quitRequested_ = false;
+  bool inDestroyFlush_ = false;
+};
+
+}  // namespace qs

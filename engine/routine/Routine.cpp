@@ -1,0 +1,265 @@
+#include "engine/routine/Routine.h"
+
+#include "engine/core/Component.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/World.h"
+
+namespace qs {
+
+using Promise = Routine::promise_type;
+using Awaiter = Promise::WaitAwaiter;
+
+void Promise::unhandled_exception() { Log::Error("A timed routine ended with an exception; it was stopped."); }
+
+Awaiter Promise::await_transform(NextFrame) {
+  wait = WaitKind::NextFrame;
+  return {this};
+}
+Awaiter Promise::await_transform(EndOfFrame) {
+  wait = WaitKind::EndOfFrame;
+  return {this};
+}
+Awaiter Promise::await_transform(Seconds s) {
+  wait = WaitKind::Seconds;
+  remaining = s.seconds;
+  return {this};
+}
+Awaiter Promise::await_transform(RealSeconds s) {
+  wait = WaitKind::RealSeconds;
+  remaining = s.seconds;
+  return {this};
+}
+Awaiter Promise::await_transform(Until u) {
+  wait = WaitKind::Until;
+  condition = std::move(u.condition);
+  return {this};
+}
+Awaiter Promise::await_transform(RoutineHandle h) {
+  wait = WaitKind::Routine;
+  awaited = h;
+  return {this};
+}
+Awaiter Promise::await_transform(Routine child) {
+  wait = WaitKind::Routine;
+  awaited = {};
+  return {this, child.Release()};
+}
+
+bool Awaiter::await_suspend(Handle) noexcept {
+  Promise& p = *promise;
+  if (p.wait == WaitKind::Routine) {
+    RoutineScheduler* s = p.scheduler;
+    if (!s) {
+      if (child) child.destroy();
+      return false;
+    }
+    if (child) {
+      const RoutineScheduler::Entry* mine = s->Get(p.self);
+      if (!mine) {
+        child.destroy();
+        return false;
+      }
+      p.awaited = s->Adopt(child, *mine->owner, mine->ownerLife, mine->objectLife, mine->deactivations);
+      child = nullptr;
+      s->Run(p.awaited);  // its first slice, now that this routine is suspended
+    }
+    if (const RoutineScheduler::Entry* mine = s->Get(p.self); !mine || mine->stopRequested) return true;
+    RoutineScheduler::Entry* e = s->Get(p.awaited);
+    if (!e || !e->live) return false;  // already over: carry straight on
+    e->waiters.push_back(p.self);
+    return true;
+  }
+  p.waitFrame = p.scheduler ? p.scheduler->world_.time().FrameCount() : 0;
+  return true;
+}
+
+// --- scheduler ---
+
+RoutineScheduler::~RoutineScheduler() { Clear(); }
+
+void RoutineScheduler::Clear() {
+  for (auto& e : entries_)
+    if (e.handle) {
+      e.handle.destroy();
+      e.handle = nullptr;
+      e.live = false;
+    }
+  entries_.clear();
+  free_.clear();
+}
+
+RoutineScheduler::Entry* RoutineScheduler::Get(RoutineHandle h) {
+  if (!h || h.index >= entries_.size()) return nullptr;
+  Entry& e = entries_[h.index];
+  return (e.live && e.generation == h.generation) ? &e : nullptr;
+}
+const RoutineScheduler::Entry* RoutineScheduler::Get(RoutineHandle h) const {
+  return const_cast<RoutineScheduler*>(this)->Get(h);
+}
+
+RoutineHandle RoutineScheduler::Adopt(Routine::Handle h, const Component& owner, std::weak_ptr<const void> ownerLife,
+                                      std::weak_ptr<const void> objectLife, uint64_t deactivations) {
+  uint32_t index;
+  if (!free_.empty()) {
+    index = free_.back();
+    free_.pop_back();
+  } else {
+    index = uint32_t(entries_.size());
+    entries_.emplace_back();
+  }
+  Entry& e = entries_[index];
+  e = Entry{};
+  e.handle = h;
+  e.generation = nextGeneration_++;
+  if (nextGeneration_ == 0) nextGeneration_ = 1;
+  e.ownerLife = std::move(ownerLife);
+  e.objectLife = std::move(objectLife);
+  e.owner = &owner;
+  e.deactivations = deactivations;
+  e.live = true;
+  RoutineHandle rh{index, e.generation};
+  h.promise().scheduler = this;
+  h.promise().self = rh;
+  return rh;
+}
+
+RoutineHandle RoutineScheduler::Start(Component& owner, Routine r) {
+  Routine::Handle h = r.Release();
+  if (!h) return {};
+  GameObject& o = owner.gameObject();
+  if (!o.activeInHierarchy() || o.IsDestroyRequested()) {
+    Log::Warning("A routine could not be started because '" + o.name() + "' is inactive.");
+    h.destroy();
+    return {};
+  }
+  RoutineHandle rh = Adopt(h, owner, owner.Life(), o.Life(), o.DeactivationCount());
+  Run(rh);
+  return Get(rh) ? rh : RoutineHandle{};
+}
+
+bool RoutineScheduler::OwnerGone(const Entry& e) const {
+  if (e.ownerLife.expired() || e.objectLife.expired()) return true;
+  const GameObject& o = e.owner->gameObject();
+  // Destruction requested counts as gone: its routines never run again.
+  return e.owner->IsDestroyRequested() || o.IsDestroyRequested() || o.DeactivationCount() != e.deactivations ||
+         !o.activeInHierarchy();
+}
+
+void RoutineScheduler::Run(RoutineHandle h) {
+  Entry* e = Get(h);
+  if (!e) return;
+  if (OwnerGone(*e)) {
+    Finish(h.index);
+    return;
+  }
+  if (e->running) return;  // never re-enter a routine that is on the stack
+  Routine::Handle co = e->handle;
+  co.promise().wait = Routine::WaitKind::None;
+  e->running = true;
+  co.resume();  // may start routines: entries_ can grow, so look the entry up again
+  Entry* after = Get(h);
+  if (!after) return;
+  after->running = false;
+  if (after->stopRequested || after->handle.done()) Finish(h.index);
+}
+
+void RoutineScheduler::Finish(uint32_t index) {
+  Entry& e = entries_[index];
+  if (!e.live) return;
+  if (e.running) {
+    e.stopRequested = true;
+    return;
+  }
+  e.live = false;
+  Routine::Handle co = e.handle;
+  e.handle = nullptr;
+  std::vector<RoutineHandle> waiters = std::move(e.waiters);
+  free_.push_back(index);
+  if (co) co.destroy();
+  // Those waiting for this routine go on now; they may finish in turn.
+  for (RoutineHandle w : waiters) {
+    Entry* we = Get(w);
+    if (we && we->handle.promise().wait == Routine::WaitKind::Routine) Run(w);
+  }
+}
+
+void RoutineScheduler::Stop(RoutineHandle h) {
+  if (Get(h)) Finish(h.index);
+}
+
+void RoutineScheduler::StopAll(const Component& owner) {
+  for (uint32_t i = 0; i < entries_.size(); ++i)
+    if (entries_[i].live && entries_[i].owner == &owner) Finish(i);
+}
+
+bool RoutineScheduler::Running(RoutineHandle h) const {
+  const Entry* e = Get(h);
+  return e && !e->stopRequested;
+}
+
+// --- the component's side ---
+
+RoutineHandle Component::StartRoutine(Routine r) { return world().routines().Start(*this, std::move(r)); }
+void Component::StopRoutine(RoutineHandle& h) {
+  world().routines().Stop(h);
+  h = {};
+}
+void Component::StopAllRoutines() { world().routines().StopAll(*this); }
+bool Component::IsRunning(RoutineHandle h) const { return world().routines().Running(h); }
+
+int RoutineScheduler::Count() const {
+  int n = 0;
+  for (auto& e : entries_) n += e.live ? 1 : 0;
+  return n;
+}
+
+void RoutineScheduler::ResumeFrame() {
+  const int64_t frame = world_.time().FrameCount();
+  const float dt = world_.time().DeltaTime(), udt = world_.time().UnscaledDeltaTime();
+  const size_t n = entries_.size();
+  for (uint32_t i = 0; i < n && i < entries_.size(); ++i) {
+    Entry& e = entries_[i];
+    if (!e.live) continue;
+    if (e.running) continue;
+    if (OwnerGone(e)) {
+      Finish(i);
+      continue;
+    }
+    auto& p = e.handle.promise();
+    if (p.waitFrame >= frame) continue;  // began waiting this frame
+    bool ready = false;
+    switch (p.wait) {
+      case Routine::WaitKind::NextFrame:
+      case Routine::WaitKind::None: ready = true; break;
+      case Routine::WaitKind::Seconds:
+        p.remaining -= dt;
+        ready = p.remaining <= 0;
+        break;
+      case Routine::WaitKind::RealSeconds:
+        p.remaining -= udt;
+        ready = p.remaining <= 0;
+        break;
+      case Routine::WaitKind::Until: ready = !p.condition || p.condition(); break;
+      case Routine::WaitKind::EndOfFrame:
+      case Routine::WaitKind::Routine: break;
+    }
+    // The condition may have stopped this very routine.
+    if (ready && Get({i, entries_[i].generation})) Run({i, entries_[i].generation});
+  }
+}
+
+void RoutineScheduler::ResumeEndOfFrame() {
+  const size_t n = entries_.size();
+  for (uint32_t i = 0; i < n && i < entries_.size(); ++i) {
+    Entry& e = entries_[i];
+    if (!e.live) continue;
+    if (OwnerGone(e)) {
+      Finish(i);
+      continue;
+    }
+    if (e.handle.promise().wait == Routine::WaitKind::EndOfFrame) Run({i, e.generation});
+  }
+}
+
+}  // namespace qs
