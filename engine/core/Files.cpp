@@ -1,0 +1,232 @@
+#include "engine/core/Files.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <system_error>
+
+// The atomic writer needs fsync and rename-over, which the standard library
+// does not offer; every platform we ship on (Linux, Android, iOS, macOS) has
+// them through POSIX.
+
+namespace qs::Files {
+namespace {
+
+const ScopedWriteFault* g_fault = nullptr;  // engine is single-threaded; tests set it
+
+std::string Reason(int err) { return std::system_category().message(err); }
+
+std::string Describe(std::string_view what, const std::filesystem::path& path, int err) {
+  std::string s(what);
+  s += ' ';
+  s += path.string();
+  s += ": ";
+  s += Reason(err);
+  return s;
+}
+
+std::string Describe(std::string_view what, const std::filesystem::path& path) {
+  std::string s(what);
+  s += ' ';
+  s += path.string();
+  return s;
+}
+
+// Owns a descriptor so every early return closes it.
+class Descriptor {
+ public:
+  explicit Descriptor(int fd) : fd_(fd) {}
+  ~Descriptor() { Close(); }
+  Descriptor(const Descriptor&) = delete;
+  Descriptor& operator=(const Descriptor&) = delete;
+  int Get() const { return fd_; }
+  // Returns close()'s result: on some file systems a failed write only shows up here.
+  int Close() {
+    if (fd_ < 0) return 0;
+    const int r = ::close(fd_);
+    fd_ = -1;
+    return r;
+  }
+
+ private:
+  int fd_;
+};
+
+int OpenRetrying(const char* path, int flags, mode_t mode = 0) {
+  int fd;
+  do {
+    fd = ::open(path, flags, mode);
+  } while (fd < 0 && errno == EINTR);
+  return fd;
+}
+
+// Makes the rename itself durable. Best effort: by now the new file is in
+// place, and failing the write here would wrongly claim the old one survived.
+void SyncFolderOf(const std::filesystem::path& path) {
+  std::filesystem::path folder = path.parent_path();
+  if (folder.empty()) folder = ".";
+  const int fd = OpenRetrying(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return;
+  Descriptor d(fd);
+  (void)::fsync(fd);
+}
+
+bool FaultAt(ScopedWriteFault::At at) { return g_fault != nullptr && g_fault->Where() == at; }
+
+FileStatus WriteAtomic(const std::filesystem::path& path, std::string_view text) {
+  const std::filesystem::path temp = TempPathFor(path);
+  // From here on, any failure removes the temporary file so no stray
+  // half-written copy is left beside the real one.
+  auto fail = [&](std::string message) {
+    (void)::unlink(temp.c_str());
+    return FileStatus::Failure(FileErrorKind::Io, std::move(message));
+  };
+
+  if (FaultAt(ScopedWriteFault::At::Open)) {
+    return FileStatus::Failure(FileErrorKind::Io, Describe("simulated failure creating", temp));
+  }
+  // O_TRUNC reuses a temporary file that a crash left behind.
+  const int fd = OpenRetrying(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  if (fd < 0) return FileStatus::Failure(FileErrorKind::Io, Describe("cannot create", temp, errno));
+  Descriptor file(fd);
+
+  const bool cutShort = FaultAt(ScopedWriteFault::At::AfterBytes);
+  const std::size_t toWrite = cutShort ? std::min(g_fault->AfterBytes(), text.size()) : text.size();
+  std::size_t written = 0;
+  while (written < toWrite) {
+    const ssize_t n = ::write(fd, text.data() + written, toWrite - written);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      const int err = errno;
+      file.Close();
+      return fail(Describe("cannot write", temp, err));
+    }
+    written += std::size_t(n);
+  }
+  if (cutShort) {
+    file.Close();
+    return fail(Describe("simulated failure after " + std::to_string(written) + " bytes writing", temp));
+  }
+
+  if (FaultAt(ScopedWriteFault::At::Sync)) {
+    file.Close();
+    return fail(Describe("simulated failure flushing", temp));
+  }
+  if (::fsync(fd) != 0) {
+    const int err = errno;
+    file.Close();
+    return fail(Describe("cannot flush", temp, err));
+  }
+  if (file.Close() != 0) return fail(Describe("cannot close", temp, errno));
+
+  if (FaultAt(ScopedWriteFault::At::Rename)) return fail(Describe("simulated failure replacing", path));
+  if (::rename(temp.c_str(), path.c_str()) != 0) return fail(Describe("cannot replace", path, errno));
+  SyncFolderOf(path);
+  return FileStatus::Success();
+}
+
+}  // namespace
+
+bool Exists(const std::filesystem::path& path) {
+  std::error_code ec;
+  return std::filesystem::exists(path, ec) && !ec;
+}
+
+ReadResult ReadAllText(const std::filesystem::path& path, std::size_t maxBytes) {
+  ReadResult result;
+  try {
+    const int fd = OpenRetrying(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+      const int err = errno;
+      const bool missing = err == ENOENT || err == ENOTDIR;
+      result.status = FileStatus::Failure(missing ? FileErrorKind::NotFound : FileErrorKind::Io,
+                                          Describe("cannot open", path, err));
+      return result;
+    }
+    Descriptor file(fd);
+    struct stat info {};
+    if (::fstat(fd, &info) != 0) {
+      result.status = FileStatus::Failure(FileErrorKind::Io, Describe("cannot inspect", path, errno));
+      return result;
+    }
+    if (!S_ISREG(info.st_mode)) {
+      result.status = FileStatus::Failure(FileErrorKind::Io, Describe("not a regular file:", path));
+      return result;
+    }
+    auto tooLarge = [&] {
+      result.text.clear();
+      result.status = FileStatus::Failure(
+          FileErrorKind::TooLarge, Describe("larger than " + std::to_string(maxBytes) + " bytes:", path));
+      return result;
+    };
+    if (std::uintmax_t(info.st_size) > maxBytes) return tooLarge();
+    result.text.reserve(std::size_t(info.st_size));
+
+    // Read to the end rather than trusting the size: the file may be growing.
+    char buffer[16 * 1024];
+    for (;;) {
+      const ssize_t n = ::read(fd, buffer, sizeof buffer);
+      if (n < 0) {
+        if (errno == EINTR) continue;
+        const int err = errno;
+        result.text.clear();
+        result.status = FileStatus::Failure(FileErrorKind::Io, Describe("cannot read", path, err));
+        return result;
+      }
+      if (n == 0) break;
+      if (result.text.size() + std::size_t(n) > maxBytes) return tooLarge();
+      result.text.append(buffer, std::size_t(n));
+    }
+  } catch (const std::exception& e) {  // out of memory, most likely
+    result.text.clear();
+    result.status = FileStatus::Failure(FileErrorKind::Io, "cannot read " + path.string() + ": " + e.what());
+  }
+  return result;
+}
+
+FileStatus WriteAllTextAtomic(const std::filesystem::path& path, std::string_view text) {
+  try {
+    return WriteAtomic(path, text);
+  } catch (const std::exception& e) {
+    try {
+      std::error_code ec;
+      std::filesystem::remove(TempPathFor(path), ec);
+    } catch (...) {
+    }
+    return FileStatus::Failure(FileErrorKind::Io, std::string("cannot write file: ") + e.what());
+  }
+}
+
+FileStatus Delete(const std::filesystem::path& path) {
+  std::error_code ec;
+  std::filesystem::remove(path, ec);
+  if (ec)
+    return FileStatus::Failure(FileErrorKind::Io, "cannot delete " + path.string() + ": " + ec.message());
+  return FileStatus::Success();
+}
+
+FileStatus CreateFolders(const std::filesystem::path& folder) {
+  std::error_code ec;
+  std::filesystem::create_directories(folder, ec);
+  if (ec)
+    return FileStatus::Failure(FileErrorKind::Io, "cannot create " + folder.string() + ": " + ec.message());
+  return FileStatus::Success();
+}
+
+std::filesystem::path TempPathFor(const std::filesystem::path& path) {
+  std::filesystem::path temp = path;
+  temp += ".tmp";
+  return temp;
+}
+
+ScopedWriteFault::ScopedWriteFault(At at, std::size_t afterBytes)
+    : at_(at), afterBytes_(afterBytes), previous_(g_fault) {
+  g_fault = this;
+}
+
+ScopedWriteFault::~ScopedWriteFault() { g_fault = previous_; }
+
+}  // namespace qs::Files
