@@ -1,0 +1,272 @@
+#include "engine/core/SettingsStore.h"
+
+#include <charconv>
+#include <cmath>
+#include <limits>
+#include <nlohmann/json.hpp>
+
+#include "engine/core/Files.h"
+#include "engine/core/Log.h"
+
+namespace qs {
+namespace {
+using Json = nlohmann::json;
+
+constexpr const char* kVersion = "version";
+constexpr const char* kValues = "values";
+constexpr const char* kInt = "int";
+constexpr const char* kFloat = "float";
+constexpr const char* kString = "string";
+
+std::string Quoted(std::string_view key) {
+  std::string s = "\"";
+  s += key;
+  s += '"';
+  return s;
+}
+
+// Narrows a double read from a file to a float, as the nearest float would
+// round it. Shortest decimals of the largest floats ("3.4028235e+38") are a
+// little above FLT_MAX, so "in range" means "rounds to a finite float", and
+// those are pinned here rather than left to a cast at the edge of the range.
+std::optional<float> NarrowToFloat(double d) {
+  constexpr double kMax = double(std::numeric_limits<float>::max());
+  // Halfway between FLT_MAX and the next power of two rounds (to even) up to infinity.
+  constexpr double kRoundsToInfinity = 0x1.ffffffp127;
+  if (!std::isfinite(d) || std::fabs(d) >= kRoundsToInfinity) return std::nullopt;
+  if (std::fabs(d) > kMax) return float(std::copysign(kMax, d));
+  return static_cast<float>(d);
+}
+
+// A float written as its shortest decimal ("0.8", not 0.800000011920929),
+// provided reading that decimal back as a double and narrowing it gives the
+// very same float; otherwise the exact widened value, which always does.
+double FloatForJson(float value) {
+  char digits[48];
+  const auto written = std::to_chars(digits, digits + sizeof digits, value);
+  if (written.ec == std::errc{}) {
+    double shortest = 0;
+    const auto read = std::from_chars(digits, written.ptr, shortest);
+    if (read.ec == std::errc{} && read.ptr == written.ptr) {
+      const std::optional<float> back = NarrowToFloat(shortest);
+      if (back && *back == value && std::signbit(*back) == std::signbit(value)) return shortest;
+    }
+  }
+  return double(value);
+}
+
+Json ToJson(const SettingsStore::Value& value) {
+  Json entry = Json::object();
+  if (const auto* i = std::get_if<std::int32_t>(&value)) {
+    entry[kInt] = *i;
+  } else if (const auto* f = std::get_if<float>(&value)) {
+    entry[kFloat] = FloatForJson(*f);
+  } else {
+    entry[kString] = std::get<std::string>(value);
+  }
+  return entry;
+}
+
+// One entry of "values": an object with exactly one member naming its type.
+std::optional<SettingsStore::Value> FromJson(const Json& entry, std::string* why) {
+  if (!entry.is_object() || entry.size() != 1) {
+    *why = "expected an object with one of \"int\", \"float\" or \"string\"";
+    return std::nullopt;
+  }
+  const auto member = entry.begin();
+  const std::string& type = member.key();
+  const Json& v = member.value();
+  if (type == kInt) {
+    if (v.is_number_unsigned()) {
+      if (v.get<std::uint64_t>() <= std::uint64_t(std::numeric_limits<std::int32_t>::max())) {
+        return SettingsStore::Value(std::int32_t(v.get<std::uint64_t>()));
+      }
+    } else if (v.is_number_integer()) {
+      const std::int64_t i = v.get<std::int64_t>();
+      if (i >= std::numeric_limits<std::int32_t>::min() && i <= std::numeric_limits<std::int32_t>::max()) {
+        return SettingsStore::Value(std::int32_t(i));
+      }
+    }
+    *why = "\"int\" must be a whole number that fits in 32 bits";
+    return std::nullopt;
+  }
+  if (type == kFloat) {
+    // Whole numbers are fine for hand-edited files ({"float": 1}).
+    if (v.is_number()) {
+      if (const std::optional<float> f = NarrowToFloat(v.get<double>())) return SettingsStore::Value(*f);
+    }
+    *why = "\"float\" must be a finite number within 32-bit float range";
+    return std::nullopt;
+  }
+  if (type == kString) {
+    if (v.is_string()) return SettingsStore::Value(v.get<std::string>());
+    *why = "\"string\" must be text";
+    return std::nullopt;
+  }
+  *why = "unknown type " + Quoted(type);
+  return std::nullopt;
+}
+
+std::optional<SettingsStore::Values> ParseJson(const Json& root, std::string* why) {
+  // The shape is exact: anything else was not written by us, or by a newer
+  // build whose format we cannot vouch for.
+  if (!root.is_object() || root.size() != 2 || !root.contains(kVersion) || !root.contains(kValues)) {
+    *why = "expected an object with exactly \"version\" and \"values\"";
+    return std::nullopt;
+  }
+  const Json& version = root[kVersion];
+  if (!version.is_number_integer() || version.get<std::int64_t>() != SettingsStore::kFormatVersion) {
+    *why = "unsupported version " + version.dump();
+    return std::nullopt;
+  }
+  const Json& values = root[kValues];
+  if (!values.is_object()) {
+    *why = "\"values\" must be an object";
+    return std::nullopt;
+  }
+  SettingsStore::Values out;
+  for (const auto& [key, entry] : values.items()) {
+    std::string entryWhy;
+    std::optional<SettingsStore::Value> value = FromJson(entry, &entryWhy);
+    if (!value) {
+      *why = "value " + Quoted(key) + ": " + entryWhy;
+      return std::nullopt;
+    }
+    out.emplace(key, std::move(*value));
+  }
+  return out;
+}
+
+}  // namespace
+
+SettingsStore::SettingsStore(std::filesystem::path dataFolder) : file_(std::move(dataFolder) / kFileName) {
+  Load();
+}
+
+void SettingsStore::Load() {
+  const ReadResult read = Files::ReadAllText(file_, kMaxFileBytes);
+  if (read.Ok()) {
+    LoadFromText(read.text, file_.string());
+    return;
+  }
+  values_.clear();
+  if (read.status.kind == FileErrorKind::NotFound) return;  // a first run, not a problem
+  Log::Warning("[Settings] Could not load " + file_.string() + ": " + read.status.message +
+               "; starting from defaults");
+}
+
+bool SettingsStore::LoadFromText(std::string_view text, std::string_view sourceName) {
+  std::string why;
+  std::optional<Values> parsed = Parse(text, &why);
+  if (!parsed) {
+    values_.clear();
+    Log::Warning("[Settings] Could not load " + std::string(sourceName) + ": " + why +
+                 "; starting from defaults");
+    return false;
+  }
+  values_ = std::move(*parsed);
+  return true;
+}
+
+std::optional<SettingsStore::Values> SettingsStore::Parse(std::string_view text, std::string* why) {
+  std::string ignored;
+  if (why == nullptr) why = &ignored;
+  try {
+    Json root;
+    try {
+      root = Json::parse(text.begin(), text.end());
+    } catch (const Json::parse_error& e) {
+      // Only the position: the parser's own message quotes the file's bytes,
+      // which for a garbled file means garbage in the log.
+      *why = "not valid JSON (at byte " + std::to_string(e.byte) + ")";
+      return std::nullopt;
+    } catch (const Json::exception&) {
+      *why = "not usable JSON (a number beyond any range)";
+      return std::nullopt;
+    }
+    return ParseJson(root, why);
+  } catch (const std::exception& e) {
+    *why = std::string("cannot read: ") + e.what();
+    return std::nullopt;
+  }
+}
+
+std::string SettingsStore::ToText() const {
+  try {
+    Json values = Json::object();
+    for (const auto& [key, value] : values_) values[key] = ToJson(value);
+    Json root = {{kVersion, kFormatVersion}, {kValues, std::move(values)}};
+    // Text that is not UTF-8 cannot go into JSON as it is; such bytes become U+FFFD.
+    return root.dump(2, ' ', false, Json::error_handler_t::replace) + "\n";
+  } catch (const std::exception&) {
+    return {};  // out of memory: Save reports it
+  }
+}
+
+bool SettingsStore::Save() {
+  if (file_.empty()) {
+    Log::Warning("[Settings] Not saved: this store has no data folder");
+    return false;
+  }
+  const std::string text = ToText();
+  if (text.empty()) {
+    Log::Warning("[Settings] Could not save " + file_.string() + ": out of memory");
+    return false;
+  }
+  FileStatus status = Files::CreateFolders(file_.parent_path());
+  if (status.Ok()) status = Files::WriteAllTextAtomic(file_, text);
+  if (!status.Ok()) {
+    Log::Warning("[Settings] Could not save " + file_.string() + ": " + status.message);
+    return false;
+  }
+  return true;
+}
+
+void SettingsStore::SetInt(std::string_view key, std::int32_t value) {
+  values_.insert_or_assign(std::string(key), Value(value));
+}
+
+void SettingsStore::SetFloat(std::string_view key, float value) {
+  if (!std::isfinite(value)) {
+    Log::Warning("[Settings] Ignored a non-finite value for " + Quoted(key));
+    return;
+  }
+  values_.insert_or_assign(std::string(key), Value(value));
+}
+
+void SettingsStore::SetString(std::string_view key, std::string_view value) {
+  values_.insert_or_assign(std::string(key), Value(std::string(value)));
+}
+
+std::int32_t SettingsStore::GetInt(std::string_view key, std::int32_t defaultValue) const {
+  const auto it = values_.find(key);
+  if (it == values_.end()) return defaultValue;
+  const auto* v = std::get_if<std::int32_t>(&it->second);
+  return v ? *v : defaultValue;
+}
+
+float SettingsStore::GetFloat(std::string_view key, float defaultValue) const {
+  const auto it = values_.find(key);
+  if (it == values_.end()) return defaultValue;
+  const auto* v = std::get_if<float>(&it->second);
+  return v ? *v : defaultValue;
+}
+
+std::string SettingsStore::GetString(std::string_view key, std::string_view defaultValue) const {
+  const auto it = values_.find(key);
+  if (it != values_.end()) {
+    if (const auto* v = std::get_if<std::string>(&it->second)) return *v;
+  }
+  return std::string(defaultValue);
+}
+
+bool SettingsStore::HasKey(std::string_view key) const { return values_.find(key) != values_.end(); }
+
+void SettingsStore::DeleteKey(std::string_view key) {
+  const auto it = values_.find(key);
+  if (it != values_.end()) values_.erase(it);
+}
+
+void SettingsStore::DeleteAll() { values_.clear(); }
+
+}  // namespace qs

@@ -1,0 +1,76 @@
+#pragma once
+// The player's preferences: a flat store of typed values (32-bit int, 32-bit
+// float, text) under text keys, kept as one JSON file, "settings.json", in the
+// data folder. The format is in docs/settings.md.
+//
+// The file is read once, at construction. A missing file is a first run and
+// gives an empty store quietly; a file we cannot use (unreadable, not JSON,
+// wrong shape or types, too large) gives an empty store and one warning, and
+// is replaced by the next Save(). Nothing is written until Save() is called.
+
+#include <cstdint>
+#include <filesystem>
+#include <map>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <variant>
+
+namespace qs {
+
+class SettingsStore {
+ public:
+  using Value = std::variant<std::int32_t, float, std::string>;
+  using Values = std::map<std::string, Value, std::less<>>;
+
+  static constexpr std::string_view kFileName = "settings.json";
+  static constexpr int kFormatVersion = 1;
+  // Real settings are a few hundred bytes; anything near this is not ours.
+  static constexpr std::size_t kMaxFileBytes = std::size_t(1) << 20;
+
+  // Kept in memory only; Save() has nowhere to write and reports that.
+  SettingsStore() = default;
+  // Loads <dataFolder>/settings.json.
+  explicit SettingsStore(std::filesystem::path dataFolder);
+
+  // Setting a key replaces its value and its type.
+  void SetInt(std::string_view key, std::int32_t value);
+  // NaN and infinities are refused with a warning (the key keeps its old
+  // value): JSON cannot hold them, and writing one would spoil the whole file.
+  void SetFloat(std::string_view key, float value);
+  void SetString(std::string_view key, std::string_view value);
+
+  // A key that is missing or holds another type gives the default.
+  std::int32_t GetInt(std::string_view key, std::int32_t defaultValue = 0) const;
+  float GetFloat(std::string_view key, float defaultValue = 0.0f) const;
+  std::string GetString(std::string_view key, std::string_view defaultValue = {}) const;
+
+  bool HasKey(std::string_view key) const;
+  void DeleteKey(std::string_view key);
+  void DeleteAll();
+
+  // Writes every value to the file atomically, creating the data folder if
+  // needed. On failure logs one warning and returns false; the previous file
+  // is left as it was.
+  bool Save();
+
+  // The file's text for the current values, and the reverse. Parse returns
+  // nothing (and says why) for text that is not a valid settings file.
+  std::string ToText() const;
+  static std::optional<Values> Parse(std::string_view text, std::string* why = nullptr);
+
+  // Replaces every value with those in text, as loading a file does: on bad
+  // text the store is emptied and one warning naming sourceName is logged.
+  bool LoadFromText(std::string_view text, std::string_view sourceName);
+
+  const Values& AllValues() const { return values_; }
+  const std::filesystem::path& FilePath() const { return file_; }
+
+ private:
+  void Load();
+
+  std::filesystem::path file_;  // empty for an in-memory store
+  Values values_;
+};
+
+}  // namespace qs
