@@ -1,6 +1,3 @@
-#include "engine/core/Log.h"
+#include "app/Runner.h"
 
-int main() {
-  qs::Log::Info("Quillsong");
-  return 0;
-}
+int main(int argc, char** argv) { return qs::app::Main(argc, argv); }

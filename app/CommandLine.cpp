@@ -1,0 +1,89 @@
+#include "app/CommandLine.h"
+
+#include <charconv>
+#include <cmath>
+
+namespace qs::app {
+namespace {
+
+template <class T>
+bool ToNumber(const std::string& s, T& out) {
+  if (s.empty()) return false;
+  if constexpr (std::is_floating_point_v<T>) {
+    try {
+      size_t used = 0;
+      double d = std::stod(s, &used);
+      if (used != s.size() || !std::isfinite(d)) return false;
+      out = T(d);
+      return true;
+    } catch (...) {
+      return false;
+    }
+  } else {
+    auto r = std::from_chars(s.data(), s.data() + s.size(), out);
+    return r.ec == std::errc() && r.ptr == s.data() + s.size();
+  }
+}
+
+}  // namespace
+
+std::string Usage() {
+  return "usage: quillsong [--scene NAME] [--data-dir DIR] [--assets DIR] [--seed N] [--headless]\n"
+         "                 [--fixed-dt S] [--frames N | --seconds S] [--screenshot FILE.png] [--window WxH]\n";
+}
+
+std::optional<std::string> Parse(const std::vector<std::string>& args, Options& o) {
+  for (size_t i = 0; i < args.size(); ++i) {
+    const std::string& a = args[i];
+    auto value = [&](std::string& out) -> bool {
+      if (i + 1 >= args.size()) return false;
+      out = args[++i];
+      return true;
+    };
+    std::string v;
+    if (a == "--help" || a == "-h") {
+      o.help = true;
+    } else if (a == "--headless") {
+      o.headless = true;
+    } else if (a == "--scene") {
+      if (!value(o.scene) || o.scene.empty()) return "--scene needs a scene name";
+    } else if (a == "--data-dir") {
+      if (!value(o.dataDir) || o.dataDir.empty()) return "--data-dir needs a folder";
+    } else if (a == "--assets") {
+      if (!value(o.assetsDir) || o.assetsDir.empty()) return "--assets needs a folder";
+    } else if (a == "--screenshot") {
+      if (!value(o.screenshot) || o.screenshot.empty()) return "--screenshot needs a file name";
+    } else if (a == "--seed") {
+      uint32_t s;
+      if (!value(v) || !ToNumber(v, s)) return "--seed needs a whole number from 0 to 4294967295";
+      o.seed = s;
+    } else if (a == "--fixed-dt") {
+      float s;
+      if (!value(v) || !ToNumber(v, s) || s <= 0 || s > 1) return "--fixed-dt needs seconds per frame (0 < S <= 1)";
+      o.fixedDt = s;
+    } else if (a == "--frames") {
+      long n;
+      if (!value(v) || !ToNumber(v, n) || n < 0) return "--frames needs a count of frames";
+      o.frames = n;
+    } else if (a == "--seconds") {
+      float s;
+      if (!value(v) || !ToNumber(v, s) || s < 0) return "--seconds needs a duration in seconds";
+      o.seconds = s;
+    } else if (a == "--window") {
+      if (!value(v)) return "--window needs WIDTHxHEIGHT";
+      const size_t x = v.find('x');
+      int w = 0, h = 0;
+      if (x == std::string::npos || !ToNumber(v.substr(0, x), w) || !ToNumber(v.substr(x + 1), h) || w < 64 ||
+          h < 64 || w > 8192 || h > 8192)
+        return "--window needs WIDTHxHEIGHT, each 64 to 8192 (e.g. 540x960)";
+      o.windowWidth = w;
+      o.windowHeight = h;
+    } else {
+      return "unknown argument: " + a;
+    }
+  }
+  if (o.frames && o.seconds) return "give --frames or --seconds, not both";
+  return std::nullopt;
+}
+
+}  // namespace qs::app

@@ -1,0 +1,29 @@
+#pragma once
+// The executable's command line. Parsing never exits: errors come back as
+// text so main can print them and exit with status 2.
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace qs::app {
+
+struct Options {
+  std::string scene;  // empty: the first scene of the build list
+  std::string dataDir;
+  std::string assetsDir;
+  std::optional<uint32_t> seed;
+  bool headless = false;
+  float fixedDt = 0;  // 0: real time (headless runs default to 1/60)
+  std::optional<long> frames;
+  std::optional<float> seconds;
+  std::string screenshot;
+  int windowWidth = 540, windowHeight = 960;
+  bool help = false;
+};
+
+// Fills options from argv; returns an error message, or nullopt when fine.
+std::optional<std::string> Parse(const std::vector<std::string>& args, Options& options);
+std::string Usage();
+
+}  // namespace qs::app
