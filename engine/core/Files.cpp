@@ -149,7 +149,7 @@ ReadResult ReadAllText(const std::filesystem::path& path, std::size_t maxBytes) 
     Descriptor file(fd);
     struct stat info {};
     if (::fstat(fd, &info) != 0) {
-      result.status = FileStatus::Failure(FileErrorKind::Io, Describe("cannot inspect", path, errno));
+      result.status = FileStatus::Failure(FileErrorKind::Io, Describe("cannot stat", path, errno));
       return result;
     }
     if (!S_ISREG(info.st_mode)) {
