@@ -197,24 +197,27 @@ void World::FlushDestroyed() {
   while (!destroyQueue_.empty() || !componentDestroyQueue_.empty()) {
     std::vector<GameObject*> roots;
     roots.swap(destroyQueue_);
+    // Everything destroyed together is first disabled, then destroyed, so an
+    // OnDestroy never sees a sibling that is still enabled.
+    std::vector<GameObject*> all;
+    for (GameObject* root : roots)
+      if (!root->freed_) DestroyTree(root, all);
+    for (GameObject* o : all)
+      for (auto& c : std::vector<std::shared_ptr<Component>>(o->components_))
+        if (c->enabledCalled_) {
+          c->enabledCalled_ = false;
+          c->OnDisable();
+        }
+    for (GameObject* o : all)
+      for (auto& c : std::vector<std::shared_ptr<Component>>(o->components_))
+        if (c->awoken_ && !c->destroyed_) {
+          c->destroyed_ = true;
+          c->OnDestroy();
+        }
     for (GameObject* root : roots) {
       if (root->freed_) continue;
-      std::vector<GameObject*> tree;
-      DestroyTree(root, tree);
-      for (GameObject* o : tree)
-        for (auto& c : std::vector<std::shared_ptr<Component>>(o->components_))
-          if (c->enabledCalled_) {
-            c->enabledCalled_ = false;
-            c->OnDisable();
-          }
-      for (GameObject* o : tree)
-        for (auto& c : std::vector<std::shared_ptr<Component>>(o->components_))
-          if (c->awoken_ && !c->destroyed_) {
-            c->destroyed_ = true;
-            c->OnDestroy();
-          }
       // Children added by the callbacks are part of the tree too.
-      tree.clear();
+      std::vector<GameObject*> tree;
       DestroyTree(root, tree);
       for (GameObject* o : tree) {
         o->freed_ = true;

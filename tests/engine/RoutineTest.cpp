@@ -1,0 +1,218 @@
+#include "EngineFixture.h"
+#include "engine/routine/Routine.h"
+
+namespace qs::test {
+namespace {
+
+// Runs routines and notes the frame (and phase) in which each step resumes.
+class Runner : public Component {
+ public:
+  std::vector<std::string> log;
+  std::string Stamp(const char* what) const {
+    return std::string(what) + "@" + std::to_string(world().time().FrameCount());
+  }
+  void Update() override { log.push_back(Stamp("update")); }
+  void LateUpdate() override { log.push_back(Stamp("late")); }
+};
+
+class Routines : public EngineTest {
+ protected:
+  Runner* MakeRunner() { return world.CreateObject("runner")->AddComponent<Runner>(); }
+  // Keeps only the routine's own lines.
+  static Lines Only(const Lines& all, const std::string& prefix) {
+    Lines out;
+    for (auto& l : all)
+      if (l.starts_with(prefix)) out.push_back(l);
+    return out;
+  }
+};
+
+Routine Waits(Runner* r, int kind) {
+  r->log.push_back(r->Stamp("begin"));
+  switch (kind) {
+    case 0: co_await NextFrame{}; break;
+    case 1: co_await EndOfFrame{}; break;
+    case 2: co_await Seconds{0.05f}; break;  // 3 frames of 1/60
+    case 3: co_await RealSeconds{0.05f}; break;
+  }
+  r->log.push_back(r->Stamp("resume"));
+}
+
+struct WaitCase {
+  int kind;
+  const char* name;
+  Lines expected;  // started during frame 2's Update
+};
+
+class RoutineWaits : public Routines, public ::testing::WithParamInterface<WaitCase> {};
+
+TEST_P(RoutineWaits, ResumeInTheFramePinnedForEachKind) {
+  Runner* r = MakeRunner();
+  Step();  // frame 1: Start has run
+  r->log.clear();
+  // Started from frame 2's Update, as game code would.
+  struct Starter : Component {
+    Runner* r;
+    int kind;
+    bool done = false;
+    void Update() override {
+      if (!done) r->StartRoutine(Waits(r, kind));
+      done = true;
+    }
+  };
+  auto* s = world.CreateObject("starter")->AddComponent<Starter>();
+  s->r = r;
+  s->kind = GetParam().kind;
+  Step(6);
+  Lines got = Only(r->log, "begin");
+  auto resumes = Only(r->log, "resume");
+  got.insert(got.end(), resumes.begin(), resumes.end());
+  EXPECT_EQ(got, GetParam().expected) << GetParam().name;
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, RoutineWaits,
+                         ::testing::Values(WaitCase{0, "next frame", {"begin@2", "resume@3"}},
+                                           WaitCase{1, "end of frame", {"begin@2", "resume@2"}},
+                                           WaitCase{2, "seconds", {"begin@2", "resume@5"}},
+                                           WaitCase{3, "real seconds", {"begin@2", "resume@5"}}),
+                         [](const auto& info) {
+                           std::string n = info.param.name;
+                           for (char& ch : n)
+                             if (ch == ' ') ch = '_';
+                           return n;
+                         });
+
+TEST_F(Routines, NextFrameResumesBetweenUpdateAndLateUpdate) {
+  Runner* r = MakeRunner();
+  Step();
+  r->log.clear();
+  r->StartRoutine(Waits(r, 0));
+  Step();
+  EXPECT_EQ(r->log, (Lines{"begin@1", "update@2", "resume@2", "late@2"}));
+}
+
+TEST_F(Routines, ScaledSecondsStallAtTimeScaleZeroRealSecondsDoNot) {
+  Runner* r = MakeRunner();
+  Step();
+  world.time().SetTimeScale(0);
+  r->log.clear();
+  r->StartRoutine(Waits(r, 2));
+  r->StartRoutine(Waits(r, 3));
+  Step(10);
+  EXPECT_EQ(Only(r->log, "resume").size(), 1u);
+  world.time().SetTimeScale(1);
+  Step(4);
+  EXPECT_EQ(Only(r->log, "resume").size(), 2u);
+}
+
+Routine WaitUntilFlag(Runner* r, bool* flag) {
+  co_await Until{[flag] { return *flag; }};
+  r->log.push_back(r->Stamp("resume"));
+}
+
+TEST_F(Routines, UntilChecksEveryFrame) {
+  Runner* r = MakeRunner();
+  bool flag = false;
+  r->StartRoutine(WaitUntilFlag(r, &flag));
+  Step(3);
+  EXPECT_TRUE(Only(r->log, "resume").empty());
+  flag = true;
+  Step();
+  EXPECT_EQ(Only(r->log, "resume"), (Lines{"resume@4"}));
+}
+
+Routine Child(Runner* r) {
+  r->log.push_back("child start");
+  co_await NextFrame{};
+  co_await NextFrame{};
+  r->log.push_back("child end");
+}
+Routine Parent(Runner* r) {
+  r->log.push_back("parent start");
+  co_await Child(r);
+  r->log.push_back(r->Stamp("parent after child"));
+}
+
+TEST_F(Routines, ARoutineWaitsForAChildItStarts) {
+  Runner* r = MakeRunner();
+  Step();
+  r->log.clear();
+  r->StartRoutine(Parent(r));
+  EXPECT_EQ(r->log, (Lines{"parent start", "child start"}));
+  Step(3);
+  EXPECT_EQ(Only(r->log, "child end").size(), 1u);
+  EXPECT_EQ(Only(r->log, "parent after"), (Lines{"parent after child@3"}));
+}
+
+Routine Forever(Runner* r) {
+  for (;;) {
+    co_await NextFrame{};
+    r->log.push_back("tick");
+  }
+}
+
+TEST_F(Routines, DeactivationStopsRoutinesButDisablingTheComponentDoesNot) {
+  Runner* r = MakeRunner();
+  RoutineHandle h = r->StartRoutine(Forever(r));
+  Step(2);
+  r->SetEnabled(false);
+  Step(2);
+  EXPECT_EQ(Only(r->log, "tick").size(), 4u);
+  EXPECT_TRUE(r->IsRunning(h));
+  r->gameObject().SetActive(false);
+  r->gameObject().SetActive(true);  // back on at once: the routine stays stopped
+  Step(2);
+  EXPECT_EQ(Only(r->log, "tick").size(), 4u);
+  EXPECT_FALSE(r->IsRunning(h));
+}
+
+TEST_F(Routines, DestructionStopsRoutinesAndChildrenWithoutTouchingFreedMemory) {
+  Runner* r = MakeRunner();
+  r->StartRoutine(Parent(r));
+  r->StartRoutine(Forever(r));
+  EXPECT_EQ(world.routines().Count(), 3);
+  world.Destroy(&r->gameObject());
+  Step(3);
+  EXPECT_EQ(world.routines().Count(), 0);
+}
+
+TEST_F(Routines, StopByHandleAndStaleHandles) {
+  Runner* r = MakeRunner();
+  RoutineHandle h = r->StartRoutine(Forever(r));
+  RoutineHandle copy = h;
+  r->StopRoutine(h);
+  EXPECT_FALSE(h);
+  EXPECT_FALSE(r->IsRunning(copy));
+  RoutineHandle other = r->StartRoutine(Forever(r));  // may reuse the slot
+  r->StopRoutine(copy);                                // stale: must not stop the new one
+  EXPECT_TRUE(r->IsRunning(other));
+}
+
+Routine StopsItself(Runner* r, RoutineHandle* self) {
+  co_await NextFrame{};
+  r->StopRoutine(*self);
+  r->log.push_back("after stop");  // runs to the next wait, then the routine is gone
+  co_await NextFrame{};
+  r->log.push_back("never");
+}
+
+TEST_F(Routines, ARoutineMayStopItself) {
+  Runner* r = MakeRunner();
+  RoutineHandle h;
+  h = r->StartRoutine(StopsItself(r, &h));
+  Step(3);
+  EXPECT_EQ(Only(r->log, "after stop").size(), 1u);
+  EXPECT_TRUE(Only(r->log, "never").empty());
+}
+
+TEST_F(Routines, StartingOnAnInactiveObjectWarnsAndDoesNothing) {
+  Runner* r = MakeRunner();
+  r->gameObject().SetActive(false);
+  LogCapture log;
+  RoutineHandle h = r->StartRoutine(Forever(r));
+  EXPECT_FALSE(h);
+  EXPECT_EQ(log.Lines().size(), 1u);
+}
+
+}  // namespace
+}  // namespace qs::test

@@ -1,0 +1,230 @@
+#include "EngineFixture.h"
+#include "engine/core/Camera.h"
+#include "engine/core/Collider.h"
+#include "engine/core/Grid.h"
+#include "engine/core/SceneLoader.h"
+
+namespace qs::test {
+namespace {
+
+class Scenes : public EngineTest {
+ protected:
+  void SetUp() override {
+    EngineTest::SetUp();
+    world.RegisterSceneBuilder("A", [](World& w) {
+      for (const char* n : {"a1", "a2"}) {
+        auto* r = w.CreateObject(n)->AddComponent<Recorder>();
+        r->label = n;
+      }
+    });
+    world.RegisterSceneBuilder("B", [](World& w) { w.CreateObject("b1")->AddComponent<Recorder>()->label = "b1"; });
+  }
+};
+
+TEST_F(Scenes, LoadDestroysOldSceneThenCreatesNewInFileOrder) {
+  ASSERT_TRUE(world.LoadSceneImmediate("A"));
+  Step();
+  Take();
+  std::vector<std::string> events;
+  world.OnSceneUnloaded([&](const std::string& n) { events.push_back("unloaded " + n); });
+  world.OnSceneLoaded([&](const std::string& n) { events.push_back("loaded " + n); });
+  ASSERT_TRUE(world.LoadScene("B"));
+  EXPECT_EQ(world.ActiveSceneName(), "A") << "a requested load waits for the next frame";
+  Step();
+  Lines j = Take();
+  Lines expectedStart{"a1.OnDisable", "a2.OnDisable", "a1.OnDestroy", "a2.OnDestroy", "b1.Awake", "b1.OnEnable",
+                      "b1.Start"};
+  ASSERT_GE(j.size(), expectedStart.size());
+  EXPECT_EQ(Lines(j.begin(), j.begin() + long(expectedStart.size())), expectedStart);
+  EXPECT_EQ(events, (std::vector<std::string>{"unloaded A", "loaded B"}));
+  EXPECT_EQ(world.ActiveSceneName(), "B");
+  EXPECT_EQ(world.ActiveSceneBuildIndex(), 1);
+  EXPECT_FALSE(world.Find("a1"));
+}
+
+TEST_F(Scenes, PersistentObjectsSurviveLoads) {
+  world.LoadSceneImmediate("A");
+  GameObject* keep = world.Find("a1");
+  world.DontDestroyOnLoad(keep);
+  Ref<GameObject> ref = keep->GetRef();
+  world.LoadScene(1);
+  Step();
+  EXPECT_TRUE(ref);
+  EXPECT_FALSE(world.Find("a2"));
+  EXPECT_TRUE(world.Find("b1"));
+}
+
+TEST_F(Scenes, UnknownSceneOrIndexIsAnErrorAndNothingChanges) {
+  world.LoadSceneImmediate("A");
+  LogCapture log;
+  EXPECT_FALSE(world.LoadScene("Nope"));
+  EXPECT_FALSE(world.LoadScene(7));
+  EXPECT_FALSE(world.LoadScene(-1));
+  Step();
+  EXPECT_EQ(world.ActiveSceneName(), "A");
+  EXPECT_EQ(log.Lines().size(), 3u);
+}
+
+TEST_F(Scenes, ObjectsCreatedAtRuntimeBelongToTheActiveScene) {
+  world.LoadSceneImmediate("A");
+  world.CreateObject("runtime");
+  world.LoadScene("B");
+  Step();
+  EXPECT_FALSE(world.Find("runtime"));
+}
+
+// --- scene files ---
+
+class SceneFiles : public EngineTest {
+ protected:
+  bool Load(const std::string& text) { return SceneLoader::LoadSceneText(world, text, "test.json"); }
+};
+
+TEST_F(SceneFiles, ObjectsComponentsFieldsAndHierarchy) {
+  ASSERT_TRUE(Load(R"({"objects": [
+    {"name": "Cam", "tag": "MainCamera", "position": [1, 2, -10],
+     "components": [{"type": "Camera", "orthographicSize": 7.5, "backgroundColor": "#FF000080"}]},
+    {"name": "Parent", "layer": 5, "scale": 2, "active": false,
+     "children": [{"name": "Kid", "components": [{"type": "Recorder", "label": "kid", "order": 3}]}]}
+  ]})"));
+  GameObject* cam = world.Find("Cam");
+  ASSERT_TRUE(cam);
+  auto* c = cam->GetComponent<Camera>();
+  ASSERT_TRUE(c);
+  EXPECT_FLOAT_EQ(c->orthographicSize, 7.5f);
+  EXPECT_NEAR(c->backgroundColor.a, 128 / 255.f, 1e-6);
+  EXPECT_EQ(world.MainCamera(), c);
+  EXPECT_FALSE(world.Find("Kid")) << "inactive objects are not found by name";
+  auto kids = world.FindObjectsOfType<Recorder>(true);
+  ASSERT_EQ(kids.size(), 1u);
+  EXPECT_EQ(kids[0]->label, "kid");
+  EXPECT_EQ(kids[0]->order, 3);
+  EXPECT_EQ(kids[0]->gameObject().parent()->layer(), 5);
+  EXPECT_EQ(kids[0]->gameObject().LossyScale(), (Vec3{2, 2, 2}));
+  EXPECT_EQ(Take(), Lines{}) << "an inactive parent keeps its children asleep";
+}
+
+struct BadCase {
+  const char* name;
+  const char* text;
+  const char* expectedFragment;  // in the error line
+  const char* survivor;          // an object that must still load ("" for none)
+};
+
+class SceneFileErrors : public SceneFiles, public ::testing::WithParamInterface<BadCase> {};
+
+TEST_P(SceneFileErrors, ReportFileAndPathAndGoOn) {
+  const BadCase& bc = GetParam();
+  LogCapture log;
+  EXPECT_FALSE(Load(bc.text));
+  EXPECT_TRUE(log.AnyContaining("test.json")) << bc.name;
+  EXPECT_TRUE(log.AnyContaining(bc.expectedFragment)) << bc.name << ": " << (log.Lines().empty() ? "" : log.Lines()[0].text);
+  if (*bc.survivor) {
+    EXPECT_TRUE(world.Find(bc.survivor)) << bc.name;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, SceneFileErrors,
+    ::testing::Values(
+        BadCase{"not json", "{\"objects\": [", "not valid JSON", ""},
+        BadCase{"no objects", "{\"things\": []}", "\"objects\" array", ""},
+        BadCase{"unknown component",
+                R"({"objects": [{"name": "ok", "components": [{"type": "Nope"}]}]})",
+                "/objects/0/components/0/type: unknown component \"Nope\"", "ok"},
+        BadCase{"wrong field type",
+                R"({"objects": [{"name": "ok", "components": [{"type": "Camera", "orthographicSize": "big"}]}]})",
+                "/objects/0/components/0/orthographicSize: expected number, found text", "ok"},
+        BadCase{"fraction for an integer",
+                R"({"objects": [{"name": "ok", "components": [{"type": "Recorder", "order": 1.5}]}]})",
+                "/objects/0/components/0/order: expected integer", "ok"},
+        BadCase{"entry not an object", R"({"objects": [5, {"name": "ok"}]})", "/objects/0", "ok"},
+        BadCase{"bad position", R"({"objects": [{"name": "ok", "position": "here"}]})", "/objects/0/position", "ok"},
+        BadCase{"missing template", R"({"objects": [{"template": "NoSuchThing"}, {"name": "ok"}]})",
+                "/objects/0/template", "ok"},
+        BadCase{"template path escape", R"({"objects": [{"template": "../scenes/x"}, {"name": "ok"}]})",
+                "/objects/0/template", "ok"},
+        BadCase{"board char not in legend",
+                R"({"objects": [{"name": "ok", "board": {"legend": {}, "rows": ["x"]}}]})",
+                "character 'x' is not in the legend", "ok"}),
+    [](const auto& info) {
+      std::string n = info.param.name;
+      for (char& ch : n)
+        if (!isalnum(static_cast<unsigned char>(ch))) ch = '_';
+      return n;
+    });
+
+// A component that references another object and component.
+class Linker : public Component {
+ public:
+  Ref<GameObject> target;
+  Ref<Camera> cam;
+  void ReadFields(FieldReader& f) {
+    f.ObjectRef("target", target);
+    f.ComponentRef("cam", cam);
+  }
+};
+
+TEST_F(SceneFiles, ReferencesResolveAfterTheWholeFileAndDanglingOnesAreErrors) {
+  ComponentRegistry::Get().Register<Linker>("Linker");
+  ASSERT_TRUE(Load(R"({"objects": [
+    {"name": "L", "components": [{"type": "Linker", "target": "Root/Mid/Leaf", "cam": "Cam"}]},
+    {"name": "Root", "children": [{"name": "Mid", "children": [{"name": "Leaf"}]}]},
+    {"name": "Cam", "components": [{"type": "Camera"}]}
+  ]})"));
+  auto* l = world.Find("L")->GetComponent<Linker>();
+  ASSERT_TRUE(l->target);
+  EXPECT_EQ(l->target->name(), "Leaf");
+  EXPECT_TRUE(l->cam);
+
+  LogCapture log;
+  EXPECT_FALSE(Load(R"({"objects": [{"name": "L2", "components": [{"type": "Linker", "target": "Ghost", "cam": "Root"}]}]})"));
+  auto* l2 = world.Find("L2")->GetComponent<Linker>();
+  EXPECT_FALSE(l2->target);
+  EXPECT_FALSE(l2->cam);
+  EXPECT_TRUE(log.AnyContaining("/objects/0/components/0/target: reference \"Ghost\" names no object"));
+  EXPECT_TRUE(log.AnyContaining("/objects/0/components/0/cam"));
+}
+
+TEST_F(SceneFiles, BoardRowsExpandIntoObjectsAtCellCentres) {
+  world.assetsDir = QS_FIXTURES_DIR;
+  ASSERT_TRUE(Load(R"({"objects": [
+    {"name": "Board", "position": [10, 20, 0], "components": [{"type": "Grid", "cellSize": [2, 2]}],
+     "board": {"origin": [-1, 0], "legend": {"#": "Cell"}, "rows": ["#.", ".#"]}}
+  ]})"));
+  GameObject* board = world.Find("Board");
+  ASSERT_EQ(board->ChildCount(), 2);
+  // First row is the top one: (-1, 1) and (0, 0).
+  GameObject* top = world.Find("Cell_-1_1");
+  GameObject* bottom = world.Find("Cell_0_0");
+  ASSERT_TRUE(top && bottom);
+  EXPECT_EQ(top->Position(), (Vec3{10 - 2 + 1, 20 + 2 + 1, 0.5f}));
+  EXPECT_EQ(bottom->Position(), (Vec3{10 + 1, 20 + 1, 0.5f}));
+  const Grid* g = board->GetComponent<Grid>();
+  EXPECT_EQ(g->WorldToCell(top->Position()), (Cell{-1, 1}));
+}
+
+TEST_F(SceneFiles, TemplatesInstantiateWithAwakeBeforeReturn) {
+  TemplateRef t = SceneLoader::TemplateFromText(
+      "T", R"({"name": "Card", "components": [{"type": "Recorder", "label": "card"}],
+               "children": [{"name": "Text"}]})");
+  ASSERT_TRUE(t);
+  GameObject* a = SceneLoader::Instantiate(world, t);
+  GameObject* b = SceneLoader::Instantiate(world, t, a);
+  EXPECT_EQ(Take(), (Lines{"card.Awake", "card.OnEnable", "card.Awake", "card.OnEnable"}));
+  EXPECT_EQ(b->parent(), a);
+  EXPECT_TRUE(a->FindChild("Card/Text"));
+  EXPECT_EQ(SceneLoader::Instantiate(world, nullptr), nullptr);
+}
+
+TEST_F(SceneFiles, ApplyFieldsOverridesALiveComponent) {
+  auto* r = world.CreateObject("x")->AddComponent<Recorder>();
+  EXPECT_TRUE(SceneLoader::ApplyFields(*r, nlohmann::json{{"order", 9}}, "--set"));
+  EXPECT_EQ(r->order, 9);
+  LogCapture log;
+  EXPECT_FALSE(SceneLoader::ApplyFields(*r, nlohmann::json{{"order", "nine"}}, "--set"));
+  EXPECT_EQ(r->order, 9);
+}
+
+}  // namespace
+}  // namespace qs::test
