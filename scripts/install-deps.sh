@@ -8,7 +8,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev nlohmann-json3-dev libtweeny-dev
   libsdl2-dev libsdl2-ttf-dev libsdl2-mixer-dev libsdl2-image-dev
   libavformat-dev libavcodec-dev libswscale-dev libavutil-dev
-  xvfb xauth sox
+  xvfb xauth sox libvorbis-dev
 )
 
 missing=()

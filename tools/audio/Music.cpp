@@ -285,9 +285,10 @@ Planar morningInk() {
   Song s;
   s.bpm = 80;
   s.bars = 32;
-  s.progression = {{48, {60, 64, 67, 71}}, {45, {57, 60, 64, 67}}, {41, {57, 60, 64, 65}},
+  std::vector<Chord> progression = {{48, {60, 64, 67, 71}}, {45, {57, 60, 64, 67}}, {41, {57, 60, 64, 65}},
                    {43, {55, 59, 62, 64}}, {48, {60, 64, 67, 71}}, {40, {55, 59, 62, 64}},
                    {41, {57, 60, 64, 65}}, {43, {55, 60, 62, 67}}};
+  s.progression = std::move(progression);
   s.scale = {0, 2, 4, 7, 9};
   s.melodyLow = 72;
   s.melodyHigh = 88;
@@ -305,9 +306,10 @@ Planar paperLanterns() {
   Song s;
   s.bpm = 66;
   s.bars = 24;
-  s.progression = {{41, {53, 57, 60, 64}}, {40, {52, 55, 59, 62}}, {38, {50, 53, 57, 60}},
+  std::vector<Chord> progression = {{41, {53, 57, 60, 64}}, {40, {52, 55, 59, 62}}, {38, {50, 53, 57, 60}},
                    {36, {55, 59, 60, 64}}, {46, {53, 57, 58, 62}}, {45, {52, 55, 57, 60}},
                    {38, {53, 57, 60, 64}}, {43, {55, 60, 62, 67}}};
+  s.progression = std::move(progression);
   s.scale = {0, 2, 4, 7, 9};
   s.melodyLow = 69;
   s.melodyHigh = 86;
@@ -324,9 +326,10 @@ Planar quietMargins() {
   Song s;
   s.bpm = 92;
   s.bars = 40;
-  s.progression = {{38, {57, 61, 62, 66}}, {47, {57, 59, 62, 66}}, {43, {55, 59, 62, 66}},
+  std::vector<Chord> progression = {{38, {57, 61, 62, 66}}, {47, {57, 59, 62, 66}}, {43, {55, 59, 62, 66}},
                    {45, {57, 61, 64, 66}}, {38, {57, 61, 62, 66}}, {42, {57, 61, 64, 66}},
                    {43, {55, 59, 62, 66}}, {45, {57, 62, 64, 69}}};
+  s.progression = std::move(progression);
   s.scale = {2, 4, 6, 9, 11};
   s.melodyLow = 74;
   s.melodyHigh = 90;
