@@ -12,12 +12,7 @@
 #include "engine/core/PointerDispatcher.h"
 #include "engine/core/SceneLoader.h"
 #include "engine/routine/Routine.h"
-#if __has_include("engine/tween/TweenManager.h")
-#include "engine/tween/TweenManager.h"
-#define QS_HAVE_TWEENS 1
-#else
-namespace qs { class TweenManager { public: void Update(float, float) {} }; }
-#endif
+#include "engine/tween/Tween.h"
 
 namespace qs {
 namespace {

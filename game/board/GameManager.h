@@ -1,0 +1,201 @@
+#pragma once
+// The board controller: the board model (playable cells, letters and their
+// uses, background tiles), the word being drawn, activation of locked tiles
+// and the removal of worn-out letters. One per play scene, reached through
+// Instance(). Its behaviour is split by concern over several .cpp files:
+//   GameManager.cpp            start-up, per-frame input dispatch, queries
+//   GameManager_Drawing.cpp    drawing a word and the placement test
+//   GameManager_Commit.cpp     writing a word, the placed wave, point popups
+//   GameManager_Removal.cpp    letter removal, removal discs, disc hits
+//   GameManager_Activation.cpp level-up pause and activation mode
+
+#include <map>
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/core/FieldReader.h"
+#include "engine/core/Grid.h"
+#include "engine/core/Math.h"
+#include "engine/core/SceneLoader.h"
+#include "engine/routine/Routine.h"
+#include "engine/tween/Ease.h"
+#include "game/audio/SfxID.h"
+#include "game/board/CellInfo.h"
+
+namespace qs {
+class Camera;
+class Tilemap;
+}  // namespace qs
+
+namespace qs::game {
+
+class BarManager;
+class TileCornerController;
+class ActivationIndicator;
+
+class GameManager : public Component {
+ public:
+  static constexpr const char* POPUP_ID = "PopupMove";
+
+  const char* TypeName() const override { return "GameManager"; }
+  static GameManager* Instance();
+  void ReadFields(FieldReader& f);
+
+  // --- configuration (scene fields; defaults are the construction defaults) ---
+  TemplateRef letterTemplate, countTextTemplate, templateToPlace, crossTemplate, popupTemplate,
+      flyingTileTemplate, removalDiscTemplate;
+  bool endlessMode = true;
+  Color gameOverBackgroundColor{0.2f, 0.2f, 0.2f, 1};
+  float cameraFadeDuration = 1, letterFadeDuration = 0.5f, indicatorShrinkDuration = 0.25f,
+        crossAppearDuration = 0.3f, perIndicatorDelay = 0.1f, crossWobbleAngle = 15, crossWobbleSpeed = 5,
+        gameOverPreCrossDelay = 0.5f, gameOverClickEnableDelay = 0.5f;
+  SfxID winSound = SfxID::LevelUp;
+  float winFadeOutDuration = 0.4f, winWaveStartDelay = 0.1f, winTileVanishDuration = 0.25f,
+        winDelayBetweenTiles = 0.08f, winDelayBetweenRows = 0.15f;
+  Ease winTileVanishEase = Ease::InBack;
+  float popupFlightDur = 0.5f, popupSpawnDelay = 0.05f;
+  Ease popupEase = Ease::OutQuad;
+  float popupArcOffset = 1;
+  bool popupFlipSide = true;
+  float popupGrowDur = 0.12f, popupShrinkDur = 0.12f;
+  Ease popupGrowEase = Ease::OutBack, popupShrinkEase = Ease::InQuad;
+  Color previewColor{1, 1, 1, 1}, previewErrorColor{1, 0, 0, 1};
+  Color placedLetterColor{1, 1, 1, 1}, placedCountColor{1, 1, 1, 1};
+  Color overlapHighlightColor{1, 0.92156863f, 0.015686275f, 1};
+  float letterPulsePeak = 1.2f, letterPulsePeakOvlp = 1.3f, letterPulseTime = 0.1f, letterWaveDelay = 0.05f;
+  Ease letterPulseEaseOut = Ease::OutQuad, letterPulseEaseIn = Ease::InQuad;
+  float discWaveDelay = 0.05f, discFlightDur = 0.5f;
+  Ease discEase = Ease::OutQuad;
+  float discGrowDur = 0.12f, discShrinkDur = 0.12f;
+  Ease discGrowEase = Ease::OutBack, discShrinkEase = Ease::InQuad;
+  float previewZ = -0.1f, placedZ = 0;
+  int previewSorting = 100, placedSorting = 0;
+  float letterShrinkDur = 0.15f;
+  Ease letterShrinkEase = Ease::InQuad;
+  float tileGrowDur = 0.2f;
+  Ease tileGrowEase = Ease::OutBack;
+  float restartShrinkDuration = 0.2f;
+  Ease restartShrinkEase = Ease::InBack;
+
+  // --- read-only views ---
+  bool IsGameFinished() const { return _isGameFinished; }
+  bool IsExternalInputBlocked() const { return _isInputBlockedExternally; }
+  const std::map<Cell, CellInfo>& Grid() const { return _grid; }
+  const std::set<Cell>& BoardCells() const { return _boardCells; }
+  const std::set<Cell>& ExpandedCells() const { return _expandedCells; }
+  const std::map<Cell, Ref<TileCornerController>>& BackgroundTiles() const { return _backgroundTiles; }
+  BarManager* BarMgr() const;
+  bool IsDrawing() const { return _isDrawing; }
+  int CurrentPathLength() const { return int(_path.size()); }
+  bool IsInActivationMode() const { return _isSelectingExpansion; }
+  bool IsLevelUpPause() const { return _isLevelUpPause; }
+  bool IsGameOverStateActive() const { return _isGameOverStateActive; }
+  const std::optional<std::u16string>& CurrentWord() const { return _currentWord; }
+  bool EndlessMode() const { return endlessMode; }
+  bool HasShownEndlessWinMessage() const { return _hasShownEndlessWinMessage; }
+  void SetHasShownEndlessWinMessage(bool v) { _hasShownEndlessWinMessage = v; }
+  const std::vector<Cell>& Path() const { return _path; }
+  const std::vector<Ref<GameObject>>& PreviewLetters() const { return _previewLetters; }
+  int MismatchCount() const { return _mismatchCnt; }
+
+  // --- board model and queries ---
+  void SetExternalInputBlocked(bool isBlocked) { _isInputBlockedExternally = isBlocked; }
+  Cell GetMouseCell() const;
+  Vec3 CellCenterWS(Cell cell, float z) const;
+  bool IsCellAllowed(Cell cell) const { return _boardCells.count(cell) > 0; }
+  int CountFreeCells() const;
+  int CountUnlockedTiles() const { return int(_boardCells.size()); }
+  void ScanBoard();
+  void FindBackgroundTiles();
+
+  // --- drawing ---
+  // w in any case; nullopt clears the selection.
+  void SetCurrentWord(const std::optional<std::u16string>& w);
+  void SetCurrentWord(const std::optional<std::string>& w);
+  void BeginDraw();
+  void ContinueDraw();
+  void EndDraw();
+  void AddPreviewLetter(Cell cell);
+  void Backtrack();
+  static bool IsAdjacent(Cell a, Cell b) { return std::abs(a.x - b.x) + std::abs(a.y - b.y) == 1; }
+  bool CanPlaceWord(std::u16string_view word) const;
+  bool CanPlaceWord(std::string_view word) const;
+  bool SearchFrom(Cell cell, std::u16string_view word, size_t idx, std::set<Cell>& visited) const;
+
+  // --- commit ---
+  int CommitPreviewToGrid(const std::vector<Cell>& placedPath);
+  void PlayPlacedWave(const std::vector<Cell>& cells);
+  void LaunchPointPopups(const std::vector<Cell>& cells);
+
+  // --- removal and discs ---
+  void ShrinkAndRemove(CellInfo* ci, Cell cell, std::function<void()> onDone);
+  void SpawnRemovalDisc(Vec3 startWS, std::function<void()> onArrive, float delay);
+  std::vector<Cell> GetDiscTargetsPlanned(int discCount);
+  void ApplyDotHit(Cell cell);
+
+  // --- level-up pause and activation ---
+  void BeginLevelUpPause();
+  void EndLevelUpPause();
+  void EnterActivationMode(int tilesToSelect);
+  void ExitActivationMode();
+  bool TryActivateIndicator();
+  void HandleIndicatorActivation(ActivationIndicator& ind);
+
+  // --- end of run (checks are settled once every tween has finished) ---
+  void RequestStateCheck();
+  bool HasAnyActivationIndicators() const;
+  void NotifyAllTilesUnlockedIfNeeded();
+
+  // --- lifecycle ---
+  void Awake() override;
+  void Start() override;
+  void Update() override;
+  void OnDestroy() override;
+
+ private:
+  void DestroyPreviewLetters();
+  void RecolorPreview();
+  GameObject* CreateLetterObject(char16_t c, Cell cell, float z, int sorting, Color color);
+  void PlayUseSound(int newCount);
+  void OnLetterUsedTwice(CellInfo& ci);
+  void RemoveLetterWithDisc(Cell cell, float discDelay);
+  void FinishTileActivation();
+
+  std::map<Cell, CellInfo> _grid;
+  std::set<Cell> _boardCells;
+  std::set<Cell> _expandedCells;
+  std::map<Cell, Ref<TileCornerController>> _backgroundTiles;
+  std::vector<Cell> _path;
+  std::vector<Ref<GameObject>> _previewLetters;
+  std::vector<bool> _mismatchFlags;
+  std::optional<std::u16string> _currentWord;
+  bool _isDrawing = false;
+  int _nextLetterIdx = 0;
+  int _mismatchCnt = 0;
+  Cell _lastCell{0, 0};
+  bool _isSelectingExpansion = false;
+  int _remainingSelection = 0;
+  bool _isLevelUpPause = false;
+  bool _isGameFinished = false;
+  bool _isGameOverStateActive = false;
+  bool _isInputBlockedExternally = false;
+  bool _allowGameOverTapRestartFallback = false;
+  RoutineHandle _stateCheckRoutine;
+  bool isAnimatingWin = false, isAnimatingLose = false, hasSpedUp = false;
+  bool _hasShownEndlessWinMessage = false;
+  bool _isRestartWithShrinkInProgress = false;
+
+  Ref<Camera> mainCamera;
+  Ref<Tilemap> boardTilemap;
+  Ref<BarManager> barManager;
+};
+
+// Letters on the board are upper-case UTF-16 code units, compared as such.
+std::u16string ToUpper16(std::u16string_view s);
+std::u16string FromUtf8(std::string_view s);
+std::string ToUtf8(std::u16string_view s);
+
+}  // namespace qs::game
