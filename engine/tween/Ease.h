@@ -1,0 +1,65 @@
+#pragma once
+// Easing curves: a pure table of functions from normalised time to progress.
+// Every curve maps 0 to 0 and 1 to 1 exactly; in between, back and elastic
+// curves overshoot. Scene files name curves as "in-out-sine" or "InOutSine".
+
+#include <cstdint>
+#include <optional>
+#include <string_view>
+
+namespace qs {
+
+enum class Ease : uint8_t {
+  Linear,
+  InSine,
+  OutSine,
+  InOutSine,
+  InQuad,
+  OutQuad,
+  InOutQuad,
+  InCubic,
+  OutCubic,
+  InOutCubic,
+  InQuart,
+  OutQuart,
+  InOutQuart,
+  InQuint,
+  OutQuint,
+  InOutQuint,
+  InExpo,
+  OutExpo,
+  InOutExpo,
+  InCirc,
+  OutCirc,
+  InOutCirc,
+  InBack,
+  OutBack,
+  InOutBack,
+  InElastic,
+  OutElastic,
+  InOutElastic,
+  InBounce,
+  OutBounce,
+  InOutBounce,
+};
+
+inline constexpr int kEaseCount = static_cast<int>(Ease::InOutBounce) + 1;
+
+// The overshoot of the back curves.
+inline constexpr float kBackOvershoot = 1.70158f;
+
+// A custom curve; like the built-in ones it should map 0 to 0 and 1 to 1.
+using EaseFunction = float (*)(float);
+
+// t is clamped to [0, 1]; Evaluate(e, 0) == 0 and Evaluate(e, 1) == 1 exactly.
+float Evaluate(Ease ease, float t);
+
+// Accepts the kebab-case names ("linear", "in-quad", "out-back", "in-out-sine")
+// and the PascalCase ones ("OutBack", "InOutSine"), case-insensitively.
+// Anything else gives nullopt.
+std::optional<Ease> ParseEase(std::string_view name);
+
+// The kebab-case name ("in-out-sine").
+std::string_view EaseName(Ease ease);
+
+}  // namespace qs
