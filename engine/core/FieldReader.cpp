@@ -127,6 +127,14 @@ bool ParseJson(const json& j, Color& out) {
   return true;
 }
 
+bool ParseJson(const json& j, Ease& out) {
+  if (!j.is_string()) return false;
+  auto e = ParseEase(j.get<std::string>());
+  if (!e) return false;
+  out = *e;
+  return true;
+}
+
 std::string DescribeJsonType(const json& j) {
   switch (j.type()) {
     case json::value_t::null: return "null";
@@ -151,8 +159,12 @@ void LoadContext::Warning(const std::string& jsonPath, const std::string& messag
   Log::Warning("Load warning in " + file_ + " at " + (jsonPath.empty() ? "/" : jsonPath) + ": " + message);
 }
 
-GameObject* LoadContext::ResolveObject(World& world, const std::string& ref) const {
+GameObject* LoadContext::ResolveObject(World& world, const std::string& ref, GameObject* origin) const {
   if (ref.empty()) return nullptr;
+  if (origin) {
+    if (ref == ".") return origin;
+    if (GameObject* below = origin->FindChild(ref)) return below;
+  }
   if (ref.find('/') != std::string::npos) {
     const size_t slash = ref.find('/');
     const std::string rootName = ref.substr(0, slash);
@@ -216,9 +228,10 @@ FieldReader& FieldReader::ObjectRef(const char* name, Ref<GameObject>& out) {
   std::string path = PathOf(name);
   Ref<GameObject>* slot = &out;
   std::weak_ptr<const void> life = owner_->Life();
-  ctx_.resolvers.push_back([ctx, world, target, path, slot, life] {
+  GameObject* origin = owner_;
+  ctx_.resolvers.push_back([ctx, world, origin, target, path, slot, life] {
     if (life.expired()) return;
-    GameObject* o = ctx->ResolveObject(*world, target);
+    GameObject* o = ctx->ResolveObject(*world, target, origin);
     if (!o) {
       ctx->Error(path, "reference \"" + target + "\" names no object");
       return;

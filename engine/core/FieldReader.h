@@ -5,6 +5,7 @@
 // JSON path, and the default stays. References to other objects are resolved
 // after the whole file (or template) has been created.
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <nlohmann/json.hpp>
@@ -18,6 +19,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Math.h"
 #include "engine/core/Ref.h"
+#include "engine/tween/Ease.h"
 
 namespace qs {
 
@@ -36,6 +38,7 @@ bool ParseJson(const nlohmann::json& j, std::string& out);
 bool ParseJson(const nlohmann::json& j, Vec2& out);  // [x, y] or {"x":..,"y":..}
 bool ParseJson(const nlohmann::json& j, Vec3& out);  // [x, y(, z)] or {"x","y","z"}
 bool ParseJson(const nlohmann::json& j, Color& out);  // [r, g, b(, a)] in 0..1, or "#RRGGBB" / "#RRGGBBAA"
+bool ParseJson(const nlohmann::json& j, Ease& out);   // "out-quad", "OutBack", ...
 template <class T>
 bool ParseJson(const nlohmann::json& j, std::vector<T>& out) {
   if (!j.is_array()) return false;
@@ -63,9 +66,10 @@ class LoadContext {
   // Objects created by this load, in creation order (reference lookups use them first).
   std::vector<GameObject*> created;
   std::vector<std::function<void()>> resolvers;
-  // Resolves a reference text: "Name" (first object of this load, then of the
-  // world, with that name, inactive ones included) or a path "A/B/C" from a root.
-  GameObject* ResolveObject(World& world, const std::string& ref) const;
+  // Resolves a reference text: "." (the origin itself), a child or path below
+  // the origin, "Name" (first object of this load, then of the world, with
+  // that name, inactive ones included) or a path "A/B/C" from a root.
+  GameObject* ResolveObject(World& world, const std::string& ref, GameObject* origin = nullptr) const;
   void RunResolvers();
 
  private:
@@ -116,27 +120,39 @@ class FieldReader {
   }
   // A reference to another object (its name or a path from a root).
   FieldReader& ObjectRef(const char* name, Ref<GameObject>& out);
-  // A reference to a component of type C on another object.
+  // A reference to a component of type C on another object (or on this
+  // object's children: a child's name is looked up below the owner first).
   template <class C>
   FieldReader& ComponentRef(const char* name, Ref<C>& out) {
     std::string target;
     if (!TakeRefText(name, target)) return *this;
-    LoadContext* ctx = &ctx_;
-    World* world = &owner_->world();
-    std::string path = PathOf(name);
-    Ref<C>* slot = &out;
-    // The component may be destroyed before resolution only if the owner is;
-    // the slot lives in the owner's component, kept alive by the load.
-    std::weak_ptr<const void> life = owner_->Life();
-    ctx_.resolvers.push_back([ctx, world, target, path, slot, life] {
-      if (life.expired()) return;
-      GameObject* o = ctx->ResolveObject(*world, target);
-      C* c = o ? o->GetComponent<C>() : nullptr;
-      if (!c) {
-        ctx->Error(path, "reference \"" + target + "\" names no object with the needed component");
-        return;
+    DeferComponentRef<C>(target, PathOf(name), &out);
+    return *this;
+  }
+  // A list of such references.
+  template <class C>
+  FieldReader& ComponentRefs(const char* name, std::vector<Ref<C>>& out) {
+    const nlohmann::json* j = Take(name);
+    if (!j) return *this;
+    if (!j->is_array()) {
+      WrongType(name, *j, "array of object names");
+      return *this;
+    }
+    out.assign(j->size(), Ref<C>());
+    for (size_t i = 0; i < j->size(); ++i) {
+      const std::string path = PathOf(name) + "/" + std::to_string(i);
+      if (!(*j)[i].is_string()) {
+        ctx_.Error(path, "expected an object name");
+        continue;
       }
-      *slot = c->template RefTo<C>();
+      DeferComponentRef<C>((*j)[i].get<std::string>(), path, &out[i]);
+    }
+    // Unresolved entries are dropped once resolution has run.
+    std::vector<Ref<C>>* list = &out;
+    std::weak_ptr<const void> life = owner_->Life();
+    ctx_.resolvers.push_back([list, life] {
+      if (life.expired()) return;
+      list->erase(std::remove_if(list->begin(), list->end(), [](const Ref<C>& r) { return !r; }), list->end());
     });
     return *this;
   }
@@ -152,6 +168,24 @@ class FieldReader {
   const nlohmann::json* Take(const char* name);
   bool TakeRefText(const char* name, std::string& out);
   void WrongType(const char* name, const nlohmann::json& j, const char* expected);
+  template <class C>
+  void DeferComponentRef(const std::string& target, const std::string& path, Ref<C>* slot) {
+    LoadContext* ctx = &ctx_;
+    World* world = &owner_->world();
+    GameObject* origin = owner_;
+    // The slot lives in a component of the owner, which the load keeps alive.
+    std::weak_ptr<const void> life = owner_->Life();
+    ctx_.resolvers.push_back([ctx, world, origin, target, path, slot, life] {
+      if (life.expired()) return;
+      GameObject* o = ctx->ResolveObject(*world, target, origin);
+      C* c = o ? o->GetComponent<C>() : nullptr;
+      if (!c) {
+        ctx->Error(path, "reference \"" + target + "\" names no object with the needed component");
+        return;
+      }
+      *slot = c->template RefTo<C>();
+    });
+  }
   std::string PathOf(const char* name) const { return path_ + "/" + name; }
   template <class T>
   static const char* TypeLabel() {
@@ -162,6 +196,7 @@ class FieldReader {
     else if constexpr (std::is_same_v<T, Vec2>) return "[x, y]";
     else if constexpr (std::is_same_v<T, Vec3>) return "[x, y, z]";
     else if constexpr (std::is_same_v<T, Color>) return "colour [r, g, b, a] or \"#RRGGBB\"";
+    else if constexpr (std::is_same_v<T, Ease>) return "easing name";
     else return "array";
   }
 

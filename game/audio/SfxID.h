@@ -3,6 +3,7 @@
 // they never change.
 
 #include <array>
+#include <nlohmann/json.hpp>
 #include <cstdint>
 #include <optional>
 #include <string_view>
@@ -65,6 +66,23 @@ inline std::optional<SfxID> SfxFromName(std::string_view name) {
   for (int i = 0; i < kSfxCount; ++i)
     if (kSfxNames[size_t(i)] == name) return SfxID(i);
   return std::nullopt;
+}
+
+// Scene fields name effects by their name (or number).
+inline bool ParseJson(const nlohmann::json& j, SfxID& out) {
+  if (j.is_string()) {
+    auto id = SfxFromName(j.get<std::string>());
+    if (!id) return false;
+    out = *id;
+    return true;
+  }
+  if (j.is_number_integer()) {
+    const int64_t v = j.get<int64_t>();
+    if (v < 0 || v >= kSfxCount) return false;
+    out = SfxID(v);
+    return true;
+  }
+  return false;
 }
 
 }  // namespace qs::game

@@ -157,6 +157,7 @@ class GameManager : public Component {
 
  private:
   void DestroyPreviewLetters();
+  void NotifyMoveCommitted();
   void RecolorPreview();
   GameObject* CreateLetterObject(char16_t c, Cell cell, float z, int sorting, Color color);
   void PlayUseSound(int newCount);

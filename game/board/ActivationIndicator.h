@@ -1,0 +1,60 @@
+#pragma once
+// Marks a locked cell that the player may unlock. In activation mode it
+// wobbles and pulses (with fading step sounds) until a press activates it.
+
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/core/FieldReader.h"
+#include "engine/core/Grid.h"
+#include "engine/core/Ref.h"
+#include "engine/tween/Tween.h"
+
+namespace qs {
+class RoundedRect;
+}
+
+namespace qs::game {
+
+class ActivationIndicator : public Component {
+ public:
+  const char* TypeName() const override { return "ActivationIndicator"; }
+  void ReadFields(FieldReader& f);
+
+  std::vector<Ref<RoundedRect>> rectangles;
+  float amplitude = 12;       // degrees
+  float speed = 5;            // radians per second
+  float pulseMinSize = 0.24f;
+  float pulseMaxSize = 0.36f;
+  float pulseDuration = 0.4f;  // one half cycle
+  int soundFullCycles = 2;
+  int soundFadeCycles = 2;
+
+  bool IsActivated() const { return isActivated_; }
+  qs::Cell Cell() const;
+  bool Wobbling() const { return wobble; }
+  int PulseStepCount() const { return pulseStepCount; }
+  const Tween& PulseTween() const { return pulseT; }
+
+  void SetWobble(bool on);
+  void SetPulse(bool on);
+  void Activate();
+
+  void Awake() override;
+  void OnEnable() override;
+  void Update() override;
+  void OnDisable() override;
+
+ private:
+  void ResetPulseVisuals();
+  void SetRectSize(float s);
+  void OnPulseStep();
+
+  bool wobble = false;
+  Tween pulseT;
+  Vec3 startRot{0, 0, 0};
+  int pulseStepCount = 0;
+  bool isActivated_ = false;
+};
+
+}  // namespace qs::game
