@@ -181,6 +181,14 @@ TEST_P(MusicTrack, DecodesToACalmLoopMasteredToMinus16Lufs) {
   EXPECT_LE(qs::audio::toDb(qs::audio::samplePeak(p)), -1.0) << "peak above -1 dBFS";
   EXPECT_NEAR(qs::audio::integratedLufs(p), -16.0, 1.0);
 
+  // A lopsided mix sounds like a broken speaker on a phone held in one hand.
+  if (p.ch.size() == 2) {
+    double energy[2] = {0, 0};
+    for (int c = 0; c < 2; ++c)
+      for (float v : p.ch[std::size_t(c)]) energy[c] += double(v) * v;
+    EXPECT_LE(std::fabs(10.0 * std::log10(energy[0] / energy[1])), 1.5) << "left and right differ in level";
+  }
+
   // The track starts from silence when music is switched on, and runs from
   // its end into its start when it loops: both must be smooth.
   EXPECT_LE(edgeLevel(p, 2), 0.02) << "track starts or ends on a step";

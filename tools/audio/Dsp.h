@@ -154,7 +154,7 @@ Buffer render(double seconds, F&& fn) {
   return b;
 }
 
-// A small Schroeder-Moorer room: four damped combs into two all-passes. Used
+// A Schroeder-Moorer room: eight damped combs into four all-passes. Used
 // dry/wet mixed on the chimes and the music so they sit in a space.
 struct Reverb {
   struct Comb {
@@ -166,15 +166,15 @@ struct Reverb {
     std::vector<float> buf;
     std::size_t i = 0;
   };
-  Comb combs[4];
-  AllPass passes[2];
+  Comb combs[8];
+  AllPass passes[4];
   float feedback, damp;
 
   explicit Reverb(double size = 0.8, double damping = 0.3, int spread = 0) {
-    const int combLen[4] = {1116, 1188, 1277, 1356};
-    const int passLen[2] = {556, 441};
-    for (int k = 0; k < 4; ++k) combs[k].buf.assign(std::size_t(combLen[k] + spread), 0.f);
-    for (int k = 0; k < 2; ++k) passes[k].buf.assign(std::size_t(passLen[k] + spread), 0.f);
+    const int combLen[8] = {1116, 1188, 1277, 1356, 1422, 1491, 1557, 1617};
+    const int passLen[4] = {556, 441, 341, 225};
+    for (int k = 0; k < 8; ++k) combs[k].buf.assign(std::size_t(combLen[k] + spread), 0.f);
+    for (int k = 0; k < 4; ++k) passes[k].buf.assign(std::size_t(passLen[k] + spread), 0.f);
     feedback = float(0.7 + 0.28 * size);
     damp = float(damping);
   }
@@ -187,7 +187,7 @@ struct Reverb {
       c.i = (c.i + 1) % c.buf.size();
       out += y;
     }
-    out *= 0.25f;
+    out *= 0.125f;
     for (auto& a : passes) {
       float b = a.buf[a.i];
       a.buf[a.i] = out + b * 0.5f;

@@ -71,15 +71,24 @@ class Loop {
     Planar out;
     out.rate = kRate;
     out.ch = {dry_[0], dry_[1]};
+    // Held chords ring the room's resonances differently in each channel;
+    // the two tails are set to the same energy so the image stays centred.
+    std::array<Buffer, 2> tails{Buffer(n_), Buffer(n_)};
+    double energy[2] = {0, 0};
     for (int c = 0; c < 2; ++c) {
       Reverb room(0.85, 0.35, c * 23);
       OnePoleLow dark;
-      for (int pass = 0; pass < 2; ++pass) {  // first pass only fills the tail
+      for (int pass = 0; pass < 2; ++pass) {  // the first pass only fills the tail
         for (std::size_t i = 0; i < n_; ++i) {
           float y = room.run(float(dark.run(send_[std::size_t(c)][i], 6000)));
-          if (pass == 1) out.ch[std::size_t(c)][i] += float(y * wet);
+          if (pass == 1) tails[std::size_t(c)][i] = y, energy[c] += double(y) * y;
         }
       }
+    }
+    const double mean = 0.5 * (energy[0] + energy[1]);
+    for (int c = 0; c < 2; ++c) {
+      const double g = energy[c] > 0 ? wet * std::sqrt(mean / energy[c]) : 0.0;
+      for (std::size_t i = 0; i < n_; ++i) out.ch[std::size_t(c)][i] += float(tails[std::size_t(c)][i] * g);
     }
     return out;
   }
@@ -198,7 +207,7 @@ Planar renderSong(const Song& s) {
     for (std::size_t k = 0; k < ch.pad.size(); ++k) {
       Buffer v = padVoice(saw, midiHz(ch.pad[k]), bar, bar * 0.6, s.padCutoff, 0.0035,
                           s.seed + uint32_t(b * 7 + int(k)));
-      loop.add(v, t0 - 0.25, 0.11, (double(k) / 1.5 - 1.0) * 0.6, 0.6);
+      loop.add(v, t0 - 0.25, 0.11, (double(k) / 1.5 - 1.0) * 0.6, 0.4);
     }
 
     // Bass: root on the one, a softer root or fifth on the three.
@@ -214,7 +223,10 @@ Planar renderSong(const Song& s) {
       double when = t0 + i * beat / s.arpPerBeat;
       double accent = (i % s.arpPerBeat == 0) ? 1.0 : 0.72;
       double vel = accent * (0.85 + 0.15 * rng.uniform());
-      double pan = (i % 2 ? 0.35 : -0.35);
+      // Alternate sides step by step, and swap the side of the accented
+      // step every beat, so neither channel gets all the strong notes.
+      int side = s.arpPerBeat > 1 ? (i % 2) ^ ((i / s.arpPerBeat) % 2) : i % 2;
+      double pan = side ? 0.35 : -0.35;
       if (s.arp == Arp::Pluck) {
         Buffer p = pluck(midiHz(note), 1.4, 0.5, s.seed * 31 + uint32_t(b * 64 + i));
         fadeEnds(p, 0.001, 0.2);
@@ -230,7 +242,7 @@ Planar renderSong(const Song& s) {
       loop.add(kickVoice(), t0 + 2 * beat, 0.14, 0, 0.0);
       for (int e = 0; e < 8; ++e) {
         double g = (e % 2) ? 0.055 : 0.025;
-        loop.add(shakerVoice(s.seed + uint32_t(b * 8 + e), 0.09), t0 + e * beat / 2, g, 0.3, 0.2);
+        loop.add(shakerVoice(s.seed + uint32_t(b * 8 + e), 0.09), t0 + e * beat / 2, g, (e / 2) % 2 ? 0.3 : -0.3, 0.2);
       }
     }
   }
