@@ -29,7 +29,8 @@ bool ToNumber(const std::string& s, T& out) {
 
 std::string Usage() {
   return "usage: quillsong [--scene NAME] [--data-dir DIR] [--assets DIR] [--seed N] [--headless]\n"
-         "                 [--fixed-dt S] [--frames N | --seconds S] [--screenshot FILE.png] [--window WxH]\n";
+         "                 [--fixed-dt S] [--frames N | --seconds S] [--script FILE] [--autoplay] [--dump FILE]\n"
+         "                 [--screenshot FILE.png] [--words FILE] [--set Component.field=value]... [--window WxH]\n";
 }
 
 std::optional<std::string> Parse(const std::vector<std::string>& args, Options& o) {
@@ -53,6 +54,20 @@ std::optional<std::string> Parse(const std::vector<std::string>& args, Options& 
       if (!value(o.assetsDir) || o.assetsDir.empty()) return "--assets needs a folder";
     } else if (a == "--screenshot") {
       if (!value(o.screenshot) || o.screenshot.empty()) return "--screenshot needs a file name";
+    } else if (a == "--script") {
+      if (!value(o.script) || o.script.empty()) return "--script needs a file";
+    } else if (a == "--dump") {
+      if (!value(o.dump) || o.dump.empty()) return "--dump needs a file name";
+    } else if (a == "--words") {
+      if (!value(o.words) || o.words.empty()) return "--words needs a word-list file";
+    } else if (a == "--autoplay") {
+      o.autoplay = true;
+    } else if (a == "--set") {
+      if (!value(v)) return "--set needs Component.field=value";
+      const size_t dot = v.find('.'), eq = v.find('=');
+      if (dot == std::string::npos || eq == std::string::npos || dot == 0 || eq < dot + 2)
+        return "--set needs Component.field=value, got \"" + v + "\"";
+      o.sets.push_back({v.substr(0, dot), v.substr(dot + 1, eq - dot - 1), v.substr(eq + 1)});
     } else if (a == "--seed") {
       uint32_t s;
       if (!value(v) || !ToNumber(v, s)) return "--seed needs a whole number from 0 to 4294967295";

@@ -2,6 +2,7 @@
 // The executable's command line. Parsing never exits: errors come back as
 // text so main can print them and exit with status 2.
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -19,6 +20,15 @@ struct Options {
   std::optional<float> seconds;
   std::string screenshot;
   int windowWidth = 540, windowHeight = 960;
+  std::string script;
+  std::string dump;
+  std::string words;
+  bool autoplay = false;
+  // --set Component.field=value, in order.
+  struct FieldOverride {
+    std::string component, field, valueText;
+  };
+  std::vector<FieldOverride> sets;
   bool help = false;
 };
 

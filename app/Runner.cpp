@@ -5,7 +5,12 @@
 #include <memory>
 #include <thread>
 
+#include "app/GameProbe.h"
+#include "app/Script.h"
+#include "app/ScriptRunner.h"
 #include "app/demo/DemoComponents.h"
+#include "engine/core/Files.h"
+#include "engine/core/SceneLoader.h"
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/DataPaths.h"
 #include "engine/core/Log.h"
@@ -45,6 +50,41 @@ std::unique_ptr<Platform> MakePlatform(const Options& o, const std::string& asse
   return std::make_unique<NullPlatform>(Vec2{float(o.windowWidth), float(o.windowHeight)});
 }
 
+// --set values are JSON; a bare word counts as text.
+nlohmann::json ParseOverrideValue(const std::string& text) {
+  nlohmann::json v = nlohmann::json::parse(text, nullptr, false);
+  if (v.is_discarded()) v = text;
+  return v;
+}
+
+// Applies the --set overrides to the first component of each type in the
+// scene that was just created, before anything in it awakes.
+bool ApplyOverrides(World& world, const std::vector<Options::FieldOverride>& sets, std::string& error) {
+  for (const auto& s : sets) {
+    Component* target = nullptr;
+    for (auto& obj : world.Objects()) {
+      if (obj->SceneHandle() != world.ActiveSceneHandle()) continue;
+      for (auto& c : obj->Components())
+        if (s.component == c->TypeName()) {
+          target = c.get();
+          break;
+        }
+      if (target) break;
+    }
+    if (!target) {
+      error = "--set " + s.component + "." + s.field + ": no " + s.component + " in scene '" +
+              world.ActiveSceneName() + "'";
+      return false;
+    }
+    nlohmann::json fields = {{s.field, ParseOverrideValue(s.valueText)}};
+    if (!SceneLoader::ApplyFields(*target, fields, "--set " + s.component + "." + s.field)) {
+      error = "--set " + s.component + "." + s.field + "=" + s.valueText + ": unknown field or wrong value type";
+      return false;
+    }
+  }
+  return true;
+}
+
 }  // namespace
 
 int Run(const Options& o, const char* argv0) {
@@ -70,7 +110,34 @@ int Run(const Options& o, const char* argv0) {
   world.time().SetFixedStep(fixedDt);
   if (!world.LoadBuildList(world.assetsDir)) return 1;
 
+  std::optional<Script> parsedScript;
+  if (!o.script.empty()) {
+    ReadResult text = Files::ReadAllText(o.script);
+    if (!text.Ok()) {
+      std::fprintf(stderr, "quillsong: %s\n", text.status.message.c_str());
+      return 2;
+    }
+    std::string error;
+    std::optional<Script> parsed = ParseScript(text.text, error);
+    if (!parsed) {
+      std::fprintf(stderr, "quillsong: %s: %s\n", o.script.c_str(), error.c_str());
+      return 2;
+    }
+    parsedScript = std::move(parsed);
+  }
+
+  std::vector<Options::FieldOverride> sets = o.sets;
+  if (!o.words.empty()) sets.insert(sets.begin(), {"LetterPicker", "dictionaryFile", nlohmann::json(o.words).dump()});
+  std::string overrideError;
+  if (!sets.empty()) {
+    world.beforeSceneAwake = [&sets, &overrideError](World& w) {
+      if (overrideError.empty()) ApplyOverrides(w, sets, overrideError);
+    };
+  }
+
   std::unique_ptr<Platform> platform = MakePlatform(o, world.assetsDir);
+  std::optional<ScriptRunner> script;
+  if (parsedScript) script.emplace(std::move(*parsedScript), MakeScriptHooks(platform.get()));
   world.SetPlatform(platform.get());
   world.SetScreenSize(platform->DrawableSize());
 
@@ -91,11 +158,22 @@ int Run(const Options& o, const char* argv0) {
   while (!world.QuitRequested()) {
     if (o.frames && frame >= *o.frames) break;
     if (o.seconds && world.time().UnscaledTime() >= double(*o.seconds) - 1e-6) break;
+    if (script && !script->BeforeFrame(world)) {
+      if (script->Error()) {
+        std::fprintf(stderr, "quillsong: %s: %s\n", o.script.c_str(), script->Error()->c_str());
+        return 2;
+      }
+      break;  // the script has ended (or quit)
+    }
     const auto now = Clock::now();
     const float dt = std::chrono::duration<float>(now - last).count();
     last = now;
     world.Step(dt);
     ++frame;
+    if (!overrideError.empty()) {
+      std::fprintf(stderr, "quillsong: %s\n", overrideError.c_str());
+      return 2;
+    }
     if (realTime && !o.headless) {
       // The backend's vsync usually paces us; this caps the rate when it does not.
       const int fps = world.time().TargetFrameRate() > 0 ? world.time().TargetFrameRate() : 60;
@@ -104,6 +182,7 @@ int Run(const Options& o, const char* argv0) {
       if (spent < budget) std::this_thread::sleep_for(budget - spent);
     }
   }
+  if (!o.dump.empty() && !WriteStateDump(world, o.dump)) return 1;
   if (!o.screenshot.empty() && !platform->SaveScreenshot(o.screenshot)) {
     Log::Error("Could not write the screenshot " + o.screenshot);
     return 1;

@@ -252,11 +252,15 @@ FieldReader& FieldReader::TemplateField(const char* name, TemplateRef& out) {
   return *this;
 }
 
-void FieldReader::ReportUnread() {
+void FieldReader::ReportUnread(bool asErrors) {
   if (!entry_.is_object()) return;
   for (auto it = entry_.begin(); it != entry_.end(); ++it) {
     if (it.key() == "type" || it.key() == "enabled") continue;
-    if (!read_.count(it.key())) ctx_.Warning(PathOf(it.key().c_str()), "unknown field (ignored)");
+    if (read_.count(it.key())) continue;
+    if (asErrors)
+      ctx_.Error(PathOf(it.key().c_str()), "unknown field");
+    else
+      ctx_.Warning(PathOf(it.key().c_str()), "unknown field (ignored)");
   }
 }
 

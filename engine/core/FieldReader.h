@@ -158,8 +158,8 @@ class FieldReader {
   }
   FieldReader& TemplateField(const char* name, TemplateRef& out);
 
-  // Reports fields present in the entry that nobody read.
-  void ReportUnread();
+  // Reports fields present in the entry that nobody read (warnings, or errors).
+  void ReportUnread(bool asErrors = false);
   LoadContext& context() { return ctx_; }
   GameObject* owner() const { return owner_; }
   void Error(const char* field, const std::string& message);

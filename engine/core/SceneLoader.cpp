@@ -318,7 +318,7 @@ bool SceneLoader::ApplyFields(Component& c, const json& fields, const std::strin
   LoadContext ctx(label);
   FieldReader reader(fields, "", ctx, &c.gameObject());
   e->read(c, reader);
-  reader.ReportUnread();
+  reader.ReportUnread(true);
   ctx.RunResolvers();
   return ctx.ErrorCount() == 0;
 }

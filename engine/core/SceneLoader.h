@@ -42,7 +42,8 @@ void ClearTemplateCache();
 // Creates the template's objects under parent (or at the scene root): Awake
 // and OnEnable run before it returns. nullptr for a null template.
 GameObject* Instantiate(World& world, const TemplateRef& t, GameObject* parent = nullptr);
-// Reads fields onto an existing component (the command line's --set).
+// Reads fields onto an existing component (the command line's --set); unknown
+// fields are errors there.
 bool ApplyFields(Component& c, const nlohmann::json& fields, const std::string& label);
 }  // namespace SceneLoader
 

@@ -410,6 +410,7 @@ bool World::CreateScene(const std::string& name) {
   } else {
     ok = SceneLoader::LoadSceneFile(*this, assetsDir + "/" + path);
   }
+  if (beforeSceneAwake) beforeSceneAwake(*this);
   EndCreationBatch();
   auto cbs = loadedCallbacks_;
   for (auto& [token, cb] : cbs) cb(name);

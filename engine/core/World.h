@@ -131,6 +131,9 @@ class World {
   bool QuitRequested() const { return quitRequested_; }
   // Hook run at step 10 (the platform draws); tests may set it to observe the frame.
   std::function<void(World&)> onRender;
+  // Runs when a scene's objects exist but before any of them awakes (the
+  // command line's field overrides use it).
+  std::function<void(World&)> beforeSceneAwake;
 
   // --- used by the scene loader and GameObject ---
   void BeginCreationBatch();
