@@ -11,11 +11,11 @@
 
 namespace qs {
 
-template <class Signature, std::size_t Capacity = 32>
+template <class Signature, std::size_t Capacity = 32, std::size_t Align = alignof(std::max_align_t)>
 class SmallFunction;
 
-template <class R, class... Args, std::size_t Capacity>
-class SmallFunction<R(Args...), Capacity> {
+template <class R, class... Args, std::size_t Capacity, std::size_t Align>
+class SmallFunction<R(Args...), Capacity, Align> {
  public:
   SmallFunction() noexcept = default;
   SmallFunction(std::nullptr_t) noexcept {}
@@ -69,8 +69,7 @@ class SmallFunction<R(Args...), Capacity> {
 
   template <class Fn>
   static constexpr bool FitsInline() {
-    return sizeof(Fn) <= Capacity && alignof(Fn) <= alignof(std::max_align_t) &&
-           std::is_nothrow_move_constructible_v<Fn>;
+    return sizeof(Fn) <= Capacity && alignof(Fn) <= Align && std::is_nothrow_move_constructible_v<Fn>;
   }
 
   template <class Fn>
@@ -96,7 +95,7 @@ class SmallFunction<R(Args...), Capacity> {
     }
   }
 
-  alignas(std::max_align_t) unsigned char buffer_[Capacity];
+  alignas(Align) unsigned char buffer_[Capacity];
   const Ops* ops_ = nullptr;
 };
 

@@ -259,7 +259,9 @@ class TweenManager {
   struct Child;
   enum class Kind : uint8_t;
   enum class StepResult : uint8_t;
-  using Setter = SmallFunction<void(const float*)>;
+  // Setters usually capture one or two pointers; 24 bytes keeps a tween's
+  // hot data within two cache lines.
+  using Setter = SmallFunction<void(const float*), 24, alignof(void*)>;
   using Getter = SmallFunction<void(float*)>;
 
   template <TweenValue T, class S>
@@ -335,6 +337,8 @@ class TweenManager {
   int activeCount_ = 0;
   int busy_ = 0;
   bool updating_ = false;
+  int walks_ = 0;              // walks over the update list in progress (it must not move)
+  bool needsCompact_ = false;  // something left the update list since the last compaction
   bool destroying_ = false;
 };
 

@@ -105,7 +105,9 @@ enum class TweenManager::StepResult : uint8_t {
   Gone,      // a callback killed, completed or rewound it: the caller must not touch it
 };
 
-struct TweenManager::Slot {
+// What a step reads, packed into two cache lines; the rest of a tween lives in
+// a parallel Cold array under the same index.
+struct alignas(64) TweenManager::Slot {
   uint32_t gen = 1;
   uint32_t flags = 0;
   Kind kind = Kind::Value;
@@ -116,23 +118,25 @@ struct TweenManager::Slot {
   int32_t loops = 1;
   int32_t completed = 0;
   float duration = 0, invDuration = 0;
-  float delay = 0, delayLeft = 0;
-  float loopTime = 0;  // time into the current loop
-  EaseFunction customEase = nullptr;
-  uint32_t idKey = 0;
+  float delayLeft = 0;
+  float loopTime = 0;     // time into the current loop
+  uint32_t self = 0;      // this slot's index (to reach its Cold part)
   uint32_t data = kNone;  // sequence or path data
-  const void* targetKey = nullptr;
   float from[4] = {0, 0, 0, 0}, to[4] = {0, 0, 0, 0};
+  Setter setter;
+  std::weak_ptr<const void> life;
+};
+
+struct TweenManager::Cold {
+  float delay = 0;
+  uint32_t idKey = 0;
+  const void* targetKey = nullptr;
+  EaseFunction customEase = nullptr;
   // Punch and shake.
   Vec3 strength;
   float amount = 0;  // punch elasticity, shake randomness (0..1)
   int32_t segments = 0;
   uint32_t seed = 0;
-  std::weak_ptr<const void> life;
-  Setter setter;
-};
-
-struct TweenManager::Cold {
   Getter getter;
   TweenCallback cb[5];
 };
@@ -259,12 +263,18 @@ uint32_t TweenManager::AllocSlot(Kind kind) {
   s.loops = 1;
   s.completed = 0;
   s.duration = s.invDuration = 0;
-  s.delay = s.delayLeft = 0;
+  s.delayLeft = 0;
   s.loopTime = 0;
-  s.customEase = nullptr;
-  s.idKey = 0;
+  s.self = i;
   s.data = kNone;
-  s.targetKey = nullptr;
+  Cold& c = m.cold[i];
+  c.delay = 0;
+  c.customEase = nullptr;
+  c.idKey = 0;
+  c.targetKey = nullptr;
+  // Entries of ended tweens linger until the next compaction; drop them
+  // rather than grow the list (not while a walk over the list is running).
+  if (m.active.size() == m.active.capacity() && walks_ == 0) Compact();
   m.active.push_back({i, s.gen});
   ++activeCount_;
   return i;
@@ -306,6 +316,8 @@ void TweenManager::FlushFrees() {
 }
 
 void TweenManager::Compact() {
+  if (!needsCompact_) return;
+  needsCompact_ = false;
   Impl& m = *impl_;
   auto keep = [&](const Impl::Entry& e) {
     const Slot& s = m.slots[e.index];
@@ -342,9 +354,10 @@ Tween TweenManager::CreatePunch(Vec3 strength, float duration, int vibrato, floa
   if (!t.mgr_) return t;
   Slot& s = SlotAt(t.index_);
   s.kind = Kind::Punch;
-  s.strength = strength;
-  s.amount = std::clamp(elasticity, 0.0f, 1.0f);
-  s.segments = std::max(1, static_cast<int32_t>(std::lround(std::max(vibrato, 0) * s.duration)));
+  Cold& c = ColdAt(t.index_);
+  c.strength = strength;
+  c.amount = std::clamp(elasticity, 0.0f, 1.0f);
+  c.segments = std::max(1, static_cast<int32_t>(std::lround(std::max(vibrato, 0) * s.duration)));
   return t;
 }
 
@@ -354,10 +367,11 @@ Tween TweenManager::CreateShake(float duration, Vec3 strength, int vibrato, floa
   if (!t.mgr_) return t;
   Slot& s = SlotAt(t.index_);
   s.kind = Kind::Shake;
-  s.strength = strength;
-  s.amount = std::clamp(randomness, 0.0f, 180.0f) / 180.0f;
-  s.segments = std::max(2, static_cast<int32_t>(std::lround(std::max(vibrato, 0) * s.duration)));
-  s.seed = NextRandom();
+  Cold& c = ColdAt(t.index_);
+  c.strength = strength;
+  c.amount = std::clamp(randomness, 0.0f, 180.0f) / 180.0f;
+  c.segments = std::max(2, static_cast<int32_t>(std::lround(std::max(vibrato, 0) * s.duration)));
+  c.seed = NextRandom();
   if (fadeOut) s.flags |= kFadeOut;
   return t;
 }
@@ -389,7 +403,7 @@ Tween TweenManager::DelayedCall(float delay, TweenCallback fn) {
   if (destroying_) return {};
   const uint32_t i = AllocSlot(Kind::Call);
   Slot& s = SlotAt(i);
-  s.delay = s.delayLeft = std::max(delay, 0.0f);
+  s.delayLeft = ColdAt(i).delay = std::max(delay, 0.0f);
   if (fn) {
     ColdAt(i).cb[kOnComplete] = std::move(fn);
     s.flags |= kHasCallback0 << kOnComplete;
@@ -460,21 +474,22 @@ void TweenManager::Capture(Slot& s, uint32_t i) {
 
 Vec3 TweenManager::SpecialValue(const Slot& s, float e) const {
   const Vec3 start{s.from[0], s.from[1], s.from[2]};
+  const Cold& cd = impl_->cold[s.self];
   switch (s.kind) {
     case Kind::Punch: {
       if (e <= 0.0f || e >= 1.0f) return start;
       // A decaying sine with `segments` half swings; swings back past the
       // start are scaled by the elasticity.
-      float w = std::sin(kPi * float(s.segments) * e);
-      if (w < 0) w *= s.amount;
-      return start + s.strength * (w * (1.0f - e));
+      float w = std::sin(kPi * float(cd.segments) * e);
+      if (w < 0) w *= cd.amount;
+      return start + cd.strength * (w * (1.0f - e));
     }
     case Kind::Shake: {
       if (e <= 0.0f || e >= 1.0f) return start;
       // Offsets at `segments` evenly spaced key points (the first and last are
       // zero), interpolated linearly. Each key point is a pure function of the
       // seed, so a shake needs no storage and a Goto lands on the same path.
-      const int n = s.segments;
+      const int n = cd.segments;
       const float x = e * float(n);
       const int k = std::min(static_cast<int>(x), n - 1);
       const float f = x - float(k);
@@ -483,12 +498,12 @@ Vec3 TweenManager::SpecialValue(const Slot& s, float e) const {
         const float m = (s.flags & kFadeOut) ? 1.0f - float(j - 1) / float(n - 1) : 1.0f;
         float c[3];
         for (int a = 0; a < 3; ++a) {
-          const uint32_t h = Mix(s.seed ^ (uint32_t(j) * 0x9E3779B1u) ^ (uint32_t(a + 1) * 0x85EBCA77u));
+          const uint32_t h = Mix(cd.seed ^ (uint32_t(j) * 0x9E3779B1u) ^ (uint32_t(a + 1) * 0x85EBCA77u));
           const float u = float(h >> 8) * (2.0f / 16777216.0f) - 1.0f;  // [-1, 1)
-          const float alt = ((j + ((s.seed >> a) & 1u)) & 1) ? 1.0f : -1.0f;
-          c[a] = (alt * (1.0f - s.amount) + u * s.amount) * m;
+          const float alt = ((j + ((cd.seed >> a) & 1u)) & 1) ? 1.0f : -1.0f;
+          c[a] = (alt * (1.0f - cd.amount) + u * cd.amount) * m;
         }
-        return Vec3{s.strength.x * c[0], s.strength.y * c[1], s.strength.z * c[2]};
+        return Vec3{cd.strength.x * c[0], cd.strength.y * c[1], cd.strength.z * c[2]};
       };
       return start + Lerp(key(k), key(k + 1), f);
     }
@@ -525,7 +540,7 @@ void TweenManager::Apply(Slot& s) {
     p = s.duration > 0 ? std::min(s.loopTime * s.invDuration, 1.0f) : 1.0f;
   }
   if (s.loopType == LoopType::Yoyo && (loop & 1)) p = 1.0f - p;
-  const float e = (s.flags & kCustomEase) ? s.customEase(p) : Evaluate(s.ease, p);
+  const float e = (s.flags & kCustomEase) ? impl_->cold[s.self].customEase(p) : Evaluate(s.ease, p);
   float v[4];
   if (s.kind == Kind::Value) {
     const float k = s.loopType == LoopType::Incremental ? float(loop) : 0.0f;
@@ -791,14 +806,15 @@ void TweenManager::SeekLeaf(uint32_t i, double t) {
   if (s.flags & kSilenced) return;
   if ((s.flags & kHasLife) && s.life.expired()) return;
   s.flags &= ~kComplete;
-  if (t < s.delay) {
-    s.delayLeft = static_cast<float>(s.delay - t);
+  const float delay = ColdAt(i).delay;
+  if (t < delay) {
+    s.delayLeft = static_cast<float>(delay - t);
     s.loopTime = 0;
     s.completed = 0;
     if (s.flags & kCaptured) Apply(s);  // a rewind shows the start value
     return;
   }
-  t -= s.delay;
+  t -= delay;
   s.delayLeft = 0;
   if (!(s.flags & kCaptured)) Capture(s, i);
   if (s.loops >= 0 && (s.duration <= 0 || t >= double(s.duration) * s.loops)) {
@@ -822,14 +838,15 @@ void TweenManager::SeekSequence(uint32_t i, double t) {
   if ((s.flags & kHasLife) && s.life.expired()) return;
   SeqData& q = impl_->seqs[s.data];
   s.flags &= ~kComplete;
-  if (t < s.delay) {
-    s.delayLeft = static_cast<float>(s.delay - t);
+  const float delay = ColdAt(i).delay;
+  if (t < delay) {
+    s.delayLeft = static_cast<float>(delay - t);
     s.completed = 0;
     q.loopTime = 0;
     RewindChildren(i);
     return;
   }
-  t -= s.delay;
+  t -= delay;
   s.delayLeft = 0;
   int32_t loop;
   if (s.loops >= 0 && (q.duration <= 0 || t >= q.duration * s.loops)) {
@@ -895,7 +912,7 @@ void TweenManager::RewindChildren(uint32_t si) {
 
 void TweenManager::ResetForPass(uint32_t i) {
   Slot& s = SlotAt(i);
-  s.delayLeft = s.delay;
+  s.delayLeft = ColdAt(i).delay;
   s.loopTime = 0;
   s.completed = 0;
   s.flags &= ~(kComplete | kStartFired);
@@ -915,7 +932,7 @@ void TweenManager::ResetForPass(uint32_t i) {
 double TweenManager::TotalLength(const Slot& s) const {
   const double one = s.kind == Kind::Sequence ? impl_->seqs[s.data].duration : double(s.duration);
   if (s.loops < 0) return kInf;
-  return double(s.delay) + one * s.loops;
+  return double(impl_->cold[s.self].delay) + one * s.loops;
 }
 
 // ---- Update and removal -----------------------------------------------------------
@@ -928,6 +945,7 @@ void TweenManager::Update(float scaledDt, float unscaledDt) {
   }
   BusyScope busy(*this);
   updating_ = true;
+  ++walks_;
   Impl& m = *impl_;
   // Only the tweens that existed when the walk began; newer ones wait a frame.
   const size_t n = m.active.size();
@@ -937,7 +955,7 @@ void TweenManager::Update(float scaledDt, float unscaledDt) {
     if (s.gen != e.gen || (s.flags & (kDead | kOwned | kPaused))) continue;
     StepTop(e.index, (s.flags & kUnscaled) ? unscaledDt : scaledDt);
   }
-  Compact();
+  if (--walks_ == 0) Compact();
   updating_ = false;
 }
 
@@ -962,6 +980,7 @@ void TweenManager::MarkDeadTree(uint32_t i, bool fireKill, bool silent) {
   std::vector<uint32_t>& pending = impl_->pendingFree;
   const size_t first = pending.size();
   pending.push_back(i);
+  needsCompact_ = true;
   for (size_t k = first; k < pending.size(); ++k) {
     Slot& s = SlotAt(pending[k]);
     s.flags |= kDead;
@@ -1029,10 +1048,11 @@ void TweenManager::GotoSlot(uint32_t i, float time, bool andPlay) {
     return;
   }
   const double t = std::max(0.0, double(time));
-  const double total = s.loops < 0 ? kInf : TotalLength(s) - s.delay;
+  const float delay = ColdAt(i).delay;
+  const double total = s.loops < 0 ? kInf : TotalLength(s) - delay;
   s.flags |= kStepped;
   if (t >= total) {
-    SeekAny(i, s.delay + total);
+    SeekAny(i, delay + total);
     s.flags |= kComplete;
     if (s.flags & (kHasCallback0 << kOnComplete)) {
       if (!Fire(i, s.gen, s.epoch, kOnComplete)) return;
@@ -1040,7 +1060,7 @@ void TweenManager::GotoSlot(uint32_t i, float time, bool andPlay) {
     RemoveTop(i, true);
     return;
   }
-  SeekAny(i, s.delay + t);
+  SeekAny(i, delay + t);
   PauseSlot(i, !andPlay);
 }
 
@@ -1059,6 +1079,7 @@ template <class Op>
 int TweenManager::ForEachTop(Op&& op) {
   if (destroying_) return 0;
   BusyScope busy(*this);
+  ++walks_;
   Impl& m = *impl_;
   int count = 0;
   const size_t n = m.active.size();
@@ -1068,6 +1089,7 @@ int TweenManager::ForEachTop(Op&& op) {
     if (s.gen != e.gen || (s.flags & (kDead | kOwned))) continue;
     if (op(e.index, s)) ++count;
   }
+  --walks_;
   return count;
 }
 
@@ -1091,8 +1113,8 @@ uint32_t TweenManager::FindId(std::string_view id) const {
 int TweenManager::Pause(std::string_view id) {
   const uint32_t key = FindId(id);
   if (!key) return 0;
-  return ForEachTop([&](uint32_t i, const Slot& s) {
-    if (s.idKey != key) return false;
+  return ForEachTop([&](uint32_t i, const Slot&) {
+    if (impl_->cold[i].idKey != key) return false;
     PauseSlot(i, true);
     return true;
   });
@@ -1100,8 +1122,8 @@ int TweenManager::Pause(std::string_view id) {
 int TweenManager::Play(std::string_view id) {
   const uint32_t key = FindId(id);
   if (!key) return 0;
-  return ForEachTop([&](uint32_t i, const Slot& s) {
-    if (s.idKey != key) return false;
+  return ForEachTop([&](uint32_t i, const Slot&) {
+    if (impl_->cold[i].idKey != key) return false;
     PauseSlot(i, false);
     return true;
   });
@@ -1109,8 +1131,8 @@ int TweenManager::Play(std::string_view id) {
 int TweenManager::Kill(std::string_view id, bool complete) {
   const uint32_t key = FindId(id);
   if (!key) return 0;
-  return ForEachTop([&](uint32_t i, const Slot& s) {
-    if (s.idKey != key) return false;
+  return ForEachTop([&](uint32_t i, const Slot&) {
+    if (impl_->cold[i].idKey != key) return false;
     KillSlot(i, complete);
     return true;
   });
@@ -1118,8 +1140,8 @@ int TweenManager::Kill(std::string_view id, bool complete) {
 int TweenManager::Complete(std::string_view id) {
   const uint32_t key = FindId(id);
   if (!key) return 0;
-  return ForEachTop([&](uint32_t i, const Slot& s) {
-    if (s.idKey != key) return false;
+  return ForEachTop([&](uint32_t i, const Slot&) {
+    if (impl_->cold[i].idKey != key) return false;
     CompleteSlot(i);
     return true;
   });
@@ -1127,8 +1149,8 @@ int TweenManager::Complete(std::string_view id) {
 int TweenManager::Goto(std::string_view id, float time, bool andPlay) {
   const uint32_t key = FindId(id);
   if (!key) return 0;
-  return ForEachTop([&](uint32_t i, const Slot& s) {
-    if (s.idKey != key) return false;
+  return ForEachTop([&](uint32_t i, const Slot&) {
+    if (impl_->cold[i].idKey != key) return false;
     GotoSlot(i, time, andPlay);
     return true;
   });
@@ -1136,8 +1158,8 @@ int TweenManager::Goto(std::string_view id, float time, bool andPlay) {
 int TweenManager::Restart(std::string_view id) {
   const uint32_t key = FindId(id);
   if (!key) return 0;
-  return ForEachTop([&](uint32_t i, const Slot& s) {
-    if (s.idKey != key) return false;
+  return ForEachTop([&](uint32_t i, const Slot&) {
+    if (impl_->cold[i].idKey != key) return false;
     RestartSlot(i);
     return true;
   });
@@ -1147,7 +1169,7 @@ bool TweenManager::IsTweening(std::string_view id, bool alsoCheckPlaying) const 
   if (!key || destroying_) return false;
   for (const Impl::Entry& e : impl_->active) {
     const Slot& s = impl_->slots[e.index];
-    if (s.gen == e.gen && !(s.flags & (kDead | kOwned)) && s.idKey == key &&
+    if (s.gen == e.gen && !(s.flags & (kDead | kOwned)) && impl_->cold[e.index].idKey == key &&
         (!alsoCheckPlaying || !(s.flags & kPaused)))
       return true;
   }
@@ -1156,40 +1178,40 @@ bool TweenManager::IsTweening(std::string_view id, bool alsoCheckPlaying) const 
 
 int TweenManager::PauseTarget(const void* key) {
   if (!key) return 0;
-  return ForEachTop([&](uint32_t i, const Slot& s) {
-    if (s.targetKey != key) return false;
+  return ForEachTop([&](uint32_t i, const Slot&) {
+    if (impl_->cold[i].targetKey != key) return false;
     PauseSlot(i, true);
     return true;
   });
 }
 int TweenManager::PlayTarget(const void* key) {
   if (!key) return 0;
-  return ForEachTop([&](uint32_t i, const Slot& s) {
-    if (s.targetKey != key) return false;
+  return ForEachTop([&](uint32_t i, const Slot&) {
+    if (impl_->cold[i].targetKey != key) return false;
     PauseSlot(i, false);
     return true;
   });
 }
 int TweenManager::KillTarget(const void* key, bool complete) {
   if (!key) return 0;
-  return ForEachTop([&](uint32_t i, const Slot& s) {
-    if (s.targetKey != key) return false;
+  return ForEachTop([&](uint32_t i, const Slot&) {
+    if (impl_->cold[i].targetKey != key) return false;
     KillSlot(i, complete);
     return true;
   });
 }
 int TweenManager::CompleteTarget(const void* key) {
   if (!key) return 0;
-  return ForEachTop([&](uint32_t i, const Slot& s) {
-    if (s.targetKey != key) return false;
+  return ForEachTop([&](uint32_t i, const Slot&) {
+    if (impl_->cold[i].targetKey != key) return false;
     CompleteSlot(i);
     return true;
   });
 }
 int TweenManager::GotoTarget(const void* key, float time, bool andPlay) {
   if (!key) return 0;
-  return ForEachTop([&](uint32_t i, const Slot& s) {
-    if (s.targetKey != key) return false;
+  return ForEachTop([&](uint32_t i, const Slot&) {
+    if (impl_->cold[i].targetKey != key) return false;
     GotoSlot(i, time, andPlay);
     return true;
   });
@@ -1198,7 +1220,7 @@ bool TweenManager::IsTweeningTarget(const void* key, bool alsoCheckPlaying) cons
   if (!key || destroying_) return false;
   for (const Impl::Entry& e : impl_->active) {
     const Slot& s = impl_->slots[e.index];
-    if (s.gen == e.gen && !(s.flags & (kDead | kOwned)) && s.targetKey == key &&
+    if (s.gen == e.gen && !(s.flags & (kDead | kOwned)) && impl_->cold[e.index].targetKey == key &&
         (!alsoCheckPlaying || !(s.flags & kPaused)))
       return true;
   }
@@ -1272,6 +1294,7 @@ bool TweenManager::SeqAdd(uint32_t si, uint32_t sg, double at, int mode, Tween t
   d.children.insert(pos, std::move(ch));
   c->flags |= kOwned;
   --activeCount_;
+  needsCompact_ = true;
   return true;
 }
 
@@ -1408,7 +1431,7 @@ float TweenHandleBase<Self>::Duration() const {
 template <class Self>
 float TweenHandleBase<Self>::Delay() const {
   const auto* s = mgr_ ? mgr_->Live(index_, gen_) : nullptr;
-  return s ? s->delay : 0.0f;
+  return s ? mgr_->ColdAt(index_).delay : 0.0f;
 }
 template <class Self>
 int TweenHandleBase<Self>::Loops() const {
@@ -1432,7 +1455,7 @@ Self TweenHandleBase<Self>::SetEase(Ease ease) {
 template <class Self>
 Self TweenHandleBase<Self>::SetEase(EaseFunction curve) {
   if (auto* s = mgr_ ? mgr_->Live(index_, gen_) : nullptr) {
-    s->customEase = curve;
+    mgr_->ColdAt(index_).customEase = curve;
     if (curve)
       s->flags |= kCustomEase;
     else
@@ -1443,8 +1466,9 @@ Self TweenHandleBase<Self>::SetEase(EaseFunction curve) {
 template <class Self>
 Self TweenHandleBase<Self>::SetDelay(float seconds) {
   if (auto* s = mgr_ ? mgr_->Configurable(index_, gen_, "SetDelay") : nullptr) {
-    s->delay = std::max(seconds, 0.0f);
-    if (!(s->flags & kStepped)) s->delayLeft = s->delay;
+    const float delay = std::max(seconds, 0.0f);
+    mgr_->ColdAt(index_).delay = delay;
+    if (!(s->flags & kStepped)) s->delayLeft = delay;
   }
   return Me();
 }
@@ -1458,13 +1482,13 @@ Self TweenHandleBase<Self>::SetLoops(int count, LoopType type) {
 }
 template <class Self>
 Self TweenHandleBase<Self>::SetId(std::string_view id) {
-  if (auto* s = mgr_ ? mgr_->Live(index_, gen_) : nullptr) s->idKey = mgr_->InternId(id);
+  if (mgr_ && mgr_->Live(index_, gen_)) mgr_->ColdAt(index_).idKey = mgr_->InternId(id);
   return Me();
 }
 template <class Self>
 Self TweenHandleBase<Self>::SetTarget(const void* key, std::weak_ptr<const void> life) {
   if (auto* s = mgr_ ? mgr_->Live(index_, gen_) : nullptr) {
-    s->targetKey = key;
+    mgr_->ColdAt(index_).targetKey = key;
     const std::weak_ptr<const void> empty;
     const bool set = life.owner_before(empty) || empty.owner_before(life);
     s->life = std::move(life);

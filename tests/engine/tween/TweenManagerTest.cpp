@@ -425,6 +425,21 @@ TEST_F(TweenTest, KillByIdFromACallbackDuringUpdate) {
   EXPECT_EQ(mgr.ActiveCount(), 0);
 }
 
+TEST_F(TweenTest, KillByIdReachesEveryTweenWhileItsCallbacksMakeNewOnes) {
+  // The update list is full when the first OnKill makes a tween: it must grow
+  // rather than be compacted under the walk, or originals would be skipped.
+  mgr.SetCapacity(4, 0);
+  int kills = 0;
+  for (int i = 0; i < 4; ++i)
+    ValueTo(1, 1).SetId("X").OnKill([&] {
+      ++kills;
+      ValueTo(1, 1).SetId("X");
+    });
+  EXPECT_EQ(mgr.Kill("X"), 4);
+  EXPECT_EQ(kills, 4);
+  EXPECT_EQ(mgr.ActiveCount(), 4);  // the replacements, untouched by that kill
+}
+
 // ---- Liveness ----------------------------------------------------------------------------
 
 struct Target {
