@@ -1,0 +1,125 @@
+#include "game/words/WordCard.h"
+
+#include "engine/core/World.h"
+#include "engine/render/Line.h"
+#include "engine/render/RoundedRect.h"
+#include "engine/render/TextLabel.h"
+#include "engine/tween/Tween.h"
+#include "engine/tween/TweenShortcuts.h"
+#include "game/audio/SoundManager.h"
+#include "game/board/GameManager.h"
+#include "game/words/WordSelector.h"
+
+namespace qs::game {
+
+void WordCard::ReadFields(FieldReader& f) {
+  f.ComponentRef("textMesh", textMesh);
+  f.ObjectRef("crossLine", crossLine);
+  f.ComponentRefs("rectangles", rectangles);
+  f("cornerRadiusRect1", cornerRadiusRect1)("cornerRadiusRect2", cornerRadiusRect2)(
+      "cornerAnimDuration", cornerAnimDuration)("invalidClickSound", invalidClickSound)(
+      "crossWobbleAngle", crossWobbleAngle)("crossWobbleDuration", crossWobbleDuration)("crossWobbleVibrato",
+                                                                                        crossWobbleVibrato);
+}
+
+void WordCard::Awake() {
+  if (auto* c = gameObject().GetComponent<BoxCollider2D>()) col = c->RefTo<BoxCollider2D>();
+}
+
+void WordCard::OnDestroy() {
+  // The corner tweens are bound to the rectangles, but a rectangle may sit
+  // outside the card's own hierarchy; stop them by id so none outlives the card.
+  TweenManager& tm = world().tweens();
+  for (auto& r : rectangles)
+    if (RoundedRect* rect = r.get()) tm.Kill(CornerTweenId(*rect));
+}
+
+bool WordCard::IsInteractable() const {
+  BoxCollider2D* c = col.get();
+  return c && c->enabled();
+}
+
+bool WordCard::IsCrossShown() const {
+  GameObject* x = crossLine.get();
+  return x && x->activeSelf();
+}
+
+bool WordCard::IsBold() const {
+  TextLabel* t = textMesh.get();
+  return t && t->style.bold;
+}
+
+void WordCard::Init(const std::u16string& w) {
+  word = w;
+  if (TextLabel* t = textMesh.get()) t->SetText(ToUtf8(w));
+  if (GameObject* x = crossLine.get()) x->SetActive(false);
+}
+
+void WordCard::SetInteractable(bool on) {
+  if (BoxCollider2D* c = col.get()) c->SetEnabled(on);
+}
+
+void WordCard::SetBold(bool on) {
+  if (TextLabel* t = textMesh.get()) t->style.bold = on;
+}
+
+void WordCard::SetCross(bool on) {
+  GameObject* x = crossLine.get();
+  if (x && x->activeSelf() != on) x->SetActive(on);
+}
+
+std::string WordCard::CornerTweenId(const RoundedRect& rect) {
+  return "card_corner_anim_" + std::to_string(rect.gameObject().InstanceId());
+}
+
+void WordCard::UpdateMyCorners(bool roundTop, bool roundBottom) {
+  TweenManager& tm = world().tweens();
+  for (size_t i = 0; i < rectangles.size(); ++i) {
+    RoundedRect* rect = rectangles[i].get();
+    if (!rect) continue;
+    const float r = i == 0 ? cornerRadiusRect1 : cornerRadiusRect2;
+    const float t = roundTop ? r : 0.0f;
+    const float b = roundBottom ? r : 0.0f;
+    const CornerRadii from = rect->cornerRadii;
+    const CornerRadii to{b, t, t, b};  // bottom-left, top-left, top-right, bottom-right
+    tm.FromTo(
+          0.0f, 1.0f,
+          [rect, from, to](float k) {
+            for (size_t c = 0; c < 4; ++c) rect->cornerRadii[c] = Lerp(from[c], to[c], k);
+          },
+          cornerAnimDuration)
+        .SetTarget(rect, rect->Life())
+        .SetId(CornerTweenId(*rect));
+  }
+}
+
+void WordCard::FadeOut(float duration) {
+  TweenManager& tm = world().tweens();
+  if (TextLabel* t = textMesh.get()) tween::Fade(tm, *t, 0.0f, duration);
+  if (IsCrossShown())
+    for (Line* l : crossLine->GetComponentsInChildren<Line>(true)) tween::Fade(tm, *l, 0.0f, duration);
+  for (auto& r : rectangles)
+    if (RoundedRect* rect = r.get()) tween::Fade(tm, *rect, 0.0f, duration);
+}
+
+void WordCard::PlayInvalidClickFeedback() {
+  GameObject* x = crossLine.get();
+  if (!x) return;
+  TweenManager& tm = world().tweens();
+  tm.KillTarget(x);
+  x->SetLocalEulerAngles({0, 0, 0});
+  SoundManager::Play(invalidClickSound, 1);
+  tween::PunchRotation(tm, *x, {0, 0, crossWobbleAngle}, crossWobbleDuration, crossWobbleVibrato, 1);
+}
+
+void WordCard::OnPointerClick() {
+  if (GameManager* gm = GameManager::Instance())
+    if (gm->IsGameFinished() || gm->IsExternalInputBlocked()) return;
+  if (IsCrossShown()) {
+    PlayInvalidClickFeedback();
+    return;
+  }
+  if (WordSelector* ws = WordSelector::Instance()) ws->OnCardClicked(this);
+}
+
+}  // namespace qs::game
