@@ -214,6 +214,7 @@ const TweenManager::Slot* TweenManager::Live(uint32_t index, uint32_t gen) const
 }
 
 void TweenManager::SetCapacity(int tweens, int sequences) {
+  if (destroying_) return;
   Impl& m = *impl_;
   const uint32_t want = static_cast<uint32_t>(std::max(tweens, 0));
   m.slots.Reserve(want);
@@ -710,7 +711,7 @@ TweenManager::StepResult TweenManager::StepSequence(uint32_t i, double dt) {
       q.loopTime = 0;
       break;  // an empty looping sequence completes one loop per step
     }
-    if (++guard >= kMaxLoopsPerStep) {
+    if (s.loops < 0 && ++guard >= kMaxLoopsPerStep) {
       q.loopTime = std::isfinite(q.loopTime) ? std::fmod(q.loopTime, q.duration) : 0.0;
       guard = 0;
     }
@@ -944,6 +945,10 @@ void TweenManager::Update(float scaledDt, float unscaledDt) {
     return;
   }
   BusyScope busy(*this);
+  // A broken clock (NaN, negative, infinite) must not poison the timelines.
+  auto sane = [](float dt) { return (dt >= 0.0f && dt <= 1.0e6f) ? dt : 0.0f; };
+  scaledDt = sane(scaledDt);
+  unscaledDt = sane(unscaledDt);
   updating_ = true;
   ++walks_;
   Impl& m = *impl_;
@@ -1094,7 +1099,7 @@ int TweenManager::ForEachTop(Op&& op) {
 }
 
 uint32_t TweenManager::InternId(std::string_view id) {
-  if (id.empty()) return 0;
+  if (id.empty() || destroying_) return 0;
   auto& ids = impl_->ids;
   if (auto it = ids.find(id); it != ids.end()) return it->second;
   const uint32_t key = static_cast<uint32_t>(ids.size()) + 1;
@@ -1103,7 +1108,7 @@ uint32_t TweenManager::InternId(std::string_view id) {
 }
 
 uint32_t TweenManager::FindId(std::string_view id) const {
-  if (id.empty()) return 0;
+  if (id.empty() || destroying_) return 0;
   auto it = impl_->ids.find(id);
   return it == impl_->ids.end() ? 0 : it->second;
 }

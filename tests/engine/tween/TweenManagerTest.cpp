@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -340,6 +341,16 @@ TEST_F(TweenTest, UnscaledTweensRunWhileTimeScaleIsZero) {
   EXPECT_EQ(scaled, 0.0f);
 }
 
+TEST_F(TweenTest, ABrokenFrameTimeIsIgnored) {
+  Tween t = ValueTo(1, 1).SetLoops(-1, LoopType::Yoyo);
+  mgr.Update(0.25f, 0.25f);
+  for (float bad : {std::numeric_limits<float>::quiet_NaN(), -1.0f, std::numeric_limits<float>::infinity()})
+    mgr.Update(bad, bad);
+  mgr.Update(0.25f, 0.25f);
+  EXPECT_FLOAT_EQ(value, 0.5f);
+  EXPECT_FLOAT_EQ(t.Elapsed(), 0.5f);
+}
+
 TEST_F(TweenTest, ActiveCountIncludesPausedDelayedAndEndlessTweens) {
   ValueTo(1, 1);                   // running
   ValueTo(1, 1).Pause();           // paused before it ever ran
@@ -517,16 +528,40 @@ TEST_F(TweenTest, StaleHandleIsHarmlessAfterItsSlotIsReused) {
   EXPECT_FALSE(oldCallback);
 }
 
+// Captured by a callback; calls back into the manager when destroyed, as a
+// component's cleanup might while the world shuts down.
+struct CallsBackOnDestroy {
+  TweenManager* mgr;
+  int* calls;
+  ~CallsBackOnDestroy() {
+    if (!mgr) return;
+    ++*calls;
+    mgr->Kill("X");
+    mgr->KillTarget(this);
+    mgr->IsTweening("X");
+    mgr->SetCapacity(10, 10);
+    mgr->To([] { return 0.0f; }, [](float) {}, 1.0f, 1.0f).SetId("X").Kill();
+    mgr->NewSequence().Append(mgr->DelayedCall(1, [] {}));
+  }
+  CallsBackOnDestroy(TweenManager* m, int* c) : mgr(m), calls(c) {}
+  CallsBackOnDestroy(CallsBackOnDestroy&& o) noexcept : mgr(o.mgr), calls(o.calls) { o.mgr = nullptr; }
+};
+
 TEST_F(TweenTest, DefaultHandleAndDestroyedManagerAreSafe) {
   Tween none;
   EXPECT_FALSE(none.IsActive());
   none.SetDelay(1).OnComplete([] {}).Kill();
   bool called = false;
+  int destroyed = 0;
   {
     TweenManager local;
-    local.To([] { return 0.0f; }, [](float) {}, 1.0f, 1.0f).OnKill([&] { called = true; });
+    local.To([] { return 0.0f; }, [](float) {}, 1.0f, 1.0f).SetId("X").OnKill([&] { called = true; });
+    auto guard = std::make_shared<CallsBackOnDestroy>(&local, &destroyed);
+    local.DelayedCall(5, [guard] {});
+    guard.reset();  // the callback holds the last reference
   }
   EXPECT_FALSE(called);  // a manager going away drops its tweens without callbacks
+  EXPECT_EQ(destroyed, 1);
 }
 
 TEST_F(TweenTest, CapacityIsReusedAcrossStarts) {
