@@ -1,5 +1,26 @@
 // Registers the game's component types with the engine's scene loader.
-// Game components are added here as they land.
+#include "engine/core/ComponentRegistry.h"
+#include "game/audio/SoundManager.h"
+#include "game/board/ActivationIndicator.h"
+#include "game/board/GameManager.h"
+#include "game/board/Tile.h"
+#include "game/board/TileCornerController.h"
+#include "game/progress/BarManager.h"
+#include "game/words/LetterPicker.h"
+#include "game/words/WordSelector.h"
+
 namespace qs::game {
-void RegisterGameComponents() {}
+
+void RegisterGameComponents() {
+  auto& r = ComponentRegistry::Get();
+  r.Register<GameManager>("GameManager");
+  r.Register<Tile>("Tile");
+  r.Register<TileCornerController>("TileCornerController");
+  r.Register<ActivationIndicator>("ActivationIndicator");
+  r.Register<SoundManager>("SoundManager");
+  RegisterLetterPicker();
+  RegisterCardComponents();
+  RegisterBarManager();
+}
+
 }  // namespace qs::game

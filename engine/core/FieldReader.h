@@ -158,6 +158,8 @@ class FieldReader {
   }
   FieldReader& TemplateField(const char* name, TemplateRef& out);
 
+  // The raw JSON of a field (marked as read), or nullptr when absent.
+  const nlohmann::json* Raw(const char* name) { return Take(name); }
   // Reports fields present in the entry that nobody read (warnings, or errors).
   void ReportUnread(bool asErrors = false);
   LoadContext& context() { return ctx_; }

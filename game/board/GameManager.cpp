@@ -7,12 +7,96 @@
 #include "engine/core/World.h"
 #include "game/board/Tile.h"
 #include "game/board/TileCornerController.h"
+#include "game/board/LetterVisuals.h"
+#include "game/progress/BarManager.h"
 
 namespace qs::game {
 
 GameManager* GameManager::Instance() { return SingleInstance<GameManager>::Get(); }
 
 BarManager* GameManager::BarMgr() const { return barManager.get(); }
+
+void GameManager::ReadFields(FieldReader& f) {
+  f.TemplateField("letterTemplate", letterTemplate);
+  f.TemplateField("countTextTemplate", countTextTemplate);
+  f.TemplateField("templateToPlace", templateToPlace);
+  f.TemplateField("crossTemplate", crossTemplate);
+  f.TemplateField("popupTemplate", popupTemplate);
+  f.TemplateField("flyingTileTemplate", flyingTileTemplate);
+  f.TemplateField("removalDiscTemplate", removalDiscTemplate);
+  f("endlessMode", endlessMode)("gameOverBackgroundColor", gameOverBackgroundColor)(
+      "cameraFadeDuration", cameraFadeDuration)("letterFadeDuration", letterFadeDuration)(
+      "indicatorShrinkDuration", indicatorShrinkDuration)("crossAppearDuration", crossAppearDuration)(
+      "perIndicatorDelay", perIndicatorDelay)("crossWobbleAngle", crossWobbleAngle)(
+      "crossWobbleSpeed", crossWobbleSpeed)("gameOverPreCrossDelay", gameOverPreCrossDelay)(
+      "gameOverClickEnableDelay", gameOverClickEnableDelay)("winSound", winSound)(
+      "winFadeOutDuration", winFadeOutDuration)("winWaveStartDelay", winWaveStartDelay)(
+      "winTileVanishDuration", winTileVanishDuration)("winDelayBetweenTiles", winDelayBetweenTiles)(
+      "winDelayBetweenRows", winDelayBetweenRows)("winTileVanishEase", winTileVanishEase);
+  f("popupFlightDur", popupFlightDur)("popupSpawnDelay", popupSpawnDelay)("popupEase", popupEase)(
+      "popupArcOffset", popupArcOffset)("popupFlipSide", popupFlipSide)("popupGrowDur", popupGrowDur)(
+      "popupShrinkDur", popupShrinkDur)("popupGrowEase", popupGrowEase)("popupShrinkEase", popupShrinkEase);
+  f("previewColor", previewColor)("previewErrorColor", previewErrorColor)("placedLetterColor", placedLetterColor)(
+      "placedCountColor", placedCountColor)("overlapHighlightColor", overlapHighlightColor);
+  f("letterPulsePeak", letterPulsePeak)("letterPulsePeakOvlp", letterPulsePeakOvlp)(
+      "letterPulseTime", letterPulseTime)("letterWaveDelay", letterWaveDelay)(
+      "letterPulseEaseOut", letterPulseEaseOut)("letterPulseEaseIn", letterPulseEaseIn);
+  f("discWaveDelay", discWaveDelay)("discFlightDur", discFlightDur)("discEase", discEase)(
+      "discGrowDur", discGrowDur)("discShrinkDur", discShrinkDur)("discGrowEase", discGrowEase)(
+      "discShrinkEase", discShrinkEase);
+  f("previewZ", previewZ)("placedZ", placedZ)("previewSorting", previewSorting)("placedSorting", placedSorting)(
+      "letterShrinkDur", letterShrinkDur)("letterShrinkEase", letterShrinkEase)("tileGrowDur", tileGrowDur)(
+      "tileGrowEase", tileGrowEase)("restartShrinkDuration", restartShrinkDuration)(
+      "restartShrinkEase", restartShrinkEase);
+}
+
+void GameManager::Awake() {
+  world().time().SetTargetFrameRate(60);
+  if (!SingleInstance<GameManager>::ClaimOrDestroyObject(*this)) return;
+  if (Camera* c = world().MainCamera()) mainCamera = c->RefTo<Camera>();
+  if (Tilemap* t = world().FindObjectOfType<Tilemap>()) boardTilemap = t->RefTo<Tilemap>();
+  if (BarManager* b = world().FindObjectOfType<BarManager>()) barManager = b->RefTo<BarManager>();
+  ScanBoard();
+  FindBackgroundTiles();
+  UpdateAllTileCorners(false);
+}
+
+void GameManager::Start() { RequestStateCheck(); }
+
+void GameManager::OnDestroy() { SingleInstance<GameManager>::Release(*this); }
+
+void GameManager::Update() {
+  const Input& in = world().input();
+  if (_isGameFinished && in.PointerPressed()) {
+    // One tap speeds the running win or lose animation up, once per scene.
+    if (isAnimatingWin && !hasSpedUp) {
+      hasSpedUp = true;
+      winDelayBetweenTiles *= 0.5f;
+      winDelayBetweenRows *= 0.5f;
+    } else if (isAnimatingLose && !hasSpedUp) {
+      hasSpedUp = true;
+      perIndicatorDelay *= 0.5f;
+    }
+  }
+  if (!_isGameOverStateActive) {
+    if (_isInputBlockedExternally || _isGameFinished) return;
+    if (!_isSelectingExpansion) {
+      if (in.PointerPressed()) BeginDraw();
+      if (_isDrawing) {
+        if (in.PointerHeld()) ContinueDraw();
+        if (_isDrawing && in.PointerReleased()) EndDraw();
+      }
+    } else if (in.PointerPressed()) {
+      TryActivateIndicator();
+    }
+    return;
+  }
+  if (_allowGameOverTapRestartFallback && in.PointerPressed()) {
+    _allowGameOverTapRestartFallback = false;
+    _isGameOverStateActive = false;
+    world().LoadScene(world().ActiveSceneName());
+  }
+}
 
 int GameManager::CountFreeCells() const {
   int n = 0;
@@ -46,5 +130,32 @@ void GameManager::FindBackgroundTiles() {
     if (Tile* t = c->gameObject().GetComponent<Tile>()) _backgroundTiles[t->Cell()] = c->RefTo<TileCornerController>();
   }
 }
+
+}  // namespace qs::game
+
+namespace qs::game {
+
+GameObject* GameManager::CreateLetterObject(char16_t c, Cell cell, float z, int sorting, Color color) {
+  if (!letterTemplate) return nullptr;
+  GameObject* o = SceneLoader::Instantiate(world(), letterTemplate);
+  if (!o) return nullptr;
+  o->SetPosition(CellCenterWS(cell, z));
+  o->SetLocalEulerAngles({0, 0, 0});
+  SetFirstSpriteOrder(*o, sorting);
+  if (Ref<TextLabel> l = FirstLabel(*o)) {
+    SetLabelText(*l, ToUtf8(std::u16string(1, c)));
+    SetLabelColor(*l, color);
+  }
+  return o;
+}
+
+// The score keeper and the achievement rules join the board with the endless
+// scoring; until they are in a scene these calls have nobody to tell.
+void GameManager::NotifyMoveCommitted() {}
+void GameManager::NotifyLettersRemoved(int, bool) {}
+void GameManager::AddScorePoint() {}
+
+void GameManager::RequestStateCheck() {}
+void GameManager::NotifyAllTilesUnlockedIfNeeded() {}
 
 }  // namespace qs::game

@@ -143,6 +143,8 @@ class GameManager : public Component {
   void ExitActivationMode();
   bool TryActivateIndicator();
   void HandleIndicatorActivation(ActivationIndicator& ind);
+  void UpdateAllTileCorners(bool animate);
+  void UpdateAffectedTileCorners(Cell position, bool animateCenter);
 
   // --- end of run (checks are settled once every tween has finished) ---
   void RequestStateCheck();
@@ -158,12 +160,15 @@ class GameManager : public Component {
  private:
   void DestroyPreviewLetters();
   void NotifyMoveCommitted();
+  void NotifyLettersRemoved(int count, bool wholeWord);
+  static void AddScorePoint();
   void RecolorPreview();
   GameObject* CreateLetterObject(char16_t c, Cell cell, float z, int sorting, Color color);
   void PlayUseSound(int newCount);
   void OnLetterUsedTwice(CellInfo& ci);
   void RemoveLetterWithDisc(Cell cell, float discDelay);
   void FinishTileActivation();
+  void OnTileGrown(Cell cell, Ref<GameObject> tile, bool hadCorners);
 
   std::map<Cell, CellInfo> _grid;
   std::set<Cell> _boardCells;

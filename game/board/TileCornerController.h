@@ -1,11 +1,15 @@
 #pragma once
-// Rounds the outer corners of a board tile's rectangles by its neighbours.
+// Rounds a background tile's corners only where it borders no playable cell,
+// so the board reads as one shape with rounded outer corners.
 
 #include <array>
+#include <set>
+#include <string>
 #include <vector>
 
 #include "engine/core/Component.h"
 #include "engine/core/FieldReader.h"
+#include "engine/core/Grid.h"
 #include "engine/core/Ref.h"
 
 namespace qs {
@@ -22,14 +26,17 @@ class TileCornerController : public Component {
   // Corner radii bottom-left, top-left, top-right, bottom-right.
   using Radii = std::array<float, 4>;
   std::vector<Ref<RoundedRect>> rectangles;
-  float cornerRadius = 0.3f;
-  float cornerAnimDuration = 0.2f;
+  float cornerRadiusRect1 = 0.2f;
+  float cornerRadiusRect2 = 0.2f;
+  float animationDuration = 0.25f;
+  float radiiEpsilon = 0.001f;
 
-  // Rounds each corner whose two edge neighbours and diagonal are all missing.
-  void ApplyCorners(bool hasUp, bool hasDown, bool hasLeft, bool hasRight, bool hasUpLeft, bool hasUpRight,
-                    bool hasDownLeft, bool hasDownRight, bool animate);
-  Radii CurrentRadii() const;
-  void SetRadiiImmediate(const Radii& r);
+  void UpdateCorners(qs::Cell myPosition, const std::set<qs::Cell>& allBoardCells, bool animate);
+  // The target radii of rectangle k for the given neighbours.
+  Radii TargetRadii(size_t k, bool up, bool right, bool down, bool left) const;
+  std::string CornerTweenId(size_t k) const;
+
+  void OnDestroy() override;
 };
 
 }  // namespace qs::game

@@ -1,0 +1,151 @@
+// The level-up pause, activation mode and the unlocking of locked tiles.
+#include "engine/core/Camera.h"
+#include "engine/core/Collider.h"
+#include "engine/core/World.h"
+#include "engine/tween/Tween.h"
+#include "engine/tween/TweenShortcuts.h"
+#include "game/audio/SoundManager.h"
+#include "game/board/ActivationIndicator.h"
+#include "game/board/GameManager.h"
+#include "game/board/Tile.h"
+#include "game/board/TileCornerController.h"
+#include "game/progress/BarManager.h"
+#include "game/words/WordSelector.h"
+
+namespace qs::game {
+
+void GameManager::BeginLevelUpPause() {
+  if (_isLevelUpPause) return;
+  _isLevelUpPause = true;
+  if (BarManager* b = barManager.get()) b->StartPulseLoop();
+  world().tweens().Pause(POPUP_ID);
+}
+
+void GameManager::EndLevelUpPause() {
+  if (!_isLevelUpPause) return;
+  _isLevelUpPause = false;
+  if (BarManager* b = barManager.get()) b->StopPulseLoop();
+  if (!_isGameFinished) {
+    world().tweens().Play(POPUP_ID);
+    if (BarManager* b = barManager.get()) b->ClearIfPending();
+  }
+}
+
+void GameManager::EnterActivationMode(int tilesToSelect) {
+  if (_isSelectingExpansion) return;
+  _isSelectingExpansion = true;
+  _remainingSelection = tilesToSelect;
+  for (ActivationIndicator* ind : world().FindObjectsOfType<ActivationIndicator>()) {
+    ind->SetWobble(true);
+    ind->SetPulse(true);
+  }
+}
+
+void GameManager::ExitActivationMode() {
+  _isSelectingExpansion = false;
+  for (ActivationIndicator* ind : world().FindObjectsOfType<ActivationIndicator>()) {
+    ind->SetWobble(false);
+    ind->SetPulse(false);
+  }
+}
+
+bool GameManager::TryActivateIndicator() {
+  Camera* cam = mainCamera.get();
+  if (!cam) return false;
+  const Vec3 p = cam->ScreenToWorldPoint(world().input().PointerPosition());
+  Collider* hit = Physics2D::OverlapPoint(world(), p.xy());
+  if (!hit) return false;
+  ActivationIndicator* ind = hit->gameObject().GetComponent<ActivationIndicator>();
+  if (!ind || ind->IsActivated()) return false;
+  ind->Activate();
+  return true;
+}
+
+bool GameManager::HasAnyActivationIndicators() const {
+  for (ActivationIndicator* ind : world().FindObjectsOfType<ActivationIndicator>())
+    if (!ind->IsActivated() && !ind->IsDestroyRequested()) return true;
+  return false;
+}
+
+void GameManager::HandleIndicatorActivation(ActivationIndicator& ind) {
+  const Cell cell = ind.Cell();
+  const Vec3 ws = CellCenterWS(cell, 0);
+  const TemplateRef& tpl = flyingTileTemplate ? flyingTileTemplate : templateToPlace;
+  if (!tpl) return;  // nothing to place: the cell stays locked
+  // The new tile joins the board's grid, so its cell is computed like the others.
+  GameObject* parent = nullptr;
+  if (Tilemap* map = boardTilemap.get()) parent = &map->gameObject();
+  GameObject* tile = SceneLoader::Instantiate(world(), tpl, parent);
+  if (!tile) return;
+  tile->SetPosition({ws.x, ws.y, ws.z - 0.2f});
+  tile->SetLocalEulerAngles({0, 0, 0});
+  TileCornerController* corners = tile->GetComponent<TileCornerController>();
+  _boardCells.insert(cell);
+  _expandedCells.insert(cell);
+  if (corners) _backgroundTiles[cell] = corners->RefTo<TileCornerController>();
+  UpdateAffectedTileCorners(cell, false);
+  SoundManager::Play(SfxID::NewTile, 1);
+  tile->SetLocalScale({0, 0, 0});
+  Ref<GameManager> self = RefTo<GameManager>();
+  Ref<GameObject> tileRef = tile->GetRef();
+  const bool hadCorners = corners != nullptr;
+  tween::Scale(world().tweens(), *tile, 1.0f, tileGrowDur).SetEase(tileGrowEase).OnComplete([=] {
+    if (GameManager* gm = self.get()) gm->OnTileGrown(cell, tileRef, hadCorners);
+  });
+}
+
+void GameManager::OnTileGrown(Cell cell, Ref<GameObject> tile, bool hadCorners) {
+  if (GameObject* t = tile.get()) {
+    t->SetPosition(CellCenterWS(cell, 0));
+    if (!hadCorners)
+      if (auto* corners = t->GetComponent<TileCornerController>()) {
+        _backgroundTiles[cell] = corners->RefTo<TileCornerController>();
+        UpdateAffectedTileCorners(cell, false);
+      }
+  }
+  FinishTileActivation();
+}
+
+void GameManager::UpdateAllTileCorners(bool animate) {
+  for (auto& [cell, c] : _backgroundTiles)
+    if (TileCornerController* tc = c.get()) tc->UpdateCorners(cell, _boardCells, animate);
+}
+
+void GameManager::UpdateAffectedTileCorners(Cell position, bool animateCenter) {
+  for (int dx = -1; dx <= 1; ++dx)
+    for (int dy = -1; dy <= 1; ++dy) {
+      const Cell c{position.x + dx, position.y + dy};
+      auto it = _backgroundTiles.find(c);
+      if (it == _backgroundTiles.end()) continue;
+      if (TileCornerController* tc = it->second.get())
+        tc->UpdateCorners(c, _boardCells, (dx == 0 && dy == 0) ? animateCenter : true);
+    }
+}
+
+// Runs when the new tile has grown in.
+void GameManager::FinishTileActivation() {
+  --_remainingSelection;
+  if (!endlessMode) {
+    const bool anyLeft = HasAnyActivationIndicators();
+    if (_remainingSelection <= 0) {
+      ExitActivationMode();
+      if (!anyLeft) {
+        if (BarManager* b = barManager.get()) b->StopPulseLoop();
+        world().tweens().Kill(POPUP_ID);
+        RequestStateCheck();
+        return;
+      }
+      EndLevelUpPause();
+    } else if (!anyLeft) {
+      RequestStateCheck();
+      return;
+    }
+  } else if (_remainingSelection <= 0) {
+    ExitActivationMode();
+    EndLevelUpPause();
+  }
+  if (WordSelector* ws = WordSelector::Instance()) ws->RefreshCardStates();
+  RequestStateCheck();
+}
+
+}  // namespace qs::game

@@ -1,0 +1,188 @@
+#include <random>
+
+#include "BoardFixture.h"
+
+namespace qs::game::test {
+namespace {
+
+class Drawing : public BoardTest {
+ protected:
+  void SetUp() override {
+    BoardTest::SetUp();
+    BuildBoard({"####.",
+                "####.",
+                "####.",
+                "....#"});
+  }
+};
+
+TEST_F(Drawing, PressOffTheBoardOrWithoutAWordStartsNothing) {
+  Press({4, 3});  // outside the grid's tiles
+  EXPECT_FALSE(gm->IsDrawing()) << "no word selected";
+  gm->SetCurrentWord(std::optional<std::string>("cat"));
+  Press({4, 3});
+  EXPECT_FALSE(gm->IsDrawing()) << "not a playable cell";
+  Release();
+  Press({0, 3});
+  EXPECT_TRUE(gm->IsDrawing());
+  EXPECT_EQ(PreviewText(), "C");
+}
+
+TEST_F(Drawing, OneEdgeNeighbourPerFrameNoDiagonals) {
+  gm->SetCurrentWord(std::optional<std::string>("word"));
+  Press({0, 1});
+  MoveTo({1, 2});  // diagonal
+  EXPECT_EQ(gm->CurrentPathLength(), 1);
+  MoveTo({2, 1});  // skips a cell
+  EXPECT_EQ(gm->CurrentPathLength(), 1);
+  MoveTo({1, 1});
+  MoveTo({1, 2});
+  EXPECT_EQ(PreviewText(), "WOR");
+  EXPECT_EQ(gm->Path(), (std::vector<Cell>{{0, 1}, {1, 1}, {1, 2}}));
+}
+
+TEST_F(Drawing, BacktrackOnlyOntoTheSecondToLastCell) {
+  gm->SetCurrentWord(std::optional<std::string>("words"));
+  Press({0, 1});
+  MoveTo({1, 1});
+  MoveTo({1, 2});
+  MoveTo({0, 2});
+  EXPECT_EQ(PreviewText(), "WORD");
+  MoveTo({0, 1});  // in the path but not the second-to-last: nothing
+  EXPECT_EQ(PreviewText(), "WORD");
+  MoveTo({0, 2});
+  MoveTo({1, 2});  // second-to-last of W O R D -> takes D back
+  EXPECT_EQ(PreviewText(), "WOR");
+  MoveTo({1, 1});
+  EXPECT_EQ(PreviewText(), "WO");
+}
+
+TEST_F(Drawing, AFullPathIgnoresFurtherCells) {
+  gm->SetCurrentWord(std::optional<std::string>("ab"));
+  Press({0, 1});
+  MoveTo({1, 1});
+  MoveTo({2, 1});
+  EXPECT_EQ(PreviewText(), "AB");
+}
+
+TEST_F(Drawing, MismatchTurnsTheWholePreviewRedAndBacktrackingClearsIt) {
+  Place("cat", {{0, 1}, {1, 1}, {2, 1}});
+  gm->SetCurrentWord(std::optional<std::string>("dog"));
+  Press({0, 2});
+  MoveTo({0, 1});  // holds C: mismatch
+  EXPECT_EQ(gm->MismatchCount(), 1);
+  for (auto& p : gm->PreviewLetters()) EXPECT_EQ(LetterColor(*p.get()), gm->previewErrorColor);
+  MoveTo({0, 2});
+  EXPECT_EQ(gm->MismatchCount(), 0);
+  for (auto& p : gm->PreviewLetters()) EXPECT_EQ(LetterColor(*p.get()), gm->previewColor);
+}
+
+TEST_F(Drawing, APressOnADifferentLetterStartsRed) {
+  Place("cat", {{0, 1}, {1, 1}, {2, 1}});
+  gm->SetCurrentWord(std::optional<std::string>("dog"));
+  Press({1, 1});
+  ASSERT_EQ(gm->PreviewLetters().size(), 1u);
+  EXPECT_EQ(LetterColor(*gm->PreviewLetters()[0].get()), gm->previewErrorColor);
+}
+
+TEST_F(Drawing, ReleaseCommitsOnlyACompleteCleanPath) {
+  struct Case {
+    const char* name;
+    std::vector<Cell> path;
+    bool commits;
+  };
+  // "cat" already on row 1; the word drawn is "cab".
+  for (const Case& c : {Case{"short", {{0, 3}, {1, 3}}, false},
+                        Case{"mismatch", {{0, 1}, {1, 1}, {2, 1}}, false},
+                        Case{"clean over empties", {{0, 3}, {1, 3}, {2, 3}}, true},
+                        Case{"clean with overlaps", {{0, 1}, {1, 1}, {1, 2}}, true}}) {
+    TearDownBoard();
+    SetUp();  // the same 4-row board again
+    Place("cat", {{0, 1}, {1, 1}, {2, 1}});
+    gm->SetCurrentWord(std::optional<std::string>("cab"));
+    Drag(c.path);
+    Step(60);
+    EXPECT_EQ(!gm->CurrentWord().has_value(), c.commits) << c.name;
+    EXPECT_TRUE(gm->PreviewLetters().empty()) << c.name;
+    EXPECT_EQ(LetterAt(c.path.back()) == 'B', c.commits) << c.name;
+  }
+}
+
+TEST_F(Drawing, UseCountsColourAndRemoveLetters) {
+  Place("cat", {{0, 1}, {1, 1}, {2, 1}});
+  EXPECT_EQ(OverlapAt({1, 1}), 1);
+  Place("spa", {{1, 3}, {1, 2}, {1, 1}});  // crosses the A once
+  EXPECT_EQ(OverlapAt({1, 1}), 2);
+  EXPECT_EQ(gm->Grid().at({1, 1}).letterLabel->GetColor(), gm->overlapHighlightColor);
+  EXPECT_EQ(gm->Grid().at({0, 1}).letterLabel->GetColor(), gm->placedLetterColor);
+  Place("ran", {{1, 3}, {1, 1}, {0, 3}});  // not adjacent: no commit
+  EXPECT_EQ(OverlapAt({1, 1}), 2);
+  Place("cat", {{0, 1}, {1, 1}, {2, 1}});  // third use of A, second of C and T
+  EXPECT_EQ(LetterAt({1, 1}), '.') << "the third use removes the letter once it has shrunk";
+  EXPECT_EQ(OverlapAt({0, 1}), 2);
+  EXPECT_EQ(OverlapAt({2, 1}), 2);
+}
+
+// --- the placement test ---
+
+bool ReferenceCanPlace(const GameManager& gm, const std::u16string& w) {
+  for (const Cell& c : gm.BoardCells()) {
+    std::set<Cell> visited;
+    if (gm.SearchFrom(c, w, 0, visited)) return true;
+  }
+  return false;
+}
+
+TEST_F(Drawing, PlacementTestEdgeCases) {
+  EXPECT_FALSE(gm->CanPlaceWord(std::string_view("abcdefghijklmnop"))) << "longer than the board";
+  Place("cat", {{0, 1}, {1, 1}, {2, 1}});
+  EXPECT_TRUE(gm->CanPlaceWord(std::string_view("CAT"))) << "exactly over placed letters";
+  EXPECT_TRUE(gm->CanPlaceWord(std::string_view("cat"))) << "case does not matter";
+  EXPECT_TRUE(gm->CanPlaceWord(std::string_view("tac")));
+}
+
+TEST_F(Drawing, PlacementTestNeverUsesACellTwice) {
+  TearDownBoard();
+  BoardTest::SetUp();
+  BuildBoard({"##"});
+  ASSERT_EQ(gm->BoardCells().size(), 2u);
+  EXPECT_TRUE(gm->CanPlaceWord(std::string_view("aa")));
+  EXPECT_FALSE(gm->CanPlaceWord(std::string_view("aaa")));
+}
+
+TEST_F(Drawing, FastPlacementTestMatchesTheSearchOnRandomBoards) {
+  std::mt19937 rng(1234);
+  int placeable = 0;
+  const char16_t letters[] = u"ABCDE";
+  for (int round = 0; round < 300; ++round) {
+    TearDownBoard();
+    BoardTest::SetUp();
+    // A random 5 x 5 board with holes.
+    std::vector<std::string> rows(5, std::string(5, '.'));
+    for (auto& r : rows)
+      for (auto& ch : r) ch = (rng() % 5) ? '#' : '.';
+    BuildBoard(rows);
+    // Random letters on half the cells, written straight through the game's commit path.
+    for (const Cell& c : std::vector<Cell>(gm->BoardCells().begin(), gm->BoardCells().end())) {
+      if (rng() % 3 == 0) continue;
+      gm->SetCurrentWord(std::optional<std::u16string>(std::u16string(1, letters[rng() % 4])));
+      Press(c);
+      Release();
+    }
+    Step(30);
+    for (int k = 0; k < 12; ++k) {
+      std::u16string w;
+      const int len = 3 + int(rng() % 6);
+      for (int i = 0; i < len; ++i) w.push_back(letters[rng() % 5]);
+      const bool fits = ReferenceCanPlace(*gm, w);
+      placeable += fits ? 1 : 0;
+      ASSERT_EQ(gm->CanPlaceWord(w), fits) << "round " << round << " word " << ToUtf8(w);
+    }
+  }
+  // Both answers must occur often, or the comparison proves little.
+  EXPECT_GT(placeable, 360);
+  EXPECT_LT(placeable, 3240);
+}
+
+}  // namespace
+}  // namespace qs::game::test
