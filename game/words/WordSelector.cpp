@@ -319,7 +319,7 @@ void WordSelector::LaunchOverflowWave(int discCount) {
         .SetId(SHAKE_ID);
   SoundManager::Play(SfxID::WordCardShake, 1);
 
-  const std::vector<Cell> targets = gm->GetDiscTargetsPlanned(discCount);
+  const std::vector<Cell> targets = PlanDiscTargets(*gm, discCount);
   BarManager* bar = gm->BarMgr();
   for (int k = 0; k < discCount; ++k) {
     std::optional<Cell> cell;
@@ -353,8 +353,12 @@ void WordSelector::LaunchOverflowWave(int discCount) {
     World* w = &world();
     seq.OnComplete([self, discRef, cell, w] {
       if (GameObject* d = discRef.get()) w->Destroy(d);
-      if (WordSelector* s = self.get()) s->DiscLanded(cell);
+      if (WordSelector* s = self.get()) {
+        std::erase_if(s->_pendingHits, [&](const PendingHit& h) { return h.disc == discRef; });
+        s->DiscLanded(cell);
+      }
     });
+    if (cell) _pendingHits.push_back({*cell, discRef});
     if (!cell) {
       // Bound for the bar: it waits out a level-up pause like the point popups,
       // also when it is thrown during the pause.
@@ -364,10 +368,28 @@ void WordSelector::LaunchOverflowWave(int discCount) {
   }
 }
 
+std::vector<Cell> WordSelector::PlanDiscTargets(GameManager& gm, int discCount) {
+  // The board plans from the letters' uses so far. Discs of earlier bounces
+  // that are still in the air will hit too, so their cells are taken out of
+  // the plan first: however fast bounces follow each other, no letter is
+  // planned more hits than it can take. Taking one entry of a cell out of a
+  // shuffled plan leaves the rest just as shuffled.
+  std::erase_if(_pendingHits, [](const PendingHit& h) { return !h.disc; });
+  std::vector<Cell> plan = gm.GetDiscTargetsPlanned(std::numeric_limits<int>::max());
+  for (const PendingHit& h : _pendingHits)
+    if (auto it = std::find(plan.begin(), plan.end(), h.cell); it != plan.end()) plan.erase(it);
+  if (discCount >= 0 && size_t(discCount) < plan.size()) plan.resize(size_t(discCount));
+  return plan;
+}
+
 void WordSelector::DiscLanded(std::optional<Cell> cell) {
   GameManager* gm = GameManager::Instance();
   if (!gm) return;
   if (cell) {
+    // A letter already on its way out (a word passed over it meanwhile) takes
+    // no further hit; the hit is dropped like one on an emptied cell.
+    auto it = gm->Grid().find(*cell);
+    if (it != gm->Grid().end() && it->second.overlap >= 3) return;
     SoundManager::Play(SfxID::DiscHitLetter, 1);
     gm->ApplyDotHit(*cell);
   } else {

@@ -22,6 +22,7 @@
 namespace qs::game {
 
 class WordCard;
+class GameManager;
 
 class WordSelector : public Component {
  public:
@@ -93,6 +94,14 @@ class WordSelector : public Component {
   void RequestBoardCheck();
   void FindHighestSpawnPoint(const GameObject* exclude);
   void DiscLanded(std::optional<Cell> cell);
+  std::vector<Cell> PlanDiscTargets(GameManager& gm, int discCount);
+
+  // A bounce disc on its way to a letter: its hit is already spoken for.
+  struct PendingHit {
+    Cell cell;
+    Ref<GameObject> disc;
+  };
+  std::vector<PendingHit> _pendingHits;
 
   std::vector<Ref<WordCard>> _cards;
   Ref<WordCard> _selectedCard;
