@@ -9,23 +9,119 @@
 #include "engine/core/Platform.h"
 #include "engine/core/World.h"
 #include "engine/tween/Tween.h"
+#include "game/board/ActivationIndicator.h"
+#include "game/board/GameManager.h"
+#include "game/progress/BarManager.h"
+#include "game/words/LetterPicker.h"
+#include "game/words/WordCard.h"
+#include "game/words/WordSelector.h"
 
 namespace qs::app {
 
+using game::GameManager;
+
 std::optional<Vec2> CellToScreen(World& world, Cell cell) {
   Camera* cam = world.MainCamera();
+  if (!cam) return std::nullopt;
+  if (GameManager* gm = GameManager::Instance()) return cam->WorldToScreenPoint(gm->CellCenterWS(cell, 0));
   Tilemap* map = world.FindObjectOfType<Tilemap>();
-  if (!cam || !map) return std::nullopt;
+  if (!map) return std::nullopt;
   return cam->WorldToScreenPoint(map->GetCellCenterWorld(cell));
 }
 
-std::optional<Vec2> CardToScreen(World&, int) { return std::nullopt; }
+std::optional<Vec2> CardToScreen(World& world, int index) {
+  Camera* cam = world.MainCamera();
+  game::WordSelector* ws = game::WordSelector::Instance();
+  if (!cam || !ws || index < 0) return std::nullopt;
+  std::vector<game::WordCard*> cards = ws->Cards();
+  if (size_t(index) >= cards.size()) return std::nullopt;
+  return cam->WorldToScreenPoint(cards[size_t(index)]->gameObject().Position());
+}
+
+namespace {
+
+nlohmann::json CellJson(Cell c) { return nlohmann::json::array({c.x, c.y}); }
+
+template <class Cells>
+nlohmann::json CellsJson(const Cells& cells) {
+  nlohmann::json a = nlohmann::json::array();
+  for (const Cell& c : cells) a.push_back(CellJson(c));
+  return a;
+}
+
+void DumpBoard(World& world, nlohmann::json& j) {
+  GameManager* gm = GameManager::Instance();
+  if (!gm) return;
+  j["finished"] = gm->IsGameFinished();
+  j["gameOverState"] = gm->IsGameOverStateActive();
+  j["activationMode"] = gm->IsInActivationMode();
+  j["levelUpPause"] = gm->IsLevelUpPause();
+  j["drawing"] = gm->IsDrawing();
+  j["currentWord"] = gm->CurrentWord() ? nlohmann::json(game::ToUtf8(*gm->CurrentWord())) : nlohmann::json();
+  j["inputBlocked"] = gm->IsExternalInputBlocked();
+  j["boardCells"] = CellsJson(gm->BoardCells());
+  j["expandedCells"] = CellsJson(gm->ExpandedCells());
+  nlohmann::json grid = nlohmann::json::array();
+  for (const auto& [cell, ci] : gm->Grid())
+    grid.push_back({{"x", cell.x}, {"y", cell.y}, {"letter", game::ToUtf8(std::u16string(1, ci.letter))},
+                    {"overlap", ci.overlap}});
+  j["grid"] = grid;
+  std::vector<Cell> indicators;
+  for (auto* ind : world.FindObjectsOfType<game::ActivationIndicator>())
+    if (!ind->IsActivated() && !ind->IsDestroyRequested()) indicators.push_back(ind->Cell());
+  j["indicators"] = CellsJson(indicators);
+}
+
+void DumpCards(nlohmann::json& j) {
+  game::WordSelector* ws = game::WordSelector::Instance();
+  if (!ws) return;
+  nlohmann::json cards = nlohmann::json::array();
+  game::WordCard* selected = ws->SelectedCard();
+  for (game::WordCard* c : ws->Cards())
+    cards.push_back({{"word", game::ToUtf8(c->Word())},
+                     {"crossed", c->IsCrossShown()},
+                     {"bold", c->IsBold()},
+                     {"selected", c == selected},
+                     {"interactable", c->IsInteractable()}});
+  j["cards"] = cards;
+}
+
+void DumpBar(nlohmann::json& j) {
+  GameManager* gm = GameManager::Instance();
+  game::BarManager* bar = gm ? gm->BarMgr() : nullptr;
+  if (!bar) return;
+  j["bar"] = {{"fill", bar->CurrentFill()}, {"segments", bar->SegmentCount()}, {"clearPending", bar->IsClearPending()}};
+}
+
+void DumpLetters(nlohmann::json& j) {
+  game::LetterPicker* lp = game::LetterPicker::Instance();
+  if (!lp) return;
+  std::u16string bank(lp->Bank().begin(), lp->Bank().end());
+  std::u16string remaining(lp->RemainingLetters().begin(), lp->RemainingLetters().end());
+  nlohmann::json pool = nlohmann::json::array();
+  for (const auto& w : lp->AvailableWords()) pool.push_back(game::ToUtf8(w));
+  int minLen = 0, maxLen = 0;
+  lp->GetCurrentWordLengthRange(minLen, maxLen);
+  j["letters"] = {{"sequence", game::ToUtf8(lp->ActiveLetterBankString())},
+                  {"bank", game::ToUtf8(bank)},
+                  {"remaining", game::ToUtf8(remaining)},
+                  {"pool", pool},
+                  {"minLen", minLen},
+                  {"maxLen", maxLen},
+                  {"progress", lp->BankProgress()}};
+}
+
+}  // namespace
 
 nlohmann::json BuildStateDump(World& world) {
   nlohmann::json j;
   j["scene"] = world.ActiveSceneName();
   j["frame"] = world.time().FrameCount();
   j["time"] = world.time().TimeSinceStart();
+  DumpBoard(world, j);
+  DumpCards(j);
+  DumpBar(j);
+  DumpLetters(j);
   j["activeTweens"] = world.tweens().ActiveCount();
   return j;
 }
