@@ -3,6 +3,7 @@
 #include "engine/core/Camera.h"
 #include "engine/core/Collider.h"
 #include "engine/core/Grid.h"
+#include "engine/render/RenderComponents.h"
 
 namespace qs {
 
@@ -43,6 +44,7 @@ void RegisterEngineComponents() {
   r.Register<BoxCollider>("BoxCollider", [](BoxCollider& c, FieldReader& f) {
     f("size", c.size)("center", c.center)("isTrigger", c.isTrigger);
   });
+  RegisterRenderComponents();
 }
 
 }  // namespace qs

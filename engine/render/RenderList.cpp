@@ -1,0 +1,84 @@
+#include "engine/render/RenderList.h"
+
+#include <cmath>
+#include <cstring>
+
+namespace qs {
+
+Rgba8 Rgba8::From(Color c) {
+  auto q = [](float v) { return uint8_t(std::lround(Clamp01(v) * 255.0f)); };
+  return {q(c.r), q(c.g), q(c.b), q(c.a)};
+}
+
+void RenderList::Clear(Vec2 screen) {
+  screenSize = screen;
+  vertices.clear();
+  indices.clear();
+  texts.clear();
+  text.clear();
+  commands.clear();
+}
+
+void RenderList::AddClear(Color c) {
+  RenderCommand cmd;
+  cmd.kind = RenderCommand::Kind::Clear;
+  cmd.clearColor = Rgba8::From(c);
+  commands.push_back(cmd);
+}
+
+RenderCommand* RenderList::OpenTriangles(uint32_t texture) {
+  if (!commands.empty()) {
+    RenderCommand& last = commands.back();
+    if (last.kind == RenderCommand::Kind::Triangles && last.texture == texture) return &last;
+  }
+  RenderCommand cmd;
+  cmd.kind = RenderCommand::Kind::Triangles;
+  cmd.texture = texture;
+  cmd.firstVertex = uint32_t(vertices.size());
+  cmd.firstIndex = uint32_t(indices.size());
+  commands.push_back(cmd);
+  return &commands.back();
+}
+
+RenderVertex* RenderList::BeginMesh(uint32_t texture, uint32_t vertexCount, uint32_t& base) {
+  RenderCommand* cmd = OpenTriangles(texture);
+  base = cmd->vertexCount;
+  cmd->vertexCount += vertexCount;
+  const size_t start = vertices.size();
+  vertices.resize(start + vertexCount);
+  return vertices.data() + start;
+}
+
+void RenderList::AddTriangle(uint32_t base, int a, int b, int c) {
+  const int o = int(base);
+  indices.push_back(o + a);
+  indices.push_back(o + b);
+  indices.push_back(o + c);
+  commands.back().indexCount += 3;
+}
+
+void RenderList::AddText(const TextRun& run, std::string_view characters) {
+  if (characters.empty()) return;
+  TextRun r = run;
+  r.textOffset = uint32_t(text.size());
+  r.textLength = uint32_t(characters.size());
+  text.append(characters);
+  RenderCommand cmd;
+  cmd.kind = RenderCommand::Kind::Text;
+  cmd.textRun = uint32_t(texts.size());
+  texts.push_back(r);
+  commands.push_back(cmd);
+}
+
+bool RenderList::SameAs(const RenderList& o) const {
+  // Vertices have no padding, so raw memory compares them exactly (a -0 that
+  // turned into +0 only costs one redraw).
+  auto same = [](const auto& a, const auto& b) {
+    return a.size() == b.size() &&
+           (a.empty() || std::memcmp(a.data(), b.data(), a.size() * sizeof(a[0])) == 0);
+  };
+  return screenSize == o.screenSize && text == o.text && commands == o.commands && same(indices, o.indices) &&
+         same(vertices, o.vertices) && texts == o.texts;
+}
+
+}  // namespace qs

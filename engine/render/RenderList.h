@@ -1,0 +1,100 @@
+#pragma once
+// One frame's drawing as flat data: what every camera and the screen
+// interface show, already sorted, in pixels of the drawable area with the
+// origin at the bottom-left (the same orientation as Input and the cameras).
+//
+// Commands run in order. Triangles carry their own vertices and indices;
+// consecutive triangles of the same texture are merged into one command as
+// they are added, so a backend draws each command with one call. Text stays
+// a run of characters: the backend owns the glyphs and lays them out (shapes
+// and text of one glyph page still end up in one draw call there).
+//
+// Everything here is plain data with no pointers into the scene, so a list
+// can be kept after the frame (the null backend keeps the last one for tests)
+// and two lists compare cheaply (an unchanged frame need not be redrawn).
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/Math.h"
+#include "engine/render/TextStyle.h"
+
+namespace qs {
+
+struct Rgba8 {
+  uint8_t r = 255, g = 255, b = 255, a = 255;
+  constexpr bool operator==(const Rgba8&) const = default;
+  // Clamps to [0, 1] and rounds.
+  static Rgba8 From(Color c);
+  Color ToColor() const { return {r / 255.f, g / 255.f, b / 255.f, a / 255.f}; }
+};
+
+// Laid out like SDL_Vertex (position, colour, texture coordinate).
+struct RenderVertex {
+  Vec2 pos;
+  Rgba8 color;
+  Vec2 uv;  // 0..1 across the texture, v = 0 at the image's top row; unused without a texture
+};
+static_assert(sizeof(RenderVertex) == 20);
+
+struct TextRun {
+  uint32_t font = 0;  // FontNames() id
+  bool bold = false;
+  HAlign hAlign = HAlign::Center;
+  VAlign vAlign = VAlign::Middle;
+  Rgba8 color;
+  float lineSpacing = 1;
+  // The label's anchor in pixels and the pixel vectors of one em along the
+  // text's x and y (up) axes: rotation and scale of the label in one place.
+  Vec2 origin, axisX, axisY;
+  uint32_t textOffset = 0, textLength = 0;  // into RenderList::text
+  // The em size in pixels (length of axisY): the size the glyphs are drawn at.
+  float PixelSize() const { return axisY.Length(); }
+  bool operator==(const TextRun&) const = default;
+};
+
+struct RenderCommand {
+  enum class Kind : uint8_t { Clear, Triangles, Text };
+  Kind kind = Kind::Triangles;
+  uint32_t texture = 0;  // Triangles: TextureNames() id, 0 for untextured shapes
+  uint32_t firstVertex = 0, vertexCount = 0;
+  uint32_t firstIndex = 0, indexCount = 0;  // indices are relative to firstVertex
+  uint32_t textRun = 0;                     // Text: index into RenderList::texts
+  Rgba8 clearColor;                         // Clear
+  bool operator==(const RenderCommand&) const = default;
+};
+
+class RenderList {
+ public:
+  Vec2 screenSize;
+  std::vector<RenderVertex> vertices;
+  std::vector<int> indices;
+  std::vector<TextRun> texts;
+  std::string text;  // the characters of every text run
+  std::vector<RenderCommand> commands;
+
+  // Empties the list, keeping its memory for the next frame.
+  void Clear(Vec2 screen);
+
+  void AddClear(Color c);
+  // Opens room for a mesh of `vertexCount` vertices using `texture`: the
+  // vertices come back to be filled; indices are added with AddIndex
+  // relative to the returned base.
+  RenderVertex* BeginMesh(uint32_t texture, uint32_t vertexCount, uint32_t& base);
+  void AddTriangle(uint32_t base, int a, int b, int c);
+  void AddText(const TextRun& run, std::string_view characters);
+
+  std::string_view TextOf(const TextRun& run) const {
+    return std::string_view(text).substr(run.textOffset, run.textLength);
+  }
+  size_t TriangleCount() const { return indices.size() / 3; }
+
+  bool SameAs(const RenderList& o) const;
+
+ private:
+  RenderCommand* OpenTriangles(uint32_t texture);
+};
+
+}  // namespace qs

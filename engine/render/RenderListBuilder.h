@@ -1,0 +1,34 @@
+#pragma once
+// Builds a frame's render list from the world: for every enabled camera in
+// depth order, a clear in its background colour (unless it draws over the
+// cameras before it) and the drawables on the layers it sees, sorted; then
+// the screen canvases on top.
+
+#include <vector>
+
+#include "engine/core/Math.h"
+#include "engine/render/RenderList.h"
+
+namespace qs {
+
+class World;
+class Drawable;
+
+class RenderListBuilder {
+ public:
+  // Replaces list's contents (reusing its memory) with the world's frame.
+  void Build(World& world, RenderList& list);
+
+  // The world's drawables in drawing order (layer, order, depth, creation).
+  static std::vector<Drawable*> SortedDrawables(World& world);
+
+ private:
+  std::vector<Vec2> points_, points2_;
+  struct Item {
+    Drawable* drawable;
+    float z;
+  };
+  std::vector<Item> items_;
+};
+
+}  // namespace qs

@@ -1,0 +1,28 @@
+#pragma once
+// A rectangle centred on its object, with four independent corner radii and
+// either filled (thickness 0) or outlined with a band of any thickness
+// inside its edge. An outline at least half as thick as the shorter side
+// fills the shape.
+
+#include <algorithm>
+
+#include "engine/render/Drawable.h"
+#include "engine/render/ShapeContours.h"
+
+namespace qs {
+
+class RoundedRect : public Drawable {
+ public:
+  const char* TypeName() const override { return "RoundedRect"; }
+
+  float width = 1;
+  float height = 1;
+  float thickness = 0;                  // 0: filled
+  CornerRadii cornerRadii{0, 0, 0, 0};  // bottom-left, top-left, top-right, bottom-right
+
+  void SetAllRadii(float r) { cornerRadii = {r, r, r, r}; }
+  bool Filled() const { return thickness <= 0 || 2 * thickness >= std::min(width, height); }
+  void Emit(DrawContext& ctx) const override;
+};
+
+}  // namespace qs

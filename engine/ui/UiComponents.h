@@ -1,0 +1,6 @@
+#pragma once
+// Registers the screen-interface components for scene files.
+
+namespace qs {
+void RegisterUiComponents();
+}
