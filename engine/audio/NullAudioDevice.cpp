@@ -1,0 +1,86 @@
+#include "engine/audio/NullAudioDevice.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/audio/AudioFileInfo.h"
+#include "engine/core/World.h"
+
+namespace qs {
+
+NullAudioDevice::NullAudioDevice(std::filesystem::path assetsFolder, Clock clock)
+    : AudioDevice(std::move(assetsFolder)), clock_(std::move(clock)) {}
+
+double NullAudioDevice::Now() const {
+  if (clock_) return clock_();
+  World* w = World::Current();
+  return w ? w->time().UnscaledTime() : 0.0;
+}
+
+std::optional<float> NullAudioDevice::LoadData(const AudioClip&, const std::filesystem::path& file,
+                                               std::string& error) {
+  auto info = ProbeAudioFile(file, error);
+  if (!info) return std::nullopt;
+  return float(info->lengthSeconds);
+}
+
+void NullAudioDevice::PlayOneShot(const AudioClip& clip, float volume) {
+  if (!clip.loaded()) return;
+  events_.push_back({AudioEvent::Kind::OneShot, clip.name(), -1, Clamp01(volume), Now(), muted_});
+}
+
+void NullAudioDevice::PlayMusic(int channel, const AudioClip& clip, float volume, bool loop) {
+  if (!ValidChannel(channel)) return;
+  Channel& c = music_[channel];
+  if (!clip.loaded()) {
+    c = {};
+    return;
+  }
+  c = {clip.name(), clip.length(), Clamp01(volume), Now(), loop, true};
+  events_.push_back({AudioEvent::Kind::MusicStart, clip.name(), channel, c.volume, c.start, muted_, loop});
+}
+
+void NullAudioDevice::SetMusicVolume(int channel, float volume) {
+  if (ValidChannel(channel)) music_[channel].volume = Clamp01(volume);
+}
+
+float NullAudioDevice::MusicVolume(int channel) const {
+  return ValidChannel(channel) ? music_[channel].volume : 0;
+}
+
+void NullAudioDevice::StopMusic(int channel) {
+  if (!ValidChannel(channel) || !music_[channel].playing) return;
+  events_.push_back(
+      {AudioEvent::Kind::MusicStop, music_[channel].clip, channel, music_[channel].volume, Now(), muted_});
+  music_[channel].playing = false;
+}
+
+bool NullAudioDevice::IsMusicPlaying(int channel) const {
+  if (!ValidChannel(channel)) return false;
+  const Channel& c = music_[channel];
+  return c.playing && (c.loop || Now() - c.start < c.length);
+}
+
+double NullAudioDevice::MusicPosition(int channel) const {
+  if (!IsMusicPlaying(channel)) return 0;
+  const Channel& c = music_[channel];
+  const double t = Now() - c.start;
+  return c.loop && c.length > 0 ? std::fmod(t, double(c.length)) : t;
+}
+
+std::string NullAudioDevice::MusicClipName(int channel) const {
+  return IsMusicPlaying(channel) ? music_[channel].clip : std::string();
+}
+
+void NullAudioDevice::StopAll() {
+  for (int ch = 0; ch < kMusicChannels; ++ch) StopMusic(ch);
+}
+
+std::vector<std::string> NullAudioDevice::OneShotNames() const {
+  std::vector<std::string> out;
+  for (const AudioEvent& e : events_)
+    if (e.kind == AudioEvent::Kind::OneShot) out.push_back(e.clip);
+  return out;
+}
+
+}  // namespace qs

@@ -1,0 +1,69 @@
+#pragma once
+// The audio device with no sound: it keeps what would have played (clip,
+// volume, time on the world's real-time clock), and runs music channels on
+// that clock so positions and the end of a non-looping clip behave as they
+// would. Clip lengths come from the files' headers.
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "engine/audio/AudioDevice.h"
+
+namespace qs {
+
+struct AudioEvent {
+  enum class Kind { OneShot, MusicStart, MusicStop } kind;
+  std::string clip;  // the clip's name
+  int channel = -1;  // music channel, -1 for one-shots
+  float volume = 1;
+  double time = 0;  // seconds on the device's clock
+  bool muted = false;
+  bool loop = false;
+};
+
+class NullAudioDevice : public AudioDevice {
+ public:
+  using Clock = std::function<double()>;
+  // Without a clock: the current world's unscaled time (0 without a world).
+  explicit NullAudioDevice(std::filesystem::path assetsFolder = {}, Clock clock = {});
+
+  void PlayOneShot(const AudioClip& clip, float volume = 1) override;
+  void PlayMusic(int channel, const AudioClip& clip, float volume = 1, bool loop = true) override;
+  void SetMusicVolume(int channel, float volume) override;
+  float MusicVolume(int channel) const override;
+  void StopMusic(int channel) override;
+  bool IsMusicPlaying(int channel) const override;
+  double MusicPosition(int channel) const override;
+  std::string MusicClipName(int channel) const override;
+  void StopAll() override;
+  void SetMuted(bool muted) override { muted_ = muted; }
+  bool Muted() const override { return muted_; }
+  bool IsNull() const override { return true; }
+
+  const std::vector<AudioEvent>& Events() const { return events_; }
+  // Names of the one-shots played so far, in order.
+  std::vector<std::string> OneShotNames() const;
+  void ClearEvents() { events_.clear(); }
+
+ protected:
+  std::optional<float> LoadData(const AudioClip& clip, const std::filesystem::path& file,
+                                std::string& error) override;
+
+ private:
+  double Now() const;
+  struct Channel {
+    std::string clip;
+    float length = 0;
+    float volume = 1;
+    double start = 0;
+    bool loop = false;
+    bool playing = false;
+  };
+  Clock clock_;
+  Channel music_[kMusicChannels];
+  std::vector<AudioEvent> events_;
+  bool muted_ = false;
+};
+
+}  // namespace qs
