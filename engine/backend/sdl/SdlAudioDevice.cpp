@@ -1,0 +1,126 @@
+#include "engine/backend/sdl/SdlAudioDevice.h"
+
+#include <algorithm>
+
+#include "engine/audio/AudioFileInfo.h"
+#include "engine/core/Log.h"
+
+namespace qs {
+namespace {
+constexpr int kEffectChannels = 16;
+}
+
+std::unique_ptr<SdlAudioDevice> SdlAudioDevice::Open(std::filesystem::path assets) {
+  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+    Log::Warning(std::string("[Audio] No sound device (") + SDL_GetError() +
+                 "); sounds are recorded, not played");
+    return nullptr;
+  }
+  Mix_Init(MIX_INIT_OGG);
+  // No format changes allowed: SDL converts for us, so the music streams can
+  // always write 44.1 kHz stereo 16-bit.
+  if (Mix_OpenAudioDevice(kMixRate, AUDIO_S16SYS, kMixChannels, 1024, nullptr, 0) != 0) {
+    Log::Warning(std::string("[Audio] No sound device (") + Mix_GetError() +
+                 "); sounds are recorded, not played");
+    Mix_Quit();
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    return nullptr;
+  }
+  Mix_AllocateChannels(kEffectChannels);
+  std::unique_ptr<SdlAudioDevice> d(new SdlAudioDevice(std::move(assets)));
+  Mix_HookMusic(&MusicMixer::Hook, &d->music_);
+  return d;
+}
+
+SdlAudioDevice::~SdlAudioDevice() {
+  // Unhook first: after this the audio thread no longer touches the streams.
+  Mix_HookMusic(nullptr, nullptr);
+  music_.StopAll();
+  Mix_HaltChannel(-1);
+  for (auto& [path, d] : data_)
+    if (d.chunk) Mix_FreeChunk(d.chunk);
+  Mix_CloseAudio();
+  Mix_Quit();
+  SDL_QuitSubSystem(SDL_INIT_AUDIO);
+}
+
+std::optional<float> SdlAudioDevice::LoadData(const AudioClip& clip, const std::filesystem::path& file,
+                                              std::string& error) {
+  auto info = ProbeAudioFile(file, error);
+  if (!info) return std::nullopt;
+  ClipData d;
+  d.file = file;
+  d.vorbis = info->format == AudioFileInfo::Format::OggVorbis;
+  if (!d.vorbis || info->lengthSeconds <= kStreamLongerThan) {
+    d.chunk = Mix_LoadWAV(file.string().c_str());
+    if (!d.chunk) {
+      error = Mix_GetError();
+      return std::nullopt;
+    }
+    data_[clip.path()] = d;
+    return float(double(d.chunk->alen) / (kMixRate * kMixChannels * sizeof(int16_t)));
+  }
+  // Streamed: check now that it opens, so a bad file fails at load time, not at play.
+  auto probe = VorbisStream::Open(file, error);
+  if (!probe) return std::nullopt;
+  data_[clip.path()] = d;
+  return float(info->lengthSeconds);
+}
+
+Mix_Chunk* SdlAudioDevice::ChunkFor(const AudioClip& clip) {
+  auto it = data_.find(clip.path());
+  if (it == data_.end()) return nullptr;
+  if (!it->second.chunk && it->second.vorbis) {
+    // A long file played as an effect: decode it after all.
+    it->second.chunk = Mix_LoadWAV(it->second.file.string().c_str());
+  }
+  return it->second.chunk;
+}
+
+void SdlAudioDevice::PlayOneShot(const AudioClip& clip, float volume) {
+  if (!clip.loaded()) return;
+  Mix_Chunk* chunk = ChunkFor(clip);
+  if (!chunk) return;
+  int channel = -1;
+  for (int i = 0; i < kEffectChannels && channel < 0; ++i)
+    if (!Mix_Playing(i)) channel = i;
+  if (channel < 0) {
+    channel = Mix_GroupOldest(-1);
+    if (channel < 0) return;
+    Mix_HaltChannel(channel);
+  }
+  // The volume is set before the sound starts, so it never begins at the channel's last volume.
+  Mix_Volume(channel, int(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME));
+  Mix_PlayChannel(channel, chunk, 0);
+}
+
+void SdlAudioDevice::PlayMusic(int channel, const AudioClip& clip, float volume, bool loop) {
+  if (!ValidChannel(channel)) return;
+  auto it = data_.find(clip.path());
+  if (!clip.loaded() || it == data_.end()) {
+    music_.Stop(channel);
+    return;
+  }
+  std::unique_ptr<MusicStream> stream;
+  if (it->second.chunk) {
+    stream = std::make_unique<ChunkStream>(it->second.chunk);
+  } else {
+    std::string error;
+    stream = VorbisStream::Open(it->second.file, error);
+    if (!stream) Log::Warning("[Audio] Could not play " + clip.path() + ": " + error);
+  }
+  music_.Start(channel, std::move(stream), clip.name(), volume, loop);
+}
+
+void SdlAudioDevice::StopAll() {
+  music_.StopAll();
+  Mix_HaltChannel(-1);
+}
+
+void SdlAudioDevice::SetMuted(bool muted) {
+  muted_ = muted;
+  Mix_MasterVolume(muted ? 0 : MIX_MAX_VOLUME);
+  music_.SetMuted(muted);
+}
+
+}  // namespace qs

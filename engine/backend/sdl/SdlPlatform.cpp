@@ -1,0 +1,322 @@
+#include "engine/backend/sdl/SdlPlatform.h"
+
+#include <SDL2/SDL_image.h>
+#include <SDL2/SDL_ttf.h>
+
+#include <algorithm>
+#include <cstring>
+#include <filesystem>
+#include <vector>
+
+#include "engine/audio/NullAudioDevice.h"
+#include "engine/backend/sdl/SdlAudioDevice.h"
+#include "engine/backend/sdl/SdlFonts.h"
+#include "engine/backend/sdl/SdlRenderer.h"
+#include "engine/backend/sdl/SdlTextures.h"
+#include "engine/core/Log.h"
+#include "engine/core/World.h"
+
+namespace qs {
+
+std::unique_ptr<SdlPlatform> SdlPlatform::Create(const SdlPlatformOptions& options) {
+  std::unique_ptr<SdlPlatform> p(new SdlPlatform());
+  if (!p->Init(options)) return nullptr;  // the destructor undoes what did start
+  return p;
+}
+
+std::unique_ptr<Platform> CreateSdlPlatform(const SdlPlatformOptions& options) {
+  return SdlPlatform::Create(options);
+}
+
+bool SdlPlatform::Init(const SdlPlatformOptions& o) {
+  headless_ = o.headless;
+  // Headless runs draw into an offscreen window: no display needed, same renderer.
+  if (headless_ && !SDL_getenv("SDL_VIDEODRIVER")) SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
+  // Touches arrive as touches only; the first one drives the pointer through Input.
+  SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+  SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+  SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
+  if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+    Log::Error(std::string("[Platform] SDL could not start: ") + SDL_GetError());
+    return false;
+  }
+  sdlStarted_ = true;
+  if (TTF_Init() != 0) {
+    Log::Error(std::string("[Platform] SDL_ttf could not start: ") + TTF_GetError());
+    return false;
+  }
+  ttfStarted_ = true;
+  imgStarted_ = (IMG_Init(IMG_INIT_PNG) & IMG_INIT_PNG) != 0;
+  if (!imgStarted_) Log::Warning(std::string("[Platform] No PNG support: ") + IMG_GetError());
+
+  int w = std::max(1, o.width), h = std::max(1, o.height);
+  SDL_Rect usable;
+  if (!headless_ && SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.h > 0 && h > usable.h * 9 / 10) {
+    // Keep the portrait shape on a screen too short for the window.
+    const float k = float(usable.h) * 0.9f / float(h);
+    w = std::max(1, int(float(w) * k));
+    h = std::max(1, int(float(h) * k));
+  }
+  const Uint32 windowFlags =
+      SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | (headless_ ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN);
+  window_ =
+      SDL_CreateWindow(o.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, windowFlags);
+  if (!window_) {
+    Log::Error(std::string("[Platform] No window: ") + SDL_GetError());
+    return false;
+  }
+  renderer_ =
+      SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | (headless_ ? 0 : SDL_RENDERER_PRESENTVSYNC));
+  if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+  if (!renderer_) {
+    Log::Error(std::string("[Platform] No renderer: ") + SDL_GetError());
+    return false;
+  }
+  SDL_RendererInfo info{};
+  SDL_GetRendererInfo(renderer_, &info);
+  software_ = (info.flags & SDL_RENDERER_SOFTWARE) || (info.name && std::strcmp(info.name, "software") == 0);
+  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+
+  const std::filesystem::path assets(o.assetsDir);
+  fonts_ = std::make_unique<SdlFonts>(assets / "fonts");
+  textures_ = std::make_unique<SdlTextures>(renderer_, assets);
+  drawer_ = std::make_unique<SdlRenderer>(renderer_, *fonts_, *textures_, !software_);
+  if (!headless_) audio_ = SdlAudioDevice::Open(assets);
+  if (!audio_) audio_ = std::make_unique<NullAudioDevice>(assets);
+  measurerScope_ = std::make_unique<ScopedTextMeasurer>(fonts_.get());
+  audioScope_ = std::make_unique<ScopedAudioDevice>(audio_.get());
+  if (headless_) idleWaitMs_ = 0;
+  return true;
+}
+
+SdlPlatform::~SdlPlatform() {
+  // Uninstall first, then free in the reverse order of creation.
+  audioScope_.reset();
+  measurerScope_.reset();
+  audio_.reset();
+  drawer_.reset();
+  textures_.reset();
+  fonts_.reset();
+  if (renderer_) SDL_DestroyRenderer(renderer_);
+  if (window_) SDL_DestroyWindow(window_);
+  if (imgStarted_) IMG_Quit();
+  if (ttfStarted_) TTF_Quit();
+  if (sdlStarted_) SDL_Quit();
+}
+
+Vec2 SdlPlatform::DrawableSize() const {
+  int w = 0, h = 0;
+  SDL_GetRendererOutputSize(renderer_, &w, &h);
+  return {float(w), float(h)};
+}
+
+PlatformKind SdlPlatform::Kind() const {
+  const std::string p = SDL_GetPlatform();
+  if (p == "Android" || p == "iOS") return PlatformKind::Mobile;
+  if (p == "Emscripten") return PlatformKind::Web;
+  return PlatformKind::Desktop;
+}
+
+std::string SdlPlatform::RendererName() const {
+  SDL_RendererInfo info{};
+  SDL_GetRendererInfo(renderer_, &info);
+  return info.name ? info.name : "";
+}
+
+int SdlPlatform::LastDrawCalls() const { return drawer_->DrawCalls(); }
+
+bool SdlPlatform::OpenUrl(const std::string& url) {
+  if (headless_) {
+    Log::Info("[Platform] Not opening " + url + " (headless)");
+    return false;
+  }
+  if (SDL_OpenURL(url.c_str()) != 0) {
+    Log::Warning("[Platform] Could not open " + url + ": " + SDL_GetError());
+    return false;
+  }
+  return true;
+}
+
+void SdlPlatform::SetFullscreen(bool on) {
+  SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+  redraw_ = true;
+}
+
+bool SdlPlatform::Fullscreen() const { return (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) != 0; }
+
+void SdlPlatform::SetCursorVisible(bool visible) { SDL_ShowCursor(visible ? SDL_ENABLE : SDL_DISABLE); }
+
+Vec2 SdlPlatform::WindowToPixels(int x, int y) const {
+  int ww = 1, wh = 1;
+  SDL_GetWindowSize(window_, &ww, &wh);
+  const Vec2 px = DrawableSize();
+  const float sx = ww > 0 ? px.x / float(ww) : 1, sy = wh > 0 ? px.y / float(wh) : 1;
+  // SDL counts y down from the top; the engine counts it up from the bottom.
+  return {float(x) * sx, px.y - float(y) * sy};
+}
+
+void SdlPlatform::SetPaused(World& world, bool paused) {
+  if (paused == paused_) return;
+  paused_ = paused;
+  world.SendApplicationPause(paused);
+  if (!paused) redraw_ = true;
+}
+
+void SdlPlatform::Quit(World& world) {
+  if (!quitSent_) {
+    quitSent_ = true;
+    world.SendApplicationQuit();
+  }
+  world.RequestQuit();
+}
+
+void SdlPlatform::PollEvents(World& world) {
+  int wait = 0;
+  if (!headless_) {
+    if (paused_)
+      wait = 100;
+    else if (idleWaitMs_ > 0 && stillFrames_ >= kStillFramesBeforeWaiting)
+      wait = idleWaitMs_;
+  }
+  SDL_Event e;
+  if (wait > 0 && SDL_WaitEventTimeout(&e, wait)) Handle(world, e);
+  while (SDL_PollEvent(&e)) Handle(world, e);
+}
+
+void SdlPlatform::Handle(World& world, const SDL_Event& e) {
+  Input& in = world.input();
+  const Vec2 size = DrawableSize();
+  switch (e.type) {
+    case SDL_QUIT:
+    case SDL_APP_TERMINATING:
+      Quit(world);
+      break;
+    case SDL_APP_WILLENTERBACKGROUND:
+    case SDL_APP_DIDENTERBACKGROUND:
+      SetPaused(world, true);
+      break;
+    case SDL_APP_WILLENTERFOREGROUND:
+    case SDL_APP_DIDENTERFOREGROUND:
+      SetPaused(world, false);
+      break;
+    case SDL_WINDOWEVENT:
+      switch (e.window.event) {
+        case SDL_WINDOWEVENT_CLOSE:
+          Quit(world);
+          break;
+        case SDL_WINDOWEVENT_MINIMIZED:
+        case SDL_WINDOWEVENT_HIDDEN:
+          if (!headless_) SetPaused(world, true);
+          break;
+        case SDL_WINDOWEVENT_RESTORED:
+        case SDL_WINDOWEVENT_SHOWN:
+        case SDL_WINDOWEVENT_MAXIMIZED:
+          SetPaused(world, false);
+          break;
+        // On a phone, losing focus means another app is in front.
+        case SDL_WINDOWEVENT_FOCUS_LOST:
+          if (Kind() == PlatformKind::Mobile) SetPaused(world, true);
+          break;
+        case SDL_WINDOWEVENT_FOCUS_GAINED:
+          if (Kind() == PlatformKind::Mobile) SetPaused(world, false);
+          break;
+        default:
+          redraw_ = true;
+          break;  // exposed, resized, moved: draw again
+      }
+      break;
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP:
+      if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;
+      if (e.type == SDL_MOUSEBUTTONDOWN)
+        in.InjectPointerDown(WindowToPixels(e.button.x, e.button.y));
+      else
+        in.InjectPointerUp(WindowToPixels(e.button.x, e.button.y));
+      stillFrames_ = 0;
+      break;
+    case SDL_MOUSEMOTION:
+      if (e.motion.which == SDL_TOUCH_MOUSEID) break;
+      in.InjectPointerMove(WindowToPixels(e.motion.x, e.motion.y));
+      stillFrames_ = 0;
+      break;
+    case SDL_FINGERDOWN:
+    case SDL_FINGERMOTION:
+    case SDL_FINGERUP: {
+      // Finger positions are fractions of the window, y down.
+      const Vec2 p{e.tfinger.x * size.x, (1.0f - e.tfinger.y) * size.y};
+      const auto id = int64_t(e.tfinger.fingerId);
+      if (e.type == SDL_FINGERDOWN)
+        in.InjectTouchDown(id, p);
+      else if (e.type == SDL_FINGERMOTION)
+        in.InjectTouchMove(id, p);
+      else
+        in.InjectTouchUp(id, p);
+      stillFrames_ = 0;
+      break;
+    }
+    case SDL_KEYDOWN:
+    case SDL_KEYUP: {
+      if (e.key.repeat) break;
+      const char* name = SDL_GetKeyName(e.key.keysym.sym);
+      if (!name || !*name) break;
+      if (e.type == SDL_KEYDOWN)
+        in.InjectKeyDown(name);
+      else
+        in.InjectKeyUp(name);
+      stillFrames_ = 0;
+      break;
+    }
+    case SDL_RENDER_DEVICE_RESET:
+      drawer_->DeviceLost();
+      redraw_ = true;
+      break;
+    case SDL_RENDER_TARGETS_RESET:
+      redraw_ = true;
+      break;
+    default:
+      break;
+  }
+}
+
+void SdlPlatform::DrawAndPresent(const RenderList& list, bool present) {
+  drawer_->Draw(list);
+  if (present) SDL_RenderPresent(renderer_);
+}
+
+void SdlPlatform::Render(World& world) {
+  if (paused_ && !headless_) return;  // nobody sees a minimised window
+  builder_.Build(world, next_);
+  if (!redraw_ && haveFrame_ && next_.SameAs(last_)) {
+    ++stillFrames_;
+    return;
+  }
+  DrawAndPresent(next_, true);
+  std::swap(last_, next_);
+  haveFrame_ = true;
+  redraw_ = false;
+  stillFrames_ = 0;
+}
+
+bool SdlPlatform::SaveScreenshot(const std::string& path) {
+  if (!haveFrame_) {
+    Log::Warning("[Platform] No frame has been drawn yet; no screenshot");
+    return false;
+  }
+  // What was presented cannot be read back reliably; the same list draws the same picture.
+  DrawAndPresent(last_, false);
+  int w = 0, h = 0;
+  SDL_GetRendererOutputSize(renderer_, &w, &h);
+  std::vector<uint8_t> pixels(size_t(w) * size_t(h) * 4);
+  if (SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32, pixels.data(), w * 4) != 0) {
+    Log::Error(std::string("[Platform] Could not read the frame back: ") + SDL_GetError());
+    return false;
+  }
+  for (size_t i = 3; i < pixels.size(); i += 4) pixels[i] = 255;  // the window is opaque
+  SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(pixels.data(), w, h, 32, w * 4, SDL_PIXELFORMAT_RGBA32);
+  const bool ok = s && IMG_SavePNG(s, path.c_str()) == 0;
+  if (!ok) Log::Error("[Platform] Could not write " + path + ": " + IMG_GetError());
+  if (s) SDL_FreeSurface(s);
+  return ok;
+}
+
+}  // namespace qs

@@ -1,0 +1,111 @@
+#pragma once
+// The SDL2 platform: a resizable, high-DPI aware window (or an offscreen one
+// when headless), input from mouse, touch and keyboard, drawing through
+// SDL_Renderer, text through SDL2_ttf, images through SDL2_image, sound
+// through SDL2_mixer (or the recording null device when there is none) and
+// PNG screenshots of what the window shows.
+//
+// Idle frames: each frame's render list is compared with the last one drawn;
+// an unchanged frame is not drawn or presented again. After a few unchanged
+// frames PollEvents waits for an event (up to IdleWait milliseconds) instead
+// of returning at once, so a still screen costs almost no processor time,
+// and any input wakes the loop at once. Headless platforms never wait.
+
+#include <SDL2/SDL.h>
+
+#include <memory>
+#include <string>
+
+#include "engine/audio/AudioDevice.h"
+#include "engine/core/Platform.h"
+#include "engine/render/RenderList.h"
+#include "engine/render/RenderListBuilder.h"
+#include "engine/render/TextMeasurer.h"
+
+namespace qs {
+
+struct SdlPlatformOptions {
+  int width = 540, height = 960;  // window size in points; the drawable may have more pixels
+  bool headless = false;          // offscreen, no window shown, no sound device
+  std::string title = "Quillsong";
+  std::string assetsDir = "assets";
+};
+
+class SdlFonts;
+class SdlTextures;
+class SdlRenderer;
+
+class SdlPlatform : public Platform {
+ public:
+  // nullptr (with a log line) when SDL cannot open a window and a renderer.
+  static std::unique_ptr<SdlPlatform> Create(const SdlPlatformOptions& options);
+  ~SdlPlatform() override;
+  SdlPlatform(const SdlPlatform&) = delete;
+  SdlPlatform& operator=(const SdlPlatform&) = delete;
+
+  void PollEvents(World& world) override;
+  void Render(World& world) override;
+  Vec2 DrawableSize() const override;
+  PlatformKind Kind() const override;
+  bool OpenUrl(const std::string& url) override;
+  void SetFullscreen(bool on) override;
+  bool Fullscreen() const override;
+  void SetCursorVisible(bool visible) override;
+  // Draws the last frame again and writes it as PNG.
+  bool SaveScreenshot(const std::string& path) override;
+
+  // --- idle ---
+  // How long PollEvents may wait for an event once the screen has been still
+  // for StillFramesBeforeWaiting frames (milliseconds; 0: never wait).
+  void SetIdleWait(int milliseconds) { idleWaitMs_ = milliseconds; }
+  int IdleWait() const { return idleWaitMs_; }
+  static constexpr int kStillFramesBeforeWaiting = 8;
+  // Frames in a row whose picture did not change (and were not drawn again).
+  int StillFrames() const { return stillFrames_; }
+  // Makes the next frame draw even if it looks the same.
+  void RequestRedraw() { redraw_ = true; }
+
+  // --- inspection ---
+  const RenderList& LastRenderList() const { return last_; }
+  // Geometry draw calls of the last frame drawn.
+  int LastDrawCalls() const;
+  std::string RendererName() const;
+  AudioDevice& Audio() { return *audio_; }
+  SDL_Window* Window() const { return window_; }
+  SDL_Renderer* Renderer() const { return renderer_; }
+
+ private:
+  SdlPlatform() = default;
+  bool Init(const SdlPlatformOptions& options);
+  void Handle(World& world, const SDL_Event& e);
+  void SetPaused(World& world, bool paused);
+  void Quit(World& world);
+  Vec2 WindowToPixels(int x, int y) const;
+  void DrawAndPresent(const RenderList& list, bool present);
+
+  bool sdlStarted_ = false, ttfStarted_ = false, imgStarted_ = false;
+  SDL_Window* window_ = nullptr;
+  SDL_Renderer* renderer_ = nullptr;
+  std::unique_ptr<SdlFonts> fonts_;
+  std::unique_ptr<SdlTextures> textures_;
+  std::unique_ptr<SdlRenderer> drawer_;
+  std::unique_ptr<AudioDevice> audio_;
+  std::unique_ptr<ScopedTextMeasurer> measurerScope_;
+  std::unique_ptr<ScopedAudioDevice> audioScope_;
+
+  bool headless_ = false;
+  bool software_ = false;
+  bool paused_ = false;
+  bool quitSent_ = false;
+  bool redraw_ = true;
+  bool haveFrame_ = false;
+  int idleWaitMs_ = 50;
+  int stillFrames_ = 0;
+  RenderListBuilder builder_;
+  RenderList last_, next_;
+};
+
+// The factory the app uses: nullptr (with a log line) when SDL cannot start.
+std::unique_ptr<Platform> CreateSdlPlatform(const SdlPlatformOptions& options);
+
+}  // namespace qs
