@@ -91,9 +91,15 @@ Routine WordSelector::StartWave() {
     co_return;
   }
   const int n = std::min(startingWordCount, maxActiveWords);
+  // Card k is due startWaveDelay x k after the first, counted from the
+  // wave's start rather than from card to card: a wait that ends a frame late
+  // through rounding then costs that one card a frame instead of shifting
+  // every later card.
+  const double start = world().time().TimeSinceStart();
   for (int i = 0; i < n; ++i) {
     AddNextWord();
-    co_await Seconds{startWaveDelay};
+    const double due = start + double(startWaveDelay) * double(i + 1) - 1e-6;
+    co_await Until{[this, due] { return world().time().TimeSinceStart() >= due; }};
   }
 }
 
