@@ -31,10 +31,10 @@ namespace qs::app {
 
 namespace {
 
-std::unique_ptr<Platform> MakePlatform(const Options& o, const std::string& assetsDir) {
+std::unique_ptr<Platform> MakePlatform(const Options& o, const std::string& assetsDir, bool needsPixels) {
 #ifdef QS_USE_SDL
   // Headless runs only need SDL when they must produce pixels.
-  if (!o.headless || !o.screenshot.empty()) {
+  if (!o.headless || needsPixels) {
     SdlPlatformOptions so;
     so.width = o.windowWidth;
     so.height = o.windowHeight;
@@ -45,6 +45,7 @@ std::unique_ptr<Platform> MakePlatform(const Options& o, const std::string& asse
   }
 #else
   (void)assetsDir;
+  (void)needsPixels;
   if (!o.headless) Log::Warning("This build has no window backend; running headless.");
 #endif
   return std::make_unique<NullPlatform>(Vec2{float(o.windowWidth), float(o.windowHeight)});
@@ -135,7 +136,10 @@ int Run(const Options& o, const char* argv0) {
     };
   }
 
-  std::unique_ptr<Platform> platform = MakePlatform(o, world.assetsDir);
+  bool needsPixels = !o.screenshot.empty();
+  if (parsedScript)
+    for (const ScriptCommand& c : parsedScript->commands) needsPixels |= c.kind == ScriptCommand::Kind::Screenshot;
+  std::unique_ptr<Platform> platform = MakePlatform(o, world.assetsDir, needsPixels);
   std::optional<ScriptRunner> script;
   if (parsedScript) script.emplace(std::move(*parsedScript), MakeScriptHooks(platform.get()));
   world.SetPlatform(platform.get());

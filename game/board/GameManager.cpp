@@ -7,6 +7,7 @@
 #include "engine/core/World.h"
 #include "game/board/Tile.h"
 #include "game/board/TileCornerController.h"
+#include "engine/render/TextLabel.h"
 #include "game/board/LetterVisuals.h"
 #include "game/progress/BarManager.h"
 
@@ -145,6 +146,9 @@ GameObject* GameManager::CreateLetterObject(char16_t c, Cell cell, float z, int 
   if (Ref<TextLabel> l = FirstLabel(*o)) {
     SetLabelText(*l, ToUtf8(std::u16string(1, c)));
     SetLabelColor(*l, color);
+    // The letter itself draws just above its own plate, so a preview letter
+    // and its plate both cover a placed letter beneath.
+    l->sortingOrder = sorting + 1;
   }
   return o;
 }
