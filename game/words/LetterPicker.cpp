@@ -1,0 +1,154 @@
+// Creation, scene fields, the saved-run restore and the state dump.
+#include "game/words/LetterPicker.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <utility>
+
+#include "engine/core/ComponentRegistry.h"
+#include "engine/core/Log.h"
+#include "engine/core/SingleInstance.h"
+#include "game/board/GameManager.h"
+
+namespace qs::game {
+
+LetterPicker* LetterPicker::Instance() { return SingleInstance<LetterPicker>::Get(); }
+
+void RegisterLetterPicker() { ComponentRegistry::Get().Register<LetterPicker>("LetterPicker"); }
+
+bool ParseJson(const nlohmann::json& j, StartBankPreset& out) {
+  if (!j.is_object()) return false;
+  StartBankPreset p;
+  for (auto it = j.begin(); it != j.end(); ++it) {
+    if (it.key() == "letterBankString") {
+      if (!qs::ParseJson(it.value(), p.letterBankString)) return false;
+    } else if (it.key() == "startLettersCount") {
+      if (!qs::ParseJson(it.value(), p.startLettersCount)) return false;
+      p.startLettersCount = std::max(p.startLettersCount, 1);
+    } else {
+      return false;  // a misspelt field would otherwise pass silently
+    }
+  }
+  out = std::move(p);
+  return true;
+}
+
+void LetterPicker::ReadFields(FieldReader& f) {
+  f.Enum("mode", mode,
+         {{"RandomizedBank", PickerMode::RandomizedBank},
+          {"Sequential", PickerMode::Sequential},
+          {"PureSequential", PickerMode::PureSequential}});
+  f("dictionaryFile", dictionaryFile)("letterBankString", letterBankString);
+  f.Min("startLettersCount", startLettersCount, 1);
+  f("randomizedStartBanks", randomizedStartBanks);
+  f.Min("maxLettersInBank", maxLettersInBank, 0);
+  f.Min("lettersPerLevel", lettersPerLevel, 0.0f);
+  f.Enum("lettersGrowthMode", lettersGrowthMode,
+         {{"ConstantPerStep", LettersGrowthMode::ConstantPerStep},
+          {"CurveByUnlockedTiles", LettersGrowthMode::CurveByUnlockedTiles}});
+  f("lettersPerStepByUnlockedTiles", lettersPerStepByUnlockedTiles);
+  f.Min("minNewWordsPerUnlockedLetter", minNewWordsPerUnlockedLetter, 0);
+  f.Min("startMinWordLength", startMinWordLength, 3);
+  f.Min("startMaxWordLength", startMaxWordLength, 3);
+  f.Min("MAX_LEN", MAX_LEN, 3);
+  f.Enum("wordLengthGrowthMode", wordLengthGrowthMode,
+         {{"StaticRange", WordLengthGrowthMode::StaticRange},
+          {"DeltaPerLevel", WordLengthGrowthMode::DeltaPerLevel},
+          {"DeltaPerLevelByUnlockedTilesCurve", WordLengthGrowthMode::DeltaPerLevelByUnlockedTilesCurve}});
+  f.Min("minWordLengthDeltaPerLevel", minWordLengthDeltaPerLevel, 0.0f);
+  f.Min("maxWordLengthDeltaPerLevel", maxWordLengthDeltaPerLevel, 0.0f);
+  f("maxWordLengthDeltaByUnlockedTiles", maxWordLengthDeltaByUnlockedTiles);
+  f("minWordLengthDeltaByUnlockedTiles", minWordLengthDeltaByUnlockedTiles);
+  f("debugLogState", debugLogState)("OVERLAP_TARGET_COUNT", OVERLAP_TARGET_COUNT);
+}
+
+int LetterPicker::MaxLen() const { return std::clamp(MAX_LEN, ABS_MIN_LEN, MAX_LEN_LIMIT); }
+
+void LetterPicker::Awake() {
+  if (!SingleInstance<LetterPicker>::ClaimOrDestroyObject(*this)) return;
+  // The other modes are kept as configuration values only.
+  mode = PickerMode::RandomizedBank;
+  InitializeRandomizedBankMode();
+}
+
+std::vector<std::u16string> LetterPicker::WordsContaining(char16_t letter) const {
+  std::vector<std::u16string> out;
+  auto it = wordsByLetter.find(letter);
+  if (it == wordsByLetter.end()) return out;
+  out.reserve(it->second.size());
+  for (uint32_t i : it->second) out.push_back(allWordsForBank[i]);
+  return out;
+}
+
+void LetterPicker::RestoreState(std::u16string savedActiveLetterBankString, std::set<char16_t> savedBank,
+                                std::vector<char16_t> savedRemainingLetters,
+                                std::vector<std::u16string> savedAvailableWords, float savedBankProgress,
+                                float savedRuntimeMinWordLength, float savedRuntimeMaxWordLength) {
+  activeLetterBankString = std::move(savedActiveLetterBankString);
+  bank = std::move(savedBank);
+  remainingLetters = std::move(savedRemainingLetters);
+  availableWords = std::move(savedAvailableWords);
+  hasBank = true;
+  // A save file is outside data: a progress or a length that is not a number
+  // would freeze the growth for the rest of the run (every comparison with it
+  // fails), so such a value restarts from the beginning instead.
+  bankProgress = std::isfinite(savedBankProgress) ? savedBankProgress : 0.0f;
+  int startMin = 0, startMax = 0;
+  GetStartWordLengthRange(startMin, startMax);
+  runtimeMinWordLength =
+      std::isfinite(savedRuntimeMinWordLength) ? savedRuntimeMinWordLength : float(startMin);
+  runtimeMaxWordLength =
+      std::isfinite(savedRuntimeMaxWordLength) ? savedRuntimeMaxWordLength : float(startMax);
+  allWordsForBank = LoadDictionaryFilteredToAlphabet(activeLetterBankString);
+  BuildWordsByLetterIndex();
+  isInitialSetup = false;
+}
+
+bool LetterPicker::IsMaxedOut() const {
+  if (!hasBank || remainingLetters.empty()) return true;
+  return IsBankAtCap();
+}
+
+std::u16string LetterPicker::GetBankDisplay() const {
+  if (!hasBank) return u"N/A";
+  return std::u16string(bank.begin(), bank.end());  // the set keeps character order
+}
+
+void LetterPicker::DebugPrintState() { LogCurrentState("DebugPrintState"); }
+
+bool LetterPicker::IsSpelledFromBank(std::u16string_view word) const {
+  for (char16_t c : word)
+    if (!bank.count(c)) return false;
+  return true;
+}
+
+int LetterPicker::CountDictionaryWordsInBank() const {
+  int n = 0;
+  for (const auto& w : allWordsForBank)
+    if (IsSpelledFromBank(w)) ++n;
+  return n;
+}
+
+void LetterPicker::LogCurrentState(std::string_view reason) {
+  if (!debugLogState || !hasBank) return;
+  int minLen = 0, maxLen = 0;
+  GetCurrentWordLengthRange(minLen, maxLen);
+  int inRange = 0;
+  for (const auto& w : availableWords)
+    if (int(w.size()) >= minLen && int(w.size()) <= maxLen) ++inRange;
+  const GameManager* board = GameManager::Instance();
+  const std::string freeCells = board ? std::to_string(board->CountFreeCells()) : std::string("n/a");
+  char progress[32];
+  std::snprintf(progress, sizeof progress, "%.2f", double(bankProgress));
+  std::string line =
+      "[LetterPicker] State (" + std::string(reason) + "): " + std::to_string(CountDictionaryWordsInBank()) +
+      " words spellable, range " + std::to_string(minLen) + "-" + std::to_string(maxLen) + ", " +
+      std::to_string(inRange) + " of " + std::to_string(availableWords.size()) +
+      " pool words in range, unlocked tiles " + std::to_string(GetUnlockedTilesCount()) + ", free cells " +
+      freeCells + ", bank " + ToUtf8(GetBankDisplay()) + ", remaining " +
+      ToUtf8(std::u16string(remainingLetters.begin(), remainingLetters.end())) + ", progress " + progress;
+  Log::Info(line);
+}
+
+}  // namespace qs::game

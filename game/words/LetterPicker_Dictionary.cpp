@@ -1,0 +1,200 @@
+// The word list, the letter sequence, the start bank and the letter index.
+#include <algorithm>
+#include <filesystem>
+#include <string>
+#include <unordered_set>
+#include <vector>
+
+#include "engine/core/Files.h"
+#include "engine/core/Log.h"
+#include "engine/core/World.h"
+#include "game/board/GameManager.h"
+#include "game/words/LetterPicker.h"
+
+namespace qs::game {
+
+namespace {
+
+// The shipped list is a few hundred kilobytes; anything this large is not a
+// word list, and reading it whole would only cost memory.
+constexpr std::size_t kMaxWordListBytes = std::size_t(16) << 20;
+
+// White space as the word-list rules mean it: the Unicode space separators,
+// the ASCII and Latin-1 control spaces, and the line and paragraph separators.
+bool IsWhiteSpace(char16_t c) {
+  if (c == 0x20 || (c >= 0x09 && c <= 0x0D) || c == 0x85 || c == 0xA0) return true;
+  if (c < 0x1680) return false;
+  return c == 0x1680 || (c >= 0x2000 && c <= 0x200A) || c == 0x2028 || c == 0x2029 || c == 0x202F ||
+         c == 0x205F || c == 0x3000;
+}
+
+// Each character once, in order of first occurrence.
+std::u16string Distinct(std::u16string_view s) {
+  std::u16string out;
+  std::unordered_set<char16_t> seen;
+  for (char16_t c : s)
+    if (seen.insert(c).second) out.push_back(c);
+  return out;
+}
+
+}  // namespace
+
+std::u16string LetterPicker::NormalizeLetterSequence(std::u16string_view raw) {
+  std::u16string out;
+  out.reserve(raw.size());
+  for (char16_t c : raw)
+    if (!IsWhiteSpace(c)) out.push_back(c);
+  return ToUpper16(out);
+}
+
+std::u16string LetterPicker::NormalizeLetterSequence(std::string_view rawUtf8) {
+  return NormalizeLetterSequence(std::u16string_view(FromUtf8(rawUtf8)));
+}
+
+std::vector<std::u16string> LetterPicker::FilterWordList(std::string_view utf8Text,
+                                                         std::u16string_view alphabet, int maxLen) {
+  std::vector<std::u16string> words;
+  const std::u16string letters = NormalizeLetterSequence(alphabet);
+  if (letters.empty()) return words;
+  std::vector<bool> allowed(0x10000, false);
+  for (char16_t c : letters) allowed[c] = true;
+
+  // An editor saving "UTF-8 with signature" puts a byte-order mark in front;
+  // it belongs to the encoding, not to the first word.
+  if (utf8Text.substr(0, 3) == "\xEF\xBB\xBF") utf8Text.remove_prefix(3);
+  const std::u16string text = FromUtf8(utf8Text);  // bad bytes become U+FFFD, never a letter
+
+  std::unordered_set<std::u16string> seen;
+  const size_t n = text.size();
+  size_t i = 0;
+  while (i < n) {
+    size_t end = i;
+    while (end < n && text[end] != u'\r' && text[end] != u'\n') ++end;
+    size_t b = i, e = end;
+    while (b < e && IsWhiteSpace(text[b])) ++b;
+    while (e > b && IsWhiteSpace(text[e - 1])) --e;
+    const size_t len = e - b;
+    if (len >= size_t(ABS_MIN_LEN) && maxLen >= 0 && len <= size_t(maxLen)) {
+      std::u16string word = ToUpper16(std::u16string_view(text).substr(b, len));
+      const bool spelled = std::all_of(word.begin(), word.end(), [&](char16_t c) { return allowed[c]; });
+      if (spelled && seen.insert(word).second) words.push_back(std::move(word));
+    }
+    i = end + 1;
+  }
+  return words;
+}
+
+std::vector<std::u16string> LetterPicker::LoadDictionaryFilteredToAlphabet(std::u16string_view alphabet) {
+  dictionaryReadProblem.clear();
+  if (NormalizeLetterSequence(alphabet).empty()) return {};
+  if (dictionaryFile.empty()) {
+    dictionaryReadProblem = "no word list is assigned";
+    return {};
+  }
+  const std::filesystem::path path = std::filesystem::path(world().assetsDir) / dictionaryFile;
+  const ReadResult read = Files::ReadAllText(path, kMaxWordListBytes);
+  if (!read.Ok()) {
+    // A list that cannot be read counts as an empty one.
+    dictionaryReadProblem = read.status.message;
+    return {};
+  }
+  return FilterWordList(read.text, alphabet, MaxLen());
+}
+
+void LetterPicker::ClampWordLengthConfiguration() {
+  const int maxLen = MaxLen();
+  startMinWordLength = std::clamp(startMinWordLength, ABS_MIN_LEN, maxLen);
+  startMaxWordLength = std::clamp(startMaxWordLength, startMinWordLength, maxLen);
+  runtimeMinWordLength = float(startMinWordLength);
+  runtimeMaxWordLength = float(startMaxWordLength);
+}
+
+bool LetterPicker::TryPickRandomConfiguredStartBank(std::u16string& bankString, int& startCount,
+                                                    int& presetIndex) const {
+  bankString = FromUtf8(letterBankString);
+  startCount = startLettersCount;
+  presetIndex = -1;
+  std::vector<int> usable;
+  for (size_t i = 0; i < randomizedStartBanks.size(); ++i)
+    if (!NormalizeLetterSequence(std::string_view(randomizedStartBanks[i].letterBankString)).empty())
+      usable.push_back(int(i));
+  if (usable.empty()) return false;
+  const int pick = usable[size_t(SharedRandom().Range(0, int(usable.size())))];
+  const StartBankPreset& preset = randomizedStartBanks[size_t(pick)];
+  bankString = FromUtf8(preset.letterBankString);
+  startCount = std::max(preset.startLettersCount, 1);
+  presetIndex = pick;
+  return true;
+}
+
+void LetterPicker::InitializeRandomizedBankMode() {
+  ClampWordLengthConfiguration();
+  std::u16string sequence;
+  int count = 0, presetIndex = -1;
+  TryPickRandomConfiguredStartBank(sequence, count, presetIndex);  // falls back to our own fields
+  startLettersCount = std::max(count, 1);
+  activeLetterBankString = NormalizeLetterSequence(sequence);
+  if (activeLetterBankString.empty()) activeLetterBankString = FromUtf8(DEFAULT_LETTERS);
+
+  allWordsForBank = LoadDictionaryFilteredToAlphabet(activeLetterBankString);
+  if (allWordsForBank.empty()) {
+    // Without words there are no cards; say why once, since nothing else will.
+    if (!dictionaryReadProblem.empty())
+      Log::Warning("[LetterPicker] Word list unavailable (" + dictionaryReadProblem +
+                   "); the letter supply is disabled.");
+    else
+      Log::Warning("[LetterPicker] Word list \"" + dictionaryFile + "\" has no word of " +
+                   std::to_string(ABS_MIN_LEN) + " to " + std::to_string(MaxLen()) +
+                   " letters spelled from \"" + ToUtf8(activeLetterBankString) +
+                   "\"; the letter supply is disabled.");
+    SetEnabled(false);
+    return;
+  }
+  BuildWordsByLetterIndex();
+  BuildPresetBank();
+  ResetAvailableWords();
+  LogCurrentState("Setup");
+}
+
+void LetterPicker::BuildWordsByLetterIndex() {
+  wordsByLetter.clear();
+  for (size_t i = 0; i < allWordsForBank.size(); ++i) {
+    const std::u16string& w = allWordsForBank[i];
+    for (size_t k = 0; k < w.size(); ++k) {
+      // Listed once under each letter, however often the letter occurs.
+      if (w.find(w[k]) != k) continue;
+      wordsByLetter[w[k]].push_back(uint32_t(i));
+    }
+  }
+}
+
+void LetterPicker::BuildPresetBank() {
+  std::u16string letters = Distinct(NormalizeLetterSequence(std::u16string_view(activeLetterBankString)));
+  if (letters.empty()) letters = FromUtf8(DEFAULT_LETTERS);
+  const int count = int(letters.size());
+  if (startLettersCount > count) startLettersCount = count;
+  runtimeMaxLettersInBank = (maxLettersInBank > 0 && maxLettersInBank < count) ? maxLettersInBank : count;
+  if (runtimeMaxLettersInBank < startLettersCount) startLettersCount = runtimeMaxLettersInBank;
+  const size_t start = size_t(std::max(startLettersCount, 0));
+  bank = std::set<char16_t>(letters.begin(), letters.begin() + std::ptrdiff_t(start));
+  remainingLetters.assign(letters.begin() + std::ptrdiff_t(start), letters.end());
+  bankProgress = 0;
+  hasBank = true;
+}
+
+void LetterPicker::ResetAvailableWords() {
+  std::vector<std::u16string> spellable;
+  for (const auto& w : allWordsForBank)
+    if (IsSpelledFromBank(w)) spellable.push_back(w);
+  if (spellable.empty()) {
+    availableWords.clear();
+    return;
+  }
+  if (isInitialSetup) {
+    isInitialSetup = false;
+    if (TryCreateShuffledTopPool(spellable)) return;
+  }
+  availableWords = BuildRoundRobinByLength(spellable);
+}
+
+}  // namespace qs::game

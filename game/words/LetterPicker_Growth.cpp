@@ -1,0 +1,138 @@
+// Growth on level-up: the length range widens and fractional progress
+// unlocks the next letters, whose new words are woven into the pool's front.
+#include <algorithm>
+#include <unordered_set>
+#include <vector>
+
+#include "engine/core/World.h"
+#include "game/board/GameManager.h"
+#include "game/board/Tile.h"
+#include "game/words/LetterPicker.h"
+
+namespace qs::game {
+
+namespace {
+
+// Growth never runs backwards: a negative amount, or one that is not a
+// number at all, adds nothing.
+float NonNegative(float v) { return v > 0 ? v : 0.0f; }
+
+// std::clamp with a value that is not a number gives the lower bound.
+float ClampLength(float v, float lo, float hi) {
+  if (!(v >= lo)) return lo;
+  return v > hi ? hi : v;
+}
+
+}  // namespace
+
+void LetterPicker::OnLevelUp() {
+  AdvanceWordLengthProgressOnLevelUp();
+  if (!hasBank) return;
+  const size_t bankSizeBefore = bank.size();
+  if (IsBankAtCap()) {
+    bankProgress = 0;
+  } else {
+    bankProgress += EvaluateLettersToAddPerStep(GetUnlockedTilesCount());
+    // Progress left over when no letter qualifies is kept, so a later level-up
+    // may unlock several letters at once.
+    while (bankProgress >= 1 && !remainingLetters.empty() && !IsBankAtCap()) {
+      char16_t letter = 0;
+      int newWords = 0;
+      if (!TryPickNextLetterToUnlock(letter, newWords)) break;
+      bankProgress -= 1;
+      remainingLetters.erase(std::find(remainingLetters.begin(), remainingLetters.end(), letter));
+      bank.insert(letter);
+    }
+    if (bank.size() > bankSizeBefore) UpdateAvailableWordsAfterLevelUp();
+  }
+  LogCurrentState("OnLevelUp");
+}
+
+void LetterPicker::AdvanceWordLengthProgressOnLevelUp() {
+  if (wordLengthGrowthMode == WordLengthGrowthMode::StaticRange) return;
+  const int unlocked = GetUnlockedTilesCount();
+  const float top = float(MaxLen());
+  runtimeMinWordLength = ClampLength(runtimeMinWordLength + EvaluateMinWordLengthDeltaPerLevel(unlocked),
+                                     float(ABS_MIN_LEN), top);
+  runtimeMaxWordLength = ClampLength(runtimeMaxWordLength + EvaluateMaxWordLengthDeltaPerLevel(unlocked),
+                                     runtimeMinWordLength, top);
+}
+
+int LetterPicker::GetUnlockedTilesCount() const {
+  if (const GameManager* board = GameManager::Instance()) return board->CountUnlockedTiles();
+  return int(world().FindObjectsOfType<Tile>().size());
+}
+
+float LetterPicker::EvaluateLettersToAddPerStep(int unlockedTiles) const {
+  if (lettersGrowthMode == LettersGrowthMode::CurveByUnlockedTiles)
+    return NonNegative(lettersPerStepByUnlockedTiles.Evaluate(float(unlockedTiles)));
+  return NonNegative(lettersPerLevel);
+}
+
+float LetterPicker::EvaluateMinWordLengthDeltaPerLevel(int unlockedTiles) const {
+  if (wordLengthGrowthMode == WordLengthGrowthMode::DeltaPerLevelByUnlockedTilesCurve)
+    return NonNegative(minWordLengthDeltaByUnlockedTiles.Evaluate(float(unlockedTiles)));
+  return NonNegative(minWordLengthDeltaPerLevel);
+}
+
+float LetterPicker::EvaluateMaxWordLengthDeltaPerLevel(int unlockedTiles) const {
+  if (wordLengthGrowthMode == WordLengthGrowthMode::DeltaPerLevelByUnlockedTilesCurve)
+    return NonNegative(maxWordLengthDeltaByUnlockedTiles.Evaluate(float(unlockedTiles)));
+  return NonNegative(maxWordLengthDeltaPerLevel);
+}
+
+bool LetterPicker::TryPickNextLetterToUnlock(char16_t& chosenLetter, int& newWordsCount) const {
+  chosenLetter = 0;
+  newWordsCount = 0;
+  if (remainingLetters.empty()) return false;
+  const std::unordered_set<std::u16string_view> existing(availableWords.begin(), availableWords.end());
+  std::vector<LetterUnlockCandidate> candidates;
+  for (char16_t letter : remainingLetters) {
+    const int count = CountPotentialNewWordsForLetter(letter, existing);
+    if (count >= minNewWordsPerUnlockedLetter) candidates.push_back({letter, count});
+  }
+  if (candidates.empty()) return false;
+  // The count only qualifies a letter; every qualifying letter is equally likely.
+  const LetterUnlockCandidate& pick = candidates[size_t(SharedRandom().Range(0, int(candidates.size())))];
+  chosenLetter = pick.letter;
+  newWordsCount = pick.newWords;
+  return true;
+}
+
+int LetterPicker::CountPotentialNewWordsForLetter(
+    char16_t letter, const std::unordered_set<std::u16string_view>& existingWords) const {
+  auto it = wordsByLetter.find(letter);
+  if (it == wordsByLetter.end()) return 0;
+  int count = 0;
+  for (uint32_t index : it->second) {
+    const std::u16string& w = allWordsForBank[index];
+    if (existingWords.count(w)) continue;
+    if (std::all_of(w.begin(), w.end(), [&](char16_t c) { return c == letter || bank.count(c) > 0; }))
+      ++count;
+  }
+  return count;
+}
+
+void LetterPicker::UpdateAvailableWordsAfterLevelUp() {
+  std::vector<std::u16string> fresh;
+  {
+    const std::unordered_set<std::u16string_view> pool(availableWords.begin(), availableWords.end());
+    // Every length joins, not only the current range: the pool skips the
+    // others until the range grows to them.
+    for (const auto& w : allWordsForBank)
+      if (!pool.count(w) && IsSpelledFromBank(w)) fresh.push_back(w);
+  }
+  if (fresh.empty()) return;
+  Shuffle(fresh);
+  if (availableWords.empty())
+    availableWords = std::move(fresh);
+  else
+    availableWords = InterleaveAlternating(fresh, availableWords);
+}
+
+bool LetterPicker::IsBankAtCap() const {
+  if (!hasBank) return false;
+  return runtimeMaxLettersInBank > 0 && int(bank.size()) >= runtimeMaxLettersInBank;
+}
+
+}  // namespace qs::game
