@@ -5,6 +5,7 @@
 #include <memory>
 #include <thread>
 
+#include "app/Autoplay.h"
 #include "app/GameProbe.h"
 #include "app/Script.h"
 #include "app/ScriptRunner.h"
@@ -142,6 +143,8 @@ int Run(const Options& o, const char* argv0) {
   std::unique_ptr<Platform> platform = MakePlatform(o, world.assetsDir, needsPixels);
   std::optional<ScriptRunner> script;
   if (parsedScript) script.emplace(std::move(*parsedScript), MakeScriptHooks(platform.get()));
+  std::optional<Autoplay> autoplay;
+  if (o.autoplay) autoplay.emplace(MakeScriptHooks(platform.get()), SharedRandom().MasterSeed());
   world.SetPlatform(platform.get());
   world.SetScreenSize(platform->DrawableSize());
 
@@ -169,6 +172,7 @@ int Run(const Options& o, const char* argv0) {
       }
       break;  // the script has ended (or quit)
     }
+    if (autoplay) autoplay->BeforeFrame(world);
     const auto now = Clock::now();
     const float dt = std::chrono::duration<float>(now - last).count();
     last = now;
