@@ -357,12 +357,17 @@ void WordSelector::LaunchOverflowWave(int discCount) {
     Ref<GameObject> discRef = disc->GetRef();
     Ref<WordSelector> self = RefTo<WordSelector>();
     World* w = &world();
-    seq.OnComplete([self, discRef, cell, w] {
-      if (GameObject* d = discRef.get()) w->Destroy(d);
+    seq.OnComplete([self, discRef, cell] {
       if (WordSelector* s = self.get()) {
         std::erase_if(s->_pendingHits, [&](const PendingHit& h) { return h.disc == discRef; });
         s->DiscLanded(cell);
       }
+    });
+    // Landed or killed in flight (the win and the restart kill the discs
+    // bound for the bar): either way the disc goes.
+    seq.OnKill([discRef, w] {
+      GameObject* d = discRef.get();
+      if (d && !d->IsDestroyRequested()) w->Destroy(d);
     });
     if (cell) _pendingHits.push_back({*cell, discRef});
     if (!cell) {

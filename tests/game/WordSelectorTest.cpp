@@ -22,6 +22,8 @@
 #include "engine/core/Grid.h"
 #include "engine/core/SceneLoader.h"
 #include "engine/core/World.h"
+#include "engine/render/Line.h"
+#include "engine/render/TextLabel.h"
 #include "engine/render/RoundedRect.h"
 #include "engine/render/Triangle.h"
 #include "engine/tween/Tween.h"
@@ -647,6 +649,61 @@ TEST(CardQueueOverflow, BouncesNeverPlanMoreHitsThanALetterCanTakeEvenInQuickSuc
   // disc to the full stack, which bounced once more onto the empty board.
   EXPECT_EQ(sc.bar->nextFillIndex, 2 + 3);
   EXPECT_EQ(sc.CardWords(), (Words{u"CAB", u"DAB"}));
+}
+
+TEST(CardQueueOverflow, ABarDiscThrownDuringTheLevelUpPauseWaitsForThePauseToEnd) {
+  SceneSetup s;
+  s.restore = {u"BAD"};
+  s.maxActiveWords = 1;
+  s.barSegments = 10;
+  CardScene sc(s);
+  sc.Step();
+  sc.gm->BeginLevelUpPause();
+  sc.ws->AddNextWord();
+  sc.Wait(2);
+  EXPECT_EQ(sc.bar->nextFillIndex, 0) << "held like the point popups in flight";
+  sc.gm->EndLevelUpPause();
+  sc.Wait(1);
+  EXPECT_EQ(sc.bar->nextFillIndex, 1);
+}
+
+TEST(CardQueueOverflow, ABarDiscKilledInFlightLeavesNoDiscBehind) {
+  SceneSetup s;
+  s.restore = {u"BAD"};
+  s.maxActiveWords = 1;
+  s.barSegments = 10;
+  CardScene sc(s);
+  sc.Step();
+  const size_t before = sc.world.Objects().size();
+  sc.ws->AddNextWord();
+  sc.Step(5);
+  ASSERT_GT(sc.world.Objects().size(), before);
+  sc.world.tweens().Kill(GameManager::POPUP_ID);  // as the win and the restart do
+  sc.Step();
+  EXPECT_EQ(sc.world.Objects().size(), before);
+  sc.Wait(1);
+  EXPECT_EQ(sc.bar->nextFillIndex, 0);
+}
+
+TEST(CardQueueFade, FadingOutTakesEveryCardShapeAndTheStacksOwnShapes) {
+  SceneSetup s;
+  s.boardW = 3;
+  s.boardH = 1;
+  s.restore = {u"BAD", u"BEAD"};
+  CardScene sc(s);
+  auto* plate = sc.world.CreateObject("Plate", sc.stack)->AddComponent<RoundedRect>();
+  sc.Step();
+  ASSERT_TRUE(sc.Card(1)->IsCrossShown());
+  sc.ws->FadeOutAllUIElements(0.4f);
+  sc.Wait(0.4f);
+  std::vector<Drawable*> shapes = {plate};
+  for (WordCard* c : sc.ws->Cards()) {
+    shapes.push_back(c->textMesh.get());
+    for (auto& r : c->rectangles) shapes.push_back(r.get());
+  }
+  for (Line* l : sc.Card(1)->crossLine->GetComponentsInChildren<Line>(true)) shapes.push_back(l);
+  for (Drawable* d : shapes) EXPECT_EQ(d->GetColor().a, 0) << d->gameObject().name();
+  EXPECT_EQ(sc.Card(0)->rectangles[1]->GetColor().WithAlpha(1), Color::Hex(0xF4F1E8)) << "the hue stays";
 }
 
 }  // namespace
