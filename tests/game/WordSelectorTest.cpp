@@ -23,8 +23,8 @@
 #include "engine/core/SceneLoader.h"
 #include "engine/core/World.h"
 #include "engine/render/Line.h"
-#include "engine/render/TextLabel.h"
 #include "engine/render/RoundedRect.h"
+#include "engine/render/TextLabel.h"
 #include "engine/render/Triangle.h"
 #include "engine/tween/Tween.h"
 #include "game/board/GameManager.h"
@@ -72,6 +72,7 @@ struct SceneSetup {
   int barSegments = 0;
   bool endless = true;
   bool queueBeforeBoard = false;
+  bool spawnMarker = true;      // a child of the holder above the stack that new cards drop from
   Words restoreFromBoardStart;  // handed over during the board's first frame instead
 };
 
@@ -135,11 +136,14 @@ class CardScene {
     stack = world.CreateObject("Stack");
     stack->SetLocalPosition({7.5f, -4, 0});
     stack->AddComponent<ButtonHolder>();
-    world.CreateObject("SpawnPoint", stack)->SetLocalPosition({0, 9, 0});
+    if (s.spawnMarker) world.CreateObject("SpawnPoint", stack)->SetLocalPosition({0, 9, 0});
 
     if (!s.queueBeforeBoard) MakeQueue(s);
 
-    GameObject* marker = world.CreateObject("Indicator");
+    // The marker sits deep in an interface group; showing it lifts it to the group's root.
+    GameObject* group = world.CreateObject("Group", world.CreateObject("UI"));
+    GameObject* marker = world.CreateObject("Indicator", group);
+    marker->SetLocalPosition({1, 1, 0});
     ind = marker->AddComponent<SelectIndicatorController>();
     for (float x : {-1.8f, 1.8f}) {
       GameObject* t = world.CreateObject("Tri", marker);
@@ -527,8 +531,26 @@ TEST(CardQueueSelection, TheMarkerPopsInAgainOnEveryRefreshOfAPlaceableSelection
   ExpectNear(sc.TriangleScale(), {0, 0, 0});
   sc.Wait(sc.ind->tweenTime);
   ExpectNear(sc.TriangleScale(), {1, 1, 1});
-  // The marker has left the stack's hierarchy, so the stack's shake leaves it be.
-  EXPECT_EQ(sc.ind->gameObject().parent(), nullptr);
+  ASSERT_NE(sc.ind->gameObject().parent(), nullptr);
+  EXPECT_EQ(sc.ind->gameObject().parent()->name(), "UI") << "lifted to the top of its hierarchy";
+  ExpectNear(sc.ind->gameObject().Position(), sc.Card(0)->gameObject().Position());
+}
+
+TEST(CardQueueRemoval, WithoutASpawnMarkerTheUsedTopCardIsNeverTakenAsTheSpawnPoint) {
+  // The holder's only children are the cards, so the highest card is the
+  // spawn point; the one being removed must not be, or it would take the
+  // spawn point with it when it is destroyed and no card could come again.
+  SceneSetup s;
+  s.spawnMarker = false;
+  s.restore = {u"BAD", u"CAB"};
+  CardScene sc(s);
+  sc.Step();
+  sc.TapCard(1);
+  sc.ws->RemoveSelectedCard();
+  EXPECT_EQ(sc.ws->CardSpawnPoint(), &sc.Card(0)->gameObject());
+  sc.Settle();
+  sc.ws->AddNextWord();
+  EXPECT_EQ(sc.CardWords(), (Words{u"BAD", u"WORD"}));
 }
 
 TEST(CardQueueRemoval, TheUsedCardZoomsOutAndTheCardsAboveSettleBeforeTheyTakeClicks) {
