@@ -13,20 +13,9 @@ int ArcSegments(float radiusPx, float radians) {
 }
 
 CornerRadii FitRadii(CornerRadii r, float w, float h) {
+  // Half the shorter side at most: then two radii on one side never overlap either.
   const float half = std::max(0.0f, std::min(w, h) * 0.5f);
   for (float& v : r) v = std::clamp(v, 0.0f, half);
-  // Sides: left (bl + tl) and right (br + tr) against the height, top (tl + tr) and bottom (bl + br) against
-  // the width.
-  float f = 1;
-  auto limit = [&](float sum, float side) {
-    if (sum > side && sum > 0) f = std::min(f, side / sum);
-  };
-  limit(r[0] + r[1], h);
-  limit(r[3] + r[2], h);
-  limit(r[1] + r[2], w);
-  limit(r[0] + r[3], w);
-  if (f < 1)
-    for (float& v : r) v *= f;
   return r;
 }
 

@@ -17,8 +17,7 @@ using CornerRadii = std::array<float, 4>;
 // Segments for an arc of `radians` at a radius of `radiusPx` pixels.
 int ArcSegments(float radiusPx, float radians);
 
-// Shrinks radii that do not fit: none above half the shorter side, and two on
-// one side never longer than that side together.
+// Shrinks radii that do not fit: none is negative or above half the shorter side.
 CornerRadii FitRadii(CornerRadii r, float width, float height);
 
 // A rounded rectangle centred on `center`. Each corner gets segments[i] + 1

@@ -80,7 +80,7 @@ bool SdlPlatform::Init(const SdlPlatformOptions& o) {
   const std::filesystem::path assets(o.assetsDir);
   fonts_ = std::make_unique<SdlFonts>(assets / "fonts");
   textures_ = std::make_unique<SdlTextures>(renderer_, assets);
-  drawer_ = std::make_unique<SdlRenderer>(renderer_, *fonts_, *textures_, !software_);
+  drawer_ = std::make_unique<SdlRenderer>(renderer_, *fonts_, *textures_, software_);
   if (!headless_) audio_ = SdlAudioDevice::Open(assets);
   if (!audio_) audio_ = std::make_unique<NullAudioDevice>(assets);
   measurerScope_ = std::make_unique<ScopedTextMeasurer>(fonts_.get());

@@ -9,13 +9,8 @@
 
 namespace qs {
 
-SdlRenderer::SdlRenderer(SDL_Renderer* renderer, SdlFonts& fonts, SdlTextures& textures,
-                         bool shapesThroughAtlas)
-    : renderer_(renderer),
-      atlas_(renderer),
-      fonts_(fonts),
-      textures_(textures),
-      shapesThroughAtlas_(shapesThroughAtlas) {}
+SdlRenderer::SdlRenderer(SDL_Renderer* renderer, SdlFonts& fonts, SdlTextures& textures, bool software)
+    : renderer_(renderer), atlas_(renderer), fonts_(fonts), textures_(textures), software_(software) {}
 
 void SdlRenderer::DeviceLost() {
   vertices_.clear();
@@ -79,7 +74,7 @@ void SdlRenderer::AppendTriangles(const RenderList& list, const RenderCommand& c
     SDL_Texture* t = textures_.Get(cmd.texture);
     if (!t) return;  // reported once by the texture cache
     Bind(t);
-  } else if (shapesThroughAtlas_) {
+  } else if (!software_) {
     // Join the current batch when it is a glyph page; any page's patch is white.
     if (!IsAtlasPage(batchTexture_)) Bind(atlas_.Page(0));
     white = atlas_.WhiteUv();
@@ -105,14 +100,16 @@ void SdlRenderer::AppendText(const RenderList& list, const TextRun& run) {
   if (!font) return;
   const std::string_view text = list.TextOf(run);
   // One text pixel (of the bucket size) along x and y (up), in list pixels.
-  const Vec2 ex = run.axisX / float(bucket), ey = run.axisY / float(bucket);
+  Vec2 ex = run.axisX / float(bucket), ey = run.axisY / float(bucket);
+  // Upright text within a few percent of a rasterised size is drawn at that
+  // size on whole pixels, texel for texel: crisp, where a 1% stretch would blur.
+  const bool upright = std::fabs(ex.y) < 1e-4f && std::fabs(ey.x) < 1e-4f && ex.x > 0 && ey.y > 0;
+  const bool snap = upright && std::fabs(ex.x - 1) < 0.04f && std::fabs(ey.y - 1) < 0.04f;
+  if (snap) ex = {1, 0}, ey = {0, 1};
   const float lineAdvance = float(font->LineSkip()) * run.lineSpacing;
   const int lines = int(std::count(text.begin(), text.end(), '\n')) + 1;
   const float blockH = float(font->Height()) + lineAdvance * float(lines - 1);
   const float top = run.vAlign == VAlign::Top ? 0 : run.vAlign == VAlign::Middle ? blockH / 2 : blockH;
-  // Unrotated text at its own size lands on whole pixels, so glyphs are copied texel for texel.
-  const bool snap = std::fabs(ex.y) < 1e-4f && std::fabs(ey.x) < 1e-4f && std::fabs(ex.x - 1) < 1e-3f &&
-                    std::fabs(ey.y - 1) < 1e-3f;
   const SDL_Color color{run.color.r, run.color.g, run.color.b, run.color.a};
 
   size_t start = 0;
@@ -149,6 +146,20 @@ void SdlRenderer::AppendText(const RenderList& list, const TextRun& run) {
       if (maxX < 0 || maxY < 0 || minX > screenW_ || minY > screenH_) return;
       SDL_Texture* page = atlas_.Page(g->page);
       if (!page) return;
+      if (software_ && snap) {
+        // SDL's software triangles drop texel columns of small glyphs; a plain copy is exact.
+        Flush();
+        const float size = float(atlas_.PageSize());
+        const SDL_Rect src{int(std::lround(g->u0 * size)), int(std::lround(g->v0 * size)), g->w, g->h};
+        const SDL_FRect dst{corners[3].x, screenH_ - corners[3].y, float(g->w), float(g->h)};
+        SDL_SetTextureColorMod(page, color.r, color.g, color.b);
+        SDL_SetTextureAlphaMod(page, color.a);
+        SDL_RenderCopyF(renderer_, page, &src, &dst);
+        SDL_SetTextureColorMod(page, 255, 255, 255);
+        SDL_SetTextureAlphaMod(page, 255);
+        ++drawCalls_;
+        return;
+      }
       Bind(page);
       const SDL_FPoint uv[4] = {{g->u0, g->v1}, {g->u1, g->v1}, {g->u1, g->v0}, {g->u0, g->v0}};
       const int base = int(vertices_.size());

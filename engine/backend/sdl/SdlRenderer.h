@@ -19,10 +19,11 @@ class SdlTextures;
 
 class SdlRenderer {
  public:
-  // shapesThroughAtlas: draw untextured shapes with the atlas's white patch
-  // (right for GPU renderers; the software renderer fills untextured
-  // triangles faster on their own).
-  SdlRenderer(SDL_Renderer* renderer, SdlFonts& fonts, SdlTextures& textures, bool shapesThroughAtlas);
+  // software: the renderer is SDL's software one. It fills untextured
+  // triangles faster without a texture, and its textured triangles lose
+  // texel columns of small glyphs, so upright text there is copied glyph by
+  // glyph (more calls, but each is a plain blit).
+  SdlRenderer(SDL_Renderer* renderer, SdlFonts& fonts, SdlTextures& textures, bool software);
 
   // Draws the list onto the current target (the caller presents).
   void Draw(const RenderList& list);
@@ -44,7 +45,7 @@ class SdlRenderer {
   GlyphAtlas atlas_;
   SdlFonts& fonts_;
   SdlTextures& textures_;
-  bool shapesThroughAtlas_;
+  bool software_;
   float screenH_ = 0;
   float screenW_ = 0;
   std::vector<SDL_Vertex> vertices_;

@@ -1,0 +1,175 @@
+// The world becomes a sorted, per-camera render list in pixels.
+#include <cmath>
+
+#include "engine/render/Disc.h"
+#include "engine/render/NameTable.h"
+#include "engine/render/RoundedRect.h"
+#include "engine/render/Sprite.h"
+#include "engine/render/TextLabel.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "render/RenderFixture.h"
+
+namespace qs::test {
+namespace {
+
+TEST_F(RenderTest, SortsByLayerThenOrderThenDepthThenCreation) {
+  AddCamera();
+  struct Item {
+    int red, layer, order;
+    float z;
+  };
+  // Created in this order; drawn in the order of `red` (10 first).
+  const Item items[] = {
+      {60, 1, 0, 0},  // a higher sorting layer beats any order
+      {50, 0, 5, 0},  // a higher order within the layer
+      {30, 0, 0, 0},  // equal layer, order and depth: creation order
+      {20, 0, 0, 3},  // farther (larger z) first
+      {40, 0, 0, 0}, {10, -1, 9, 0},
+  };
+  for (const Item& it : items) {
+    auto* d = Add<Disc>("d", {0, 0, it.z});
+    d->color = Red(it.red);
+    d->sortingLayer = it.layer;
+    d->sortingOrder = it.order;
+  }
+  EXPECT_EQ(DrawnReds(Frame()), (std::vector<int>{10, 20, 30, 40, 50, 60}));
+}
+
+TEST_F(RenderTest, EachCameraClearsAndDrawsOnlyTheLayersItSees) {
+  AddCamera(Color::Hex(0x102030), ~(1u << 3), 0);
+  Camera* overlay = AddCamera(Color::Hex(0xFF0000), 1u << 3, 1);
+  overlay->clearBackground = false;
+  Add<Disc>("world")->color = Red(100);
+  Add<Disc>("hud", {}, 3)->color = Red(200);
+  const RenderList& list = Frame();
+  ASSERT_GE(list.commands.size(), 2u);
+  EXPECT_EQ(list.commands[0].kind, RenderCommand::Kind::Clear);
+  EXPECT_EQ(list.commands[0].clearColor, (Rgba8{0x10, 0x20, 0x30, 255}));
+  int clears = 0;
+  for (auto& c : list.commands) clears += c.kind == RenderCommand::Kind::Clear;
+  EXPECT_EQ(clears, 1);  // the overlay camera draws over the first
+  EXPECT_EQ(DrawnReds(list), (std::vector<int>{100, 200}));
+}
+
+TEST_F(RenderTest, AFrameWithoutAClearingCameraStillStartsBlack) {
+  for (bool withCamera : {false, true}) {
+    World w;
+    NullPlatform p{{50, 50}};
+    w.SetPlatform(&p);
+    if (withCamera) w.CreateObject("c")->AddComponent<Camera>()->clearBackground = false;
+    w.Step(1.0f / 60.0f);
+    ASSERT_FALSE(p.LastRenderList().commands.empty());
+    EXPECT_EQ(p.LastRenderList().commands[0].kind, RenderCommand::Kind::Clear);
+    EXPECT_EQ(p.LastRenderList().commands[0].clearColor, (Rgba8{0, 0, 0, 255}));
+  }
+}
+
+TEST_F(RenderTest, ShapesUseTheirObjectsWorldTransform) {
+  AddCamera();
+  GameObject* parent = world.CreateObject("parent");
+  parent->SetPosition({1, 2, 0});
+  parent->SetLocalScale({2, 2, 1});
+  GameObject* child = world.CreateObject("child", parent);
+  child->SetLocalPosition({0.5f, 0, 0});
+  child->SetLocalEulerAngles({0, 0, 90});
+  auto* r = child->AddComponent<RoundedRect>();
+  r->width = 2;
+  r->height = 1;
+  const RenderList& list = Frame();
+  float x0 = 1e9f, x1 = -1e9f, y0 = 1e9f, y1 = -1e9f;
+  for (const RenderVertex& v : list.vertices)
+    if (v.color.a == 255) {
+      x0 = std::min(x0, v.pos.x), x1 = std::max(x1, v.pos.x);
+      y0 = std::min(y0, v.pos.y), y1 = std::max(y1, v.pos.y);
+    }
+  // Centre at world (2, 2) -> pixel (140, 140); rotated a quarter turn and doubled: 40 wide, 80 tall.
+  EXPECT_NEAR((x0 + x1) / 2, 140, 0.01f);
+  EXPECT_NEAR((y0 + y1) / 2, 140, 0.01f);
+  EXPECT_NEAR(x1 - x0, 40 - 1, 0.01f);  // the solid part stops half a pixel inside each edge
+  EXPECT_NEAR(y1 - y0, 80 - 1, 0.01f);
+}
+
+TEST_F(RenderTest, InactiveDisabledAndDestroyedDrawablesAreNotDrawn) {
+  AddCamera();
+  Add<Disc>("shown")->color = Red(1);
+  Add<Disc>("inactive")->gameObject().SetActive(false);
+  Add<Disc>("disabled")->SetEnabled(false);
+  auto* doomed = Add<Disc>("doomed");
+  doomed->color = Red(3);
+  world.Destroy(&doomed->gameObject());
+  EXPECT_EQ(DrawnReds(Frame()), (std::vector<int>{1}));
+}
+
+TEST_F(RenderTest, TextRunsCarryTransformColourAndStyle) {
+  AddCamera();
+  auto* label = Add<TextLabel>("label", {1, 0, 0});
+  label->gameObject().SetLocalScale({2, 2, 1});
+  label->SetText("Hi");
+  label->style.fontSize = 0.5f;
+  label->style.bold = true;
+  label->style.hAlign = HAlign::Right;
+  label->color = Color(1, 1, 1, 0.5f);
+  const RenderList& list = Frame();
+  ASSERT_EQ(list.texts.size(), 1u);
+  const TextRun& run = list.texts[0];
+  EXPECT_EQ(list.TextOf(run), "Hi");
+  EXPECT_EQ(run.origin, (Vec2{120, 100}));
+  EXPECT_FLOAT_EQ(run.PixelSize(), 20);  // 0.5 em x scale 2 x 20 px per unit
+  EXPECT_EQ(run.hAlign, HAlign::Right);
+  EXPECT_TRUE(run.bold);
+  EXPECT_EQ(run.color.a, 128);
+}
+
+TEST_F(RenderTest, ConsecutiveShapesShareACommandUntilATextureOrTextComesBetween) {
+  AddCamera();
+  for (int i = 0; i < 3; ++i) Add<Disc>("d")->sortingOrder = 0;
+  auto* sprite = Add<Sprite>("s");
+  sprite->texture = "images/a.png";
+  sprite->sortingOrder = 1;
+  auto* label = Add<TextLabel>("t");
+  label->SetText("x");
+  label->sortingOrder = 2;
+  Add<Disc>("after")->sortingOrder = 3;
+  const RenderList& list = Frame();
+  std::vector<RenderCommand::Kind> kinds;
+  for (auto& c : list.commands) kinds.push_back(c.kind);
+  using K = RenderCommand::Kind;
+  EXPECT_EQ(kinds, (std::vector<K>{K::Clear, K::Triangles, K::Triangles, K::Text, K::Triangles}));
+  EXPECT_EQ(list.commands[2].texture, TextureNames().Intern("images/a.png"));
+}
+
+TEST_F(RenderTest, CanvasesDrawAfterEveryCamera) {
+  AddCamera();
+  AddCamera(Color::Black(), ~0u, 1)->clearBackground = false;
+  Add<Disc>("world")->color = Red(5);
+  GameObject* canvas = world.CreateObject("canvas");
+  canvas->AddComponent<Canvas>()->referenceResolution = {200, 200};
+  GameObject* panel = world.CreateObject("panel", canvas);
+  panel->AddComponent<RectTransform>()->Stretch();
+  panel->AddComponent<Image>()->color = Red(9);
+  // The disc is seen by both cameras; the canvas comes last.
+  EXPECT_EQ(DrawnReds(Frame()), (std::vector<int>{5, 9}));
+  const RenderVertex& last = platform.LastRenderList().vertices.back();
+  EXPECT_EQ(last.color.r, 9);
+}
+
+TEST_F(RenderTest, ListsCompareByContent) {
+  AddCamera();
+  auto* d = Add<Disc>("d");
+  auto* t = Add<TextLabel>("t");
+  t->SetText("A");
+  const RenderList first = Frame();
+  EXPECT_TRUE(Frame().SameAs(first));
+  d->color = Red(7);
+  EXPECT_FALSE(Frame().SameAs(first));
+  d->color = Color::White();
+  t->SetText("B");
+  EXPECT_FALSE(Frame().SameAs(first));
+  t->SetText("A");
+  EXPECT_TRUE(Frame().SameAs(first));
+}
+
+}  // namespace
+}  // namespace qs::test
