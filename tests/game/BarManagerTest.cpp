@@ -13,6 +13,7 @@
 #include "engine/core/World.h"
 #include "engine/render/RoundedRect.h"
 #include "engine/tween/Tween.h"
+#include "game/board/ActivationIndicator.h"
 #include "game/board/GameManager.h"
 #include "game/progress/BarManager.h"
 #include "game/words/LetterPicker.h"
@@ -37,7 +38,9 @@ std::vector<Segment> Row(int n) {
 
 class BarScene {
  public:
-  explicit BarScene(const std::vector<Segment>& layout, bool endless = true, bool withBoard = true) {
+  // lockedTile: a locked cell with its indicator is left on the board.
+  explicit BarScene(const std::vector<Segment>& layout, bool endless = true, bool lockedTile = false,
+                    bool withBoard = true) {
     RegisterEngineComponents();
     world.time().SetFixedStep(kDt);
     world.BeginCreationBatch();
@@ -48,6 +51,7 @@ class BarScene {
       lp->dictionaryFile = std::string(QS_FIXTURES_DIR) + "/cards/words.txt";
       lp->letterBankString = "ABCDE";
       lp->debugLogState = false;
+      if (lockedTile) world.CreateObject("Indicator")->AddComponent<ActivationIndicator>();
     }
     GameObject* barObj = world.CreateObject("Bar");
     barObj->SetLocalPosition({-2, 6, 0});
@@ -155,12 +159,14 @@ TEST(Bar, AFullBarLevelsUpOnceDropsTheSurplusAndEndsInActivationOrAnEmptyBar) {
   struct Case {
     const char* name;
     bool endless;
+    bool lockedTile;
     bool asksForATile;
   };
   for (const Case& c :
-       {Case{"endless mode, nothing left to unlock", true, false}, Case{"level mode", false, true}}) {
+       {Case{"endless mode, nothing left to unlock", true, false, false},
+        Case{"endless mode, a locked tile left", true, true, true}, Case{"level mode", false, true, true}}) {
     SCOPED_TRACE(c.name);
-    BarScene sc(Row(10), c.endless);
+    BarScene sc(Row(10), c.endless, c.lockedTile);
     const float growth = sc.WordGrowth();
     sc.bar->RestoreFill(8, false);
     sc.bar->AddPoints(3);
@@ -193,7 +199,7 @@ TEST(Bar, AFullBarLevelsUpOnceDropsTheSurplusAndEndsInActivationOrAnEmptyBar) {
 }
 
 TEST(Bar, PointsLandingOnAFullBarStartNoSecondLevelUp) {
-  BarScene sc(Row(5), /*endless=*/false);
+  BarScene sc(Row(5), /*endless=*/true, /*lockedTile=*/true);
   const float growth = sc.WordGrowth();
   sc.bar->AddPoints(5);
   sc.Wait(0.5f);
@@ -271,7 +277,7 @@ TEST(Bar, ThePulseLoopScalesTheBarUntilStopped) {
 
 TEST(Bar, WithoutABoardControllerTheBarSaysSoAndStaysOff) {
   LogCapture log;
-  BarScene sc(Row(3), true, /*withBoard=*/false);
+  BarScene sc(Row(3), true, false, /*withBoard=*/false);
   EXPECT_TRUE(log.Contains(LogLevel::Error,
                            "BarManager: Nie można znaleźć instancji GameManager.Instance! Wyłączam komponent "
                            "BarManager."));
