@@ -204,7 +204,8 @@ void SdlPlatform::Handle(World& world, const SDL_Event& e) {
         case SDL_WINDOWEVENT_CLOSE:
           Quit(world);
           break;
-        case SDL_WINDOWEVENT_MINIMIZED:
+        case SDL_WINDOWEVENT_MINIMIZED: SetPaused(world, true); break;
+        // A headless window is hidden from the start: that is no pause.
         case SDL_WINDOWEVENT_HIDDEN:
           if (!headless_) SetPaused(world, true);
           break;

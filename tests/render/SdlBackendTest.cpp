@@ -1,0 +1,212 @@
+// The SDL backend's contract: missing assets, events into the world, fonts
+// and the glyph atlas, screenshots.
+#ifdef QS_TEST_SDL
+
+#include <cmath>
+#include <set>
+
+#include "engine/backend/sdl/GlyphAtlas.h"
+#include "engine/backend/sdl/SdlFonts.h"
+#include "engine/core/Camera.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/SceneLoader.h"
+#include "engine/render/Disc.h"
+#include "engine/render/TextLabel.h"
+#include "engine/render/Utf8.h"
+#include "render/SdlFixture.h"
+
+namespace qs::test {
+namespace {
+
+class AppEvents : public Component {
+ public:
+  std::vector<std::string> seen;
+  void OnApplicationPause(bool p) override { seen.push_back(p ? "pause" : "resume"); }
+  void OnApplicationQuit() override { seen.push_back("quit"); }
+};
+
+TEST_F(SdlRenderTest, MissingFontsAndImagesAreReportedOnceAndTheRestDraws) {
+  LogCapture log;
+  const char* scene = R"({"objects": [
+    {"name": "cam", "position": [0, 0, -10], "components": [{"type": "Camera", "backgroundColor": "#000000"}]},
+    {"name": "text", "components": [{"type": "TextLabel", "text": "Hello", "font": "NoSuchFont"}]},
+    {"name": "sprite", "components": [{"type": "Sprite", "texture": "images/no_such.png"}]},
+    {"name": "disc", "position": [0, -3, 0], "components": [{"type": "Disc", "radius": 1, "color": "#FF0000"}]}
+  ]})";
+  ASSERT_TRUE(SceneLoader::LoadSceneText(world, scene, "missing.json"));
+  Step(3);
+  EXPECT_EQ(
+      log.Count("[Text] No font \"NoSuchFont\" in " + std::string(QS_ASSETS_DIR) + "/fonts; using Quicksand"),
+      1u);
+  EXPECT_EQ(log.Count("[Render] Could not load the image images/no_such.png: Couldn't open " +
+                      std::string(QS_ASSETS_DIR) + "/images/no_such.png"),
+            1u);
+  Png png(Shot("missing"));
+  ASSERT_TRUE(png.Ok());
+  // 540 x 960, orthographic size 5: 96 px per unit; the disc's centre is 288 px below the middle.
+  EXPECT_LE(ColourDistance(png.At(270, 480 + 288), {255, 0, 0}), 10);
+  int lit = 0;  // the label fell back to the default font and shows
+  for (int y = 450; y < 510; ++y)
+    for (int x = 150; x < 390; ++x) lit += png.At(x, y).r > 200 && png.At(x, y).g > 200;
+  EXPECT_GT(lit, 200);
+}
+
+TEST(SdlFontsAlone, AFolderWithoutFontsReportsOnceAndDrawsNoText) {
+  LogCapture log;
+  SdlFonts fonts("/nonexistent/fonts");
+  for (int i = 0; i < 3; ++i) EXPECT_EQ(fonts.Get("Quicksand", false, 20), nullptr);
+  EXPECT_EQ(fonts.Get("Other", true, 20), nullptr);
+  EXPECT_EQ(
+      log.Count("[Text] The default font Quicksand is missing from /nonexistent/fonts; text is not drawn"),
+      1u);
+  // Measuring still answers, from the estimator.
+  EXPECT_GT(fonts.Measure({"Quicksand", false, 64}, "abc").width, 0);
+}
+
+TEST_F(SdlRenderTest, TheBackendMeasuresWithTheRealFontsWhileItLives) {
+  TextMeasurer& m = CurrentTextMeasurer();
+  EXPECT_EQ(dynamic_cast<EstimatingTextMeasurer*>(&m), nullptr);
+  const float a = m.Measure({"Quicksand", true, 64}, "A").width,
+              v = m.Measure({"Quicksand", true, 64}, "V").width;
+  const float av = m.Measure({"Quicksand", true, 64}, "AV").width;
+  EXPECT_LT(av, a + v);  // kerned
+  EXPECT_NEAR(m.Measure({"Quicksand", false, 32}, "Hello").width * 2,
+              m.Measure({"Quicksand", false, 64}, "Hello").width, 4);
+  EXPECT_GT(m.Measure({"Quicksand", true, 64}, "Hello").width,
+            m.Measure({"Quicksand", false, 64}, "Hello").width);
+  platform.reset();
+  world.SetPlatform(nullptr);
+  EXPECT_NE(dynamic_cast<EstimatingTextMeasurer*>(&CurrentTextMeasurer()), nullptr);
+}
+
+TEST_F(SdlRenderTest, ALabelsMeasuredWidthIsTheWidthDrawn) {
+  GameObject* cam = world.CreateObject("cam");
+  cam->SetPosition({0, 0, -10});
+  cam->AddComponent<Camera>()->backgroundColor = Color::Black();  // 96 px per unit
+  auto* label = world.CreateObject("label")->AddComponent<TextLabel>();
+  label->SetText("Handwriting");
+  label->style.fontSize = 0.5f;  // 48 px: a rasterised size, drawn unscaled
+  Step();
+  Png png(Shot("measure"));
+  ASSERT_TRUE(png.Ok());
+  int left = png.Width(), right = -1;
+  for (int y = 420; y < 540; ++y)
+    for (int x = 0; x < png.Width(); ++x)
+      if (png.At(x, y).r > 60) left = std::min(left, x), right = std::max(right, x);
+  const Rect b = label->Bounds();
+  // Ink lies within the advance box, a couple of pixels of side bearing inside.
+  EXPECT_NEAR(float(right - left + 1), b.w * 96, 8);
+  EXPECT_NEAR(float(left), 270 + b.x * 96, 6);
+}
+
+TEST(SdlFontsAlone, RasterSizesAreFewAndCloseToWhatIsAsked) {
+  std::set<int> sizes;
+  for (int px = 4; px <= 256; ++px) {
+    const int b = SdlFonts::BucketSize(float(px));
+    EXPECT_LE(std::fabs(float(b - px)) / float(px), 0.05f) << px;
+    if (px <= 40) {
+      EXPECT_EQ(b, px);
+    }
+    sizes.insert(b);
+  }
+  EXPECT_LT(sizes.size(), 90u);  // a scale tween from 41 to 256 px touches under 50 sizes
+  EXPECT_EQ(SdlFonts::BucketSize(0), 0);
+}
+
+TEST_F(SdlRenderTest, AFullGlyphAtlasStartsAgainInsteadOfFailing) {
+  GlyphAtlas atlas(platform->Renderer(), 64, 2);
+  int placed = 0;
+  while (atlas.Allocate(20, 20)) ++placed;
+  EXPECT_GT(placed, 0);
+  EXPECT_EQ(atlas.PageCount(), 2);
+  EXPECT_FALSE(atlas.Allocate(100, 5));  // larger than a page
+  atlas.Reset();
+  EXPECT_EQ(atlas.PageCount(), 1);
+  EXPECT_TRUE(atlas.Allocate(20, 20));
+
+  // Drawing more glyphs than the real atlas holds still draws the frame.
+  GameObject* cam = world.CreateObject("cam");
+  cam->SetPosition({0, 0, -10});
+  cam->AddComponent<Camera>();
+  auto* label = world.CreateObject("label")->AddComponent<TextLabel>();
+  std::string all;
+  for (char32_t c = 0x21; c < 0x17F; ++c) AppendUtf8(all, c);
+  label->SetText(all);
+  for (float size : {0.3f, 0.9f, 1.6f, 2.4f, 2.6f}) {
+    label->style.fontSize = size;
+    Step();
+  }
+  EXPECT_GT(platform->LastDrawCalls(), 0);
+}
+
+TEST_F(SdlRenderTest, EventsReachTheWorldInEnginePixels) {
+  auto* events = world.CreateObject("events")->AddComponent<AppEvents>();
+  auto push = [](SDL_Event e) { SDL_PushEvent(&e); };
+  SDL_Event e{};
+  e.type = SDL_MOUSEBUTTONDOWN;
+  e.button.button = SDL_BUTTON_LEFT;
+  e.button.x = 10;
+  e.button.y = 20;
+  push(e);
+  Step();
+  EXPECT_TRUE(world.input().PointerPressed());
+  EXPECT_EQ(world.input().PointerPosition(), (Vec2{10, 960 - 20}));  // y flipped to bottom-left
+
+  // A mouse event made up from a touch is ignored; the touch itself drives the pointer.
+  e = {};
+  e.type = SDL_MOUSEBUTTONUP;
+  e.button.button = SDL_BUTTON_LEFT;
+  e.button.which = SDL_TOUCH_MOUSEID;
+  push(e);
+  e = {};
+  e.type = SDL_FINGERDOWN;
+  e.tfinger.fingerId = 7;
+  e.tfinger.x = 0.5f;
+  e.tfinger.y = 0.25f;
+  push(e);
+  Step();
+  ASSERT_EQ(world.input().TouchCount(), 1);
+  EXPECT_EQ(world.input().FirstTouch()->position, (Vec2{270, 720}));
+  EXPECT_TRUE(world.input().PointerHeld());
+
+  e = {};
+  e.type = SDL_KEYDOWN;
+  e.key.keysym.sym = SDLK_ESCAPE;
+  push(e);
+  e.key.repeat = 1;  // repeats are not new presses
+  push(e);
+  Step();
+  EXPECT_TRUE(world.input().KeyPressed("Escape"));
+
+  // Minimised twice, restored once: one pause, one resume. Then a close.
+  e = {};
+  e.type = SDL_WINDOWEVENT;
+  e.window.event = SDL_WINDOWEVENT_MINIMIZED;
+  push(e);
+  push(e);
+  e.window.event = SDL_WINDOWEVENT_RESTORED;
+  push(e);
+  e = {};
+  e.type = SDL_QUIT;
+  push(e);
+  push(e);
+  Step();
+  EXPECT_TRUE(world.QuitRequested());
+  EXPECT_EQ(events->seen, (std::vector<std::string>{"pause", "resume", "quit"}));
+}
+
+TEST_F(SdlRenderTest, AScreenshotNeedsAFrame) {
+  LogCapture log;
+  const auto path = (std::filesystem::temp_directory_path() / "qs_render_none.png").string();
+  EXPECT_FALSE(platform->SaveScreenshot(path));
+  EXPECT_TRUE(log.Contains("[Platform] No frame has been drawn yet; no screenshot"));
+  Step();
+  EXPECT_TRUE(platform->SaveScreenshot(path));
+  EXPECT_FALSE(platform->SaveScreenshot("/nonexistent/dir/x.png"));
+}
+
+}  // namespace
+}  // namespace qs::test
+
+#endif
