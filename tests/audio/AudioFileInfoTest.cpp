@@ -1,0 +1,114 @@
+// Sound files tell their format and length from their headers alone.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <random>
+#include <sstream>
+
+#include "audio/WavBytes.h"
+#include "engine/audio/AudioFileInfo.h"
+
+namespace qs::test {
+namespace {
+
+TEST(AudioFileInfo, WavHeadersGiveChannelsRateAndLength) {
+  struct Case {
+    const char* what;
+    WavSpec spec;
+    int channels, rate;
+    double seconds;
+  };
+  WavSpec list;
+  list.chunkBeforeData = "odd";  // 3 bytes: padded to 4
+  WavSpec overclaim;
+  overclaim.claimedDataBytes = 0x7FFFFFF0;  // a streamed file that never fixed its header
+  WavSpec floats;
+  floats.bits = 32;
+  floats.formatTag = 3;
+  floats.channels = 2;
+  floats.seconds = 0.25;
+  WavSpec stereo;
+  stereo.channels = 2;
+  stereo.rate = 22050;
+  stereo.seconds = 1.5;
+  const Case cases[] = {
+      {"plain mono", {}, 1, 44100, 0.5},
+      {"stereo 22 kHz", stereo, 2, 22050, 1.5},
+      {"float samples", floats, 2, 44100, 0.25},
+      {"a padded chunk before the data", list, 1, 44100, 0.5},
+      {"a data size past the end of the file", overclaim, 1, 44100, 0.5},
+  };
+  for (const Case& c : cases) {
+    std::string error;
+    auto info = ProbeAudioBytes(WavBytes(c.spec), error);
+    ASSERT_TRUE(info) << c.what << ": " << error;
+    EXPECT_EQ(info->format, AudioFileInfo::Format::Wav);
+    EXPECT_EQ(info->channels, c.channels) << c.what;
+    EXPECT_EQ(info->sampleRate, c.rate) << c.what;
+    EXPECT_NEAR(info->lengthSeconds, c.seconds, 1e-4) << c.what;
+  }
+}
+
+TEST(AudioFileInfo, BrokenOrForeignFilesAreRefusedWithAReason) {
+  WavSpec backwards;
+  backwards.dataBeforeFormat = true;
+  WavSpec noBits;
+  noBits.bits = 0;
+  const std::string wav = WavBytes({});
+  struct Case {
+    const char* what;
+    std::string bytes;
+    const char* reason;
+  };
+  const Case cases[] = {
+      {"empty", "", "not a WAV or Ogg Vorbis file"},
+      {"text", "hello, this is not a sound at all", "not a WAV or Ogg Vorbis file"},
+      {"data before format", WavBytes(backwards), "the WAV data comes before its format"},
+      {"no sample size", WavBytes(noBits), "the WAV format is not one of plain samples"},
+      {"cut inside the format", wav.substr(0, 30), "no WAV format and data chunks"},
+      {"Ogg but not Vorbis", std::string("OggS") + std::string(60, '\0'), "the Ogg stream is not Vorbis"},
+  };
+  for (const Case& c : cases) {
+    std::string error;
+    EXPECT_FALSE(ProbeAudioBytes(c.bytes, error)) << c.what;
+    EXPECT_EQ(error, c.reason) << c.what;
+  }
+  std::string error;
+  EXPECT_FALSE(ProbeAudioFile("/nonexistent/x.wav", error));
+  EXPECT_EQ(error, "cannot open /nonexistent/x.wav");
+}
+
+TEST(AudioFileInfo, OggVorbisLengthComesFromTheLastPage) {
+  struct Case {
+    const char* file;
+    int channels, rate;
+    double seconds;
+  };
+  const Case cases[] = {{"short_mono_22k.ogg", 1, 22050, 0.75}, {"long_stereo.ogg", 2, 44100, 9.5}};
+  for (const Case& c : cases) {
+    std::string error;
+    auto info = ProbeAudioFile(std::filesystem::path(QS_AUDIO_FIXTURES) / c.file, error);
+    ASSERT_TRUE(info) << c.file << ": " << error;
+    EXPECT_EQ(info->format, AudioFileInfo::Format::OggVorbis);
+    EXPECT_EQ(info->channels, c.channels);
+    EXPECT_EQ(info->sampleRate, c.rate);
+    EXPECT_NEAR(info->lengthSeconds, c.seconds, 1e-3) << c.file;
+  }
+}
+
+TEST(AudioFileInfo, DamagedBytesNeverCrashTheProbe) {
+  std::ifstream in(std::filesystem::path(QS_AUDIO_FIXTURES) / "short_mono_22k.ogg", std::ios::binary);
+  std::stringstream ss;
+  ss << in.rdbuf();
+  const std::string ogg = ss.str(), wav = WavBytes({});
+  std::mt19937 rng(1234);
+  for (int round = 0; round < 300; ++round) {
+    std::string b = (round % 2 ? ogg : wav).substr(0, rng() % 200 + 4);
+    for (int k = 0; k < 6; ++k) b[rng() % b.size()] = char(rng());
+    std::string error;
+    (void)ProbeAudioBytes(b, error);
+  }
+}
+
+}  // namespace
+}  // namespace qs::test
