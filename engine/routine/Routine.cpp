@@ -8,6 +8,10 @@
 namespace qs {
 
 using Promise = Routine::promise_type;
+
+namespace {
+constexpr float kSecondsTolerance = 1e-5f;
+}
 using Awaiter = Promise::WaitAwaiter;
 
 void Promise::unhandled_exception() { Log::Error("A timed routine ended with an exception; it was stopped."); }
@@ -232,13 +236,15 @@ void RoutineScheduler::ResumeFrame() {
     switch (p.wait) {
       case Routine::WaitKind::NextFrame:
       case Routine::WaitKind::None: ready = true; break;
+      // A small tolerance absorbs float rounding: 0.15 s is nine steps of
+      // 1/60 s, not ten, even though the sum of nine steps falls a hair short.
       case Routine::WaitKind::Seconds:
         p.remaining -= dt;
-        ready = p.remaining <= 0;
+        ready = p.remaining <= kSecondsTolerance;
         break;
       case Routine::WaitKind::RealSeconds:
         p.remaining -= udt;
-        ready = p.remaining <= 0;
+        ready = p.remaining <= kSecondsTolerance;
         break;
       case Routine::WaitKind::Until: ready = !p.condition || p.condition(); break;
       case Routine::WaitKind::EndOfFrame:

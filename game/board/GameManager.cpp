@@ -95,7 +95,7 @@ void GameManager::Update() {
   if (_allowGameOverTapRestartFallback && in.PointerPressed()) {
     _allowGameOverTapRestartFallback = false;
     _isGameOverStateActive = false;
-    world().LoadScene(world().ActiveSceneName());
+    RestartCurrentScene();
   }
 }
 
@@ -155,11 +155,10 @@ GameObject* GameManager::CreateLetterObject(char16_t c, Cell cell, float z, int 
 
 // The score keeper and the achievement rules join the board with the endless
 // scoring; until they are in a scene these calls have nobody to tell.
+void GameManager::CaptureStableSnapshot() {}
 void GameManager::NotifyMoveCommitted() {}
 void GameManager::NotifyLettersRemoved(int, bool) {}
 void GameManager::AddScorePoint() {}
 
-void GameManager::RequestStateCheck() {}
-void GameManager::NotifyAllTilesUnlockedIfNeeded() {}
 
 }  // namespace qs::game

@@ -150,6 +150,19 @@ class GameManager : public Component {
   void RequestStateCheck();
   bool HasAnyActivationIndicators() const;
   void NotifyAllTilesUnlockedIfNeeded();
+  void PerformDefinitiveCheck();
+  void WinGame();
+  void LoseGame();
+  bool IsStateCheckPending() const { return bool(_stateCheckRoutine) && IsRunning(_stateCheckRoutine); }
+  bool IsAnimatingWin() const { return isAnimatingWin; }
+  bool IsAnimatingLose() const { return isAnimatingLose; }
+  bool AllowsTapRestart() const { return _allowGameOverTapRestartFallback; }
+  // Shuffles in place with the shared random source (the lose wave's order).
+  template <class T>
+  static void Shuffle(std::vector<T>& list);
+
+  // --- restart ---
+  void RestartCurrentScene();
 
   // --- lifecycle ---
   void Awake() override;
@@ -159,6 +172,11 @@ class GameManager : public Component {
 
  private:
   void DestroyPreviewLetters();
+  Routine CheckStateWhenSettled();
+  Routine WinGameSequence();
+  Routine LoseGameSequence();
+  Routine LoseEndlessImmediateSequence();
+  void CaptureStableSnapshot();
   void NotifyMoveCommitted();
   void NotifyLettersRemoved(int count, bool wholeWord);
   static void AddScorePoint();
@@ -198,6 +216,18 @@ class GameManager : public Component {
   Ref<Tilemap> boardTilemap;
   Ref<BarManager> barManager;
 };
+
+int SharedRandomBelow(int n);
+
+template <class T>
+void GameManager::Shuffle(std::vector<T>& list) {
+  size_t n = list.size();
+  while (n > 1) {
+    const size_t k = size_t(SharedRandomBelow(int(n)));
+    --n;
+    std::swap(list[n], list[k]);
+  }
+}
 
 // Letters on the board are upper-case UTF-16 code units, compared as such.
 std::u16string ToUpper16(std::u16string_view s);

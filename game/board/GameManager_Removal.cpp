@@ -32,6 +32,9 @@ void GameManager::RemoveLetterWithDisc(Cell cell, float discDelay) {
 void GameManager::ShrinkAndRemove(CellInfo* ci, Cell cell, std::function<void()> onDone) {
   GameObject* o = ci ? ci->go.get() : nullptr;
   if (!o) {
+    // A letter whose object is already gone still leaves the board; kept, it
+    // would block its cell for the rest of the run.
+    if (ci) _grid.erase(cell);
     if (onDone) onDone();
     return;
   }

@@ -91,6 +91,19 @@ TEST_F(Routines, NextFrameResumesBetweenUpdateAndLateUpdate) {
   EXPECT_EQ(r->log, (Lines{"begin@1", "update@2", "resume@2", "late@2"}));
 }
 
+TEST_F(Routines, SecondsThatAreAWholeNumberOfStepsTakeExactlyThoseSteps) {
+  Runner* r = MakeRunner();
+  Step();
+  r->log.clear();
+  auto wait = [](Runner* run, float s) -> Routine {
+    co_await Seconds{s};
+    run->log.push_back(run->Stamp("resume"));
+  };
+  r->StartRoutine(wait(r, 0.15f));  // 9 steps of 1/60 s
+  Step(12);
+  EXPECT_EQ(Only(r->log, "resume"), (Lines{"resume@10"}));
+}
+
 TEST_F(Routines, ScaledSecondsStallAtTimeScaleZeroRealSecondsDoNot) {
   Runner* r = MakeRunner();
   Step();

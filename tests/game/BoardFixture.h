@@ -36,8 +36,23 @@ class BoardTest : public ::testing::Test {
 
   // Rows of '#' (playable) and '.' (not), first row on top; cell (0, 0) is
   // the bottom-left character.
-  void BuildBoard(const std::vector<std::string>& rows) {
-    world().BeginCreationBatch();
+  void BuildBoard(const std::vector<std::string>& rows, const std::string& sceneName = "") {
+    if (!sceneName.empty()) {
+      // A named scene, so restarts reload the same board.
+      world().RegisterSceneBuilder(sceneName, [this, rows](World&) { CreateBoardObjects(rows); });
+      world().LoadSceneImmediate(sceneName);
+    } else {
+      world().BeginCreationBatch();
+      CreateBoardObjects(rows);
+      world().EndCreationBatch();
+    }
+    Step();
+  }
+
+  // Hooks for fixtures that add more to the board scene before it awakes.
+  virtual void AddToScene() {}
+
+  void CreateBoardObjects(const std::vector<std::string>& rows) {
     GameObject* cam = world().CreateObject("Main Camera");
     cam->SetTag("MainCamera");
     cam->SetLocalPosition({0, 0, -10});
@@ -60,8 +75,7 @@ class BoardTest : public ::testing::Test {
         "Letter", R"({"name": "Letter", "children": [{"name": "Text", "components": [{"type": "TextLabel"}]}]})");
     gm->countTextTemplate = SceneLoader::TemplateFromText(
         "Count", R"({"name": "Count", "components": [{"type": "TextLabel"}]})");
-    world().EndCreationBatch();
-    Step();
+    AddToScene();
   }
 
   void Step(int frames = 1) {

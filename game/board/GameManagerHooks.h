@@ -1,0 +1,23 @@
+#pragma once
+// The board's calls into systems that live beside it (score, leaderboard,
+// achievements, the run's save file, the endless interface, level flow).
+// Each does nothing when its system is not in the game or the scene.
+
+namespace qs {
+class World;
+}
+
+namespace qs::game::hooks {
+
+int CurrentEndlessScore();
+void SubmitEndlessScore(int score);
+void NotifyBoardClear();
+void DeleteSavedRun();
+// Shows the end screen with the final score; false when the scene has none.
+bool ShowEndScreen(World& world, int score);
+// After the level-mode win wave: the next level, through the fader when there is one.
+void AfterLevelWon(World& world);
+// Reloads the scene through the screen fader; false when there is no fader.
+bool FadeAndLoad(World& world, int buildIndex);
+
+}  // namespace qs::game::hooks
