@@ -123,6 +123,7 @@ Vec3 GameManager::CellCenterWS(Cell cell, float z) const {
 void GameManager::ScanBoard() {
   _boardCells.clear();
   for (Tile* t : world().FindObjectsOfType<Tile>()) _boardCells.insert(t->Cell());
+  ++_boardVersion;
 }
 
 void GameManager::FindBackgroundTiles() {

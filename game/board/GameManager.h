@@ -10,6 +10,7 @@
 //   GameManager_Activation.cpp level-up pause and activation mode
 
 #include <map>
+#include <memory>
 #include <optional>
 #include <set>
 #include <string>
@@ -189,6 +190,10 @@ class GameManager : public Component {
   void OnTileGrown(Cell cell, Ref<GameObject> tile, bool hadCorners);
 
   std::map<Cell, CellInfo> _grid;
+  // Bumped whenever a letter or a playable cell comes or goes (the placement test caches by it).
+  uint64_t _boardVersion = 1;
+  struct PlacementCache;
+  mutable std::shared_ptr<PlacementCache> placementCache_;
   std::set<Cell> _boardCells;
   std::set<Cell> _expandedCells;
   std::map<Cell, Ref<TileCornerController>> _backgroundTiles;

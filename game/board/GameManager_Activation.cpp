@@ -81,6 +81,7 @@ void GameManager::HandleIndicatorActivation(ActivationIndicator& ind) {
   tile->SetLocalEulerAngles({0, 0, 0});
   TileCornerController* corners = tile->GetComponent<TileCornerController>();
   _boardCells.insert(cell);
+  ++_boardVersion;
   _expandedCells.insert(cell);
   if (corners) _backgroundTiles[cell] = corners->RefTo<TileCornerController>();
   UpdateAffectedTileCorners(cell, false);

@@ -51,6 +51,7 @@ int GameManager::CommitPreviewToGrid(const std::vector<Cell>& placedPath) {
         ci.countLabel = AttachCountLabel(*o, countTextTemplate, placedCountColor);
       }
       _grid[cell] = std::move(ci);
+      ++_boardVersion;
       SoundManager::Play(SfxID::LetterPlace, 1);
     }
   }

@@ -153,28 +153,40 @@ struct DenseBoard {
 
 }  // namespace
 
+struct GameManager::PlacementCache {
+  DenseBoard board;
+  uint64_t version = 0;
+};
+
 bool GameManager::CanPlaceWord(std::u16string_view word) const {
   const std::u16string w = ToUpper16(word);
   if (_boardCells.empty()) return false;
   if (w.empty()) return true;  // every playable cell matches an empty word at once
   if (w.size() > _boardCells.size()) return false;  // a path needs a distinct cell per letter
-  thread_local DenseBoard b;
-  int32_t x1 = _boardCells.begin()->x, y1 = _boardCells.begin()->y;
-  b.x0 = x1;
-  b.y0 = y1;
-  for (const Cell& c : _boardCells) {
-    b.x0 = std::min(b.x0, c.x), b.y0 = std::min(b.y0, c.y);
-    x1 = std::max(x1, c.x), y1 = std::max(y1, c.y);
+  // Letters and cells change far less often than cards are judged: the flat
+  // board is rebuilt only when they did.
+  if (!placementCache_) placementCache_ = std::make_shared<PlacementCache>();
+  PlacementCache& cache = *placementCache_;
+  DenseBoard& b = cache.board;
+  if (cache.version != _boardVersion) {
+    int32_t x1 = _boardCells.begin()->x, y1 = _boardCells.begin()->y;
+    b.x0 = x1;
+    b.y0 = y1;
+    for (const Cell& c : _boardCells) {
+      b.x0 = std::min(b.x0, c.x), b.y0 = std::min(b.y0, c.y);
+      x1 = std::max(x1, c.x), y1 = std::max(y1, c.y);
+    }
+    b.w = x1 - b.x0 + 1;
+    b.h = y1 - b.y0 + 1;
+    const size_t n = size_t(b.w) * size_t(b.h);
+    b.letter.assign(n, 0);
+    b.allowed.assign(n, 0);
+    b.visited.assign(n, 0);
+    for (const Cell& c : _boardCells) b.allowed[size_t(b.Index(c.x, c.y))] = 1;
+    for (const auto& [c, ci] : _grid)
+      if (int i = b.Index(c.x, c.y); i >= 0) b.letter[size_t(i)] = ci.letter;
+    cache.version = _boardVersion;
   }
-  b.w = x1 - b.x0 + 1;
-  b.h = y1 - b.y0 + 1;
-  const size_t n = size_t(b.w) * size_t(b.h);
-  b.letter.assign(n, 0);
-  b.allowed.assign(n, 0);
-  b.visited.assign(n, 0);
-  for (const Cell& c : _boardCells) b.allowed[size_t(b.Index(c.x, c.y))] = 1;
-  for (const auto& [c, ci] : _grid)
-    if (int i = b.Index(c.x, c.y); i >= 0) b.letter[size_t(i)] = ci.letter;
   for (const Cell& c : _boardCells) {
     const char16_t l = b.letter[size_t(b.Index(c.x, c.y))];
     if (l != 0 && l != w[0]) continue;

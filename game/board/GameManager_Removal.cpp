@@ -34,7 +34,10 @@ void GameManager::ShrinkAndRemove(CellInfo* ci, Cell cell, std::function<void()>
   if (!o) {
     // A letter whose object is already gone still leaves the board; kept, it
     // would block its cell for the rest of the run.
-    if (ci) _grid.erase(cell);
+    if (ci) {
+      _grid.erase(cell);
+      ++_boardVersion;
+    }
     if (onDone) onDone();
     return;
   }
@@ -52,7 +55,10 @@ void GameManager::ShrinkAndRemove(CellInfo* ci, Cell cell, std::function<void()>
         if (TextLabel* c = count.get()) w.Destroy(&c->gameObject());
         if (GameObject* g = letter.get()) w.Destroy(g);
         // Only this letter's entry: never one that took its cell since.
-        if (auto it = gm->_grid.find(cell); it != gm->_grid.end() && it->second.go == letter) gm->_grid.erase(it);
+        if (auto it = gm->_grid.find(cell); it != gm->_grid.end() && it->second.go == letter) {
+          gm->_grid.erase(it);
+          ++gm->_boardVersion;
+        }
         if (onDone) onDone();
       });
 }

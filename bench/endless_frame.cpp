@@ -1,0 +1,70 @@
+// CPU cost of whole frames of the endless scene, headless, while the
+// autoplayer plays (words committed, letters removed, popups and discs in
+// flight, cards dealt), and of the busiest frames within that run.
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+
+#include "app/Autoplay.h"
+#include "app/GameProbe.h"
+#include "engine/backend/null/NullPlatform.h"
+#include "engine/core/ComponentRegistry.h"
+#include "engine/core/DataPaths.h"
+#include "engine/core/Log.h"
+#include "engine/core/Random.h"
+#include "engine/core/World.h"
+
+namespace qs::game {
+void RegisterGameComponents();
+}
+
+namespace {
+
+using namespace qs;
+
+void BM_EndlessFrame_Autoplay(benchmark::State& state) {
+  Log::SetConsoleEnabled(false);
+  RegisterEngineComponents();
+  game::RegisterGameComponents();
+  DataPaths paths;
+  paths.assets = QS_ASSETS_DIR;
+  paths.data = std::filesystem::temp_directory_path() / "quillsong-bench";
+  SetCurrentDataPaths(paths);
+  SharedRandom().Seed(5);
+  World world;
+  world.assetsDir = QS_ASSETS_DIR;
+  world.time().SetFixedStep(1.0f / 60);
+  NullPlatform platform({540, 960});
+  world.SetPlatform(&platform);
+  world.LoadBuildList(QS_ASSETS_DIR);
+  world.LoadSceneImmediate("Endless_new");
+  app::Autoplay player(app::MakeScriptHooks(&platform), 5);
+  for (int i = 0; i < 120; ++i) {
+    player.BeforeFrame(world);
+    world.Step(1.0f / 60);
+  }
+  double worst = 0;
+  // The game's frames are timed on their own (the autoplayer's search is
+  // not the game's cost): the mean and the worst frame, which includes any
+  // scene reload after a lost run.
+  double total = 0;
+  long frames = 0;
+  for (auto _ : state) {
+    player.BeforeFrame(world);
+    const auto t0 = std::chrono::steady_clock::now();
+    world.Step(1.0f / 60);
+    const double us = std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - t0).count();
+    total += us;
+    ++frames;
+    worst = std::max(worst, us);
+  }
+  state.counters["mean_frame_us"] = frames ? total / double(frames) : 0;
+  state.counters["worst_frame_us"] = worst;
+  state.counters["moves"] = player.MovesMade();
+}
+BENCHMARK(BM_EndlessFrame_Autoplay)->Unit(benchmark::kMicrosecond)->Iterations(3000);
+
+}  // namespace
+
+BENCHMARK_MAIN();
