@@ -117,16 +117,23 @@ std::u16string LetterPicker::GetBankDisplay() const {
 
 void LetterPicker::DebugPrintState() { LogCurrentState("DebugPrintState"); }
 
-bool LetterPicker::IsSpelledFromBank(std::u16string_view word) const {
+std::vector<uint8_t> LetterPicker::BankMask() const {
+  std::vector<uint8_t> mask(0x10000, 0);
+  for (char16_t c : bank) mask[c] = 1;
+  return mask;
+}
+
+bool LetterPicker::IsSpelledWith(const std::vector<uint8_t>& mask, std::u16string_view word) {
   for (char16_t c : word)
-    if (!bank.count(c)) return false;
+    if (!mask[c]) return false;
   return true;
 }
 
 int LetterPicker::CountDictionaryWordsInBank() const {
+  const std::vector<uint8_t> mask = BankMask();
   int n = 0;
   for (const auto& w : allWordsForBank)
-    if (IsSpelledFromBank(w)) ++n;
+    if (IsSpelledWith(mask, w)) ++n;
   return n;
 }
 

@@ -200,12 +200,14 @@ class LetterPicker : public Component {
  private:
   static constexpr int MIN_OVERLAP_LENGTH = 2;
 
-  bool IsSpelledFromBank(std::u16string_view word) const;
+  // The bank as a table over every 16-bit character, for walks over the
+  // whole dictionary; and whether a word uses only the table's letters.
+  std::vector<uint8_t> BankMask() const;
+  static bool IsSpelledWith(const std::vector<uint8_t>& mask, std::u16string_view word);
+  // TryCreateShuffledTopPool for distinct words; on success the words are
+  // moved into the pool, on failure they are left as they were.
+  bool BuildOpeningPool(std::vector<std::u16string>& words);
   int CountDictionaryWordsInBank() const;
-  static std::vector<int> BuildLengthCounts(const std::vector<std::u16string>& words, int minLen, int maxLen);
-  static int ComputeSpreadForRange(const std::vector<std::u16string>& words, int minLen, int maxLen);
-  static int ComputeSpread(const std::vector<int>& counts);
-  static int GetLengthIndex(int length, int minLen, int maxLen);
 
   int OVERLAP_TARGET_COUNT = 2;
 

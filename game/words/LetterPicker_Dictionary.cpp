@@ -1,5 +1,6 @@
 // The word list, the letter sequence, the start bank and the letter index.
 #include <algorithm>
+#include <cstdint>
 #include <filesystem>
 #include <string>
 #include <unordered_set>
@@ -10,6 +11,7 @@
 #include "engine/core/World.h"
 #include "game/board/GameManager.h"
 #include "game/words/LetterPicker.h"
+#include "game/words/LetterPicker_WordSet.h"
 
 namespace qs::game {
 
@@ -55,31 +57,56 @@ std::vector<std::u16string> LetterPicker::FilterWordList(std::string_view utf8Te
                                                          std::u16string_view alphabet, int maxLen) {
   std::vector<std::u16string> words;
   const std::u16string letters = NormalizeLetterSequence(alphabet);
-  if (letters.empty()) return words;
-  std::vector<bool> allowed(0x10000, false);
-  for (char16_t c : letters) allowed[c] = true;
+  if (letters.empty() || maxLen < ABS_MIN_LEN) return words;
+  std::vector<uint8_t> allowed(0x10000, 0);
+  for (char16_t c : letters) allowed[c] = 1;
+  const size_t longest = size_t(maxLen);
 
   // An editor saving "UTF-8 with signature" puts a byte-order mark in front;
   // it belongs to the encoding, not to the first word.
   if (utf8Text.substr(0, 3) == "\xEF\xBB\xBF") utf8Text.remove_prefix(3);
-  const std::u16string text = FromUtf8(utf8Text);  // bad bytes become U+FFFD, never a letter
 
-  std::unordered_set<std::u16string> seen;
-  const size_t n = text.size();
+  // Lines are split on the bytes CR and LF, which UTF-8 never uses inside a
+  // character, so splitting before decoding gives the same entries. Nearly
+  // every line is plain ASCII and is handled without decoding.
+  words::WordIndexSet seen(utf8Text.size() / 8);
+  words.reserve(utf8Text.size() / 8);
+  std::u16string word;
+  const size_t n = utf8Text.size();
   size_t i = 0;
   while (i < n) {
     size_t end = i;
-    while (end < n && text[end] != u'\r' && text[end] != u'\n') ++end;
-    size_t b = i, e = end;
-    while (b < e && IsWhiteSpace(text[b])) ++b;
-    while (e > b && IsWhiteSpace(text[e - 1])) --e;
-    const size_t len = e - b;
-    if (len >= size_t(ABS_MIN_LEN) && maxLen >= 0 && len <= size_t(maxLen)) {
-      std::u16string word = ToUpper16(std::u16string_view(text).substr(b, len));
-      const bool spelled = std::all_of(word.begin(), word.end(), [&](char16_t c) { return allowed[c]; });
-      if (spelled && seen.insert(word).second) words.push_back(std::move(word));
-    }
+    unsigned char high = 0;
+    while (end < n && utf8Text[end] != '\r' && utf8Text[end] != '\n') high |= (unsigned char)utf8Text[end++];
+    const std::string_view line = utf8Text.substr(i, end - i);
     i = end + 1;
+    word.clear();
+    if (high < 0x80) {
+      size_t b = 0, e = line.size();
+      while (b < e && IsWhiteSpace(char16_t((unsigned char)line[b]))) ++b;
+      while (e > b && IsWhiteSpace(char16_t((unsigned char)line[e - 1]))) --e;
+      const size_t len = e - b;
+      if (len < size_t(ABS_MIN_LEN) || len > longest) continue;
+      word.resize(len);
+      bool spelled = true;
+      for (size_t k = 0; k < len; ++k) {
+        char16_t c = char16_t((unsigned char)line[b + k]);
+        if (c >= u'a' && c <= u'z') c = char16_t(c - 32);
+        spelled &= allowed[c] != 0;
+        word[k] = c;
+      }
+      if (!spelled) continue;
+    } else {
+      const std::u16string decoded = FromUtf8(line);  // bad bytes become U+FFFD, never a letter
+      size_t b = 0, e = decoded.size();
+      while (b < e && IsWhiteSpace(decoded[b])) ++b;
+      while (e > b && IsWhiteSpace(decoded[e - 1])) --e;
+      const size_t len = e - b;
+      if (len < size_t(ABS_MIN_LEN) || len > longest) continue;
+      word = ToUpper16(std::u16string_view(decoded).substr(b, len));
+      if (!std::all_of(word.begin(), word.end(), [&](char16_t c) { return allowed[c] != 0; })) continue;
+    }
+    seen.Append(words, word);
   }
   return words;
 }
@@ -158,14 +185,23 @@ void LetterPicker::InitializeRandomizedBankMode() {
 
 void LetterPicker::BuildWordsByLetterIndex() {
   wordsByLetter.clear();
+  // Built through a dense table: one map lookup per letter, not per character.
+  std::vector<int32_t> listOf(0x10000, -1);
+  std::vector<std::pair<char16_t, std::vector<uint32_t>>> lists;
   for (size_t i = 0; i < allWordsForBank.size(); ++i) {
     const std::u16string& w = allWordsForBank[i];
     for (size_t k = 0; k < w.size(); ++k) {
       // Listed once under each letter, however often the letter occurs.
       if (w.find(w[k]) != k) continue;
-      wordsByLetter[w[k]].push_back(uint32_t(i));
+      int32_t& slot = listOf[w[k]];
+      if (slot < 0) {
+        slot = int32_t(lists.size());
+        lists.push_back({w[k], {}});
+      }
+      lists[size_t(slot)].second.push_back(uint32_t(i));
     }
   }
+  for (auto& [letter, list] : lists) wordsByLetter.emplace(letter, std::move(list));
 }
 
 void LetterPicker::BuildPresetBank() {
@@ -184,15 +220,16 @@ void LetterPicker::BuildPresetBank() {
 
 void LetterPicker::ResetAvailableWords() {
   std::vector<std::u16string> spellable;
+  const std::vector<uint8_t> mask = BankMask();
   for (const auto& w : allWordsForBank)
-    if (IsSpelledFromBank(w)) spellable.push_back(w);
+    if (IsSpelledWith(mask, w)) spellable.push_back(w);
   if (spellable.empty()) {
     availableWords.clear();
     return;
   }
   if (isInitialSetup) {
     isInitialSetup = false;
-    if (TryCreateShuffledTopPool(spellable)) return;
+    if (BuildOpeningPool(spellable)) return;  // the dictionary's words are distinct already
   }
   availableWords = BuildRoundRobinByLength(spellable);
 }

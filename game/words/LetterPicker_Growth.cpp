@@ -8,6 +8,7 @@
 #include "game/board/GameManager.h"
 #include "game/board/Tile.h"
 #include "game/words/LetterPicker.h"
+#include "game/words/LetterPicker_WordSet.h"
 
 namespace qs::game {
 
@@ -116,11 +117,13 @@ int LetterPicker::CountPotentialNewWordsForLetter(
 void LetterPicker::UpdateAvailableWordsAfterLevelUp() {
   std::vector<std::u16string> fresh;
   {
-    const std::unordered_set<std::u16string_view> pool(availableWords.begin(), availableWords.end());
+    words::WordIndexSet pool(availableWords.size());
+    for (uint32_t i = 0; i < availableWords.size(); ++i) pool.Insert(availableWords, i);
+    const std::vector<uint8_t> mask = BankMask();
     // Every length joins, not only the current range: the pool skips the
     // others until the range grows to them.
     for (const auto& w : allWordsForBank)
-      if (!pool.count(w) && IsSpelledFromBank(w)) fresh.push_back(w);
+      if (IsSpelledWith(mask, w) && !pool.Contains(availableWords, w)) fresh.push_back(w);
   }
   if (fresh.empty()) return;
   Shuffle(fresh);

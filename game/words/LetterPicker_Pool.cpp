@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "game/words/LetterPicker.h"
+#include "game/words/LetterPicker_WordSet.h"
 
 namespace qs::game {
 
@@ -82,107 +83,189 @@ int LetterPicker::GetOverlapLength(std::u16string_view wordA, std::u16string_vie
 
 namespace {
 
-// Every prefix (of at least minLength letters) of a list of words, each with
-// the ascending indices of the words that start with it. This is what makes
-// the pair search cheap: the words that B can be for a given A and overlap L
-// are exactly those starting with A's last L letters, forwards or backwards.
-class PrefixIndex {
- public:
-  PrefixIndex(const std::vector<std::u16string>& words, int minLength) : words_(words), min_(minLength) {
-    size_t total = 0;
-    for (const auto& w : words)
-      if (int(w.size()) >= min_) total += w.size() - size_t(min_) + 1;
-    size_t cap = 16;
-    while (cap < total * 2) cap *= 2;
-    slots_.assign(cap, Slot{});
-    mask_ = cap - 1;
+int GetLengthIndex(int length, int minLen, int maxLen) {
+  if (length < minLen || length > maxLen) return -1;
+  return length - minLen;
+}
 
-    std::vector<uint32_t> groupOf;  // one per prefix, in word order
-    groupOf.reserve(total);
-    std::vector<uint32_t> counts;
-    for (uint32_t i = 0; i < words.size(); ++i) {
-      const std::u16string& w = words[i];
-      uint64_t h = kSeed;
-      for (size_t k = 1; k <= w.size(); ++k) {
-        h = Mix(h, w[k - 1]);
-        if (int(k) < min_) continue;
-        Slot& s = slots_[Probe(h, w.data(), 1, k)];
-        if (s.group == kNone) {
-          s = Slot{uint32_t(h >> 32), i, uint32_t(counts.size()), uint32_t(k)};
-          counts.push_back(0);
-        }
-        ++counts[s.group];
-        groupOf.push_back(s.group);
-      }
+// One slot per length of [minLen, maxLen] (ranges come clamped to
+// [ABS_MIN_LEN, MaxLen()], so the array stays small).
+template <class LengthOf>
+std::vector<int> BuildLengthCounts(size_t count, LengthOf lengthOf, int minLen, int maxLen) {
+  std::vector<int> counts(maxLen >= minLen ? size_t(maxLen - minLen + 1) : 0, 0);
+  for (size_t i = 0; i < count; ++i) {
+    const int slot = GetLengthIndex(lengthOf(i), minLen, maxLen);
+    if (slot >= 0) ++counts[size_t(slot)];
+  }
+  return counts;
+}
+
+int ComputeSpread(const std::vector<int>& counts) {
+  if (counts.empty()) return 0;
+  const auto [lo, hi] = std::minmax_element(counts.begin(), counts.end());
+  return *hi - *lo;
+}
+
+// The candidate that keeps the lengths most even: in range before out of
+// range, then the smaller spread, then the emptier slot; full ties are
+// settled by the shared random source. Counts the chosen one in.
+template <class LengthOf>
+size_t PickSpreadBalanced(std::vector<int>& counts, size_t candidates, LengthOf lengthOf, int minLen,
+                          int maxLen) {
+  const int unchangedSpread = ComputeSpread(counts);
+  size_t best = 0;
+  int bestFlag = 0, bestSpread = 0, bestSlot = 0;
+  for (size_t c = 0; c < candidates; ++c) {
+    const int slot = GetLengthIndex(lengthOf(c), minLen, maxLen);
+    int flag = 1, spread = unchangedSpread, slotCount = INT_MAX;
+    if (slot >= 0) {
+      flag = 0;
+      ++counts[size_t(slot)];
+      spread = ComputeSpread(counts);
+      slotCount = counts[size_t(slot)];
+      --counts[size_t(slot)];
     }
-    start_.assign(counts.size() + 1, 0);
-    for (size_t g = 0; g < counts.size(); ++g) start_[g + 1] = start_[g] + counts[g];
-    members_.assign(groupOf.size(), 0);
-    std::vector<uint32_t> fill(start_.begin(), start_.end() - 1);
-    size_t e = 0;
-    for (uint32_t i = 0; i < words.size(); ++i) {
-      const size_t prefixes = int(words[i].size()) >= min_ ? words[i].size() - size_t(min_) + 1 : 0;
-      for (size_t p = 0; p < prefixes; ++p) members_[fill[groupOf[e++]]++] = i;
+    bool take = c == 0;
+    if (!take) {
+      if (flag != bestFlag)
+        take = flag < bestFlag;
+      else if (spread != bestSpread)
+        take = spread < bestSpread;
+      else if (slotCount != bestSlot)
+        take = slotCount < bestSlot;
+      else
+        take = SharedRandom().Value() < 0.5f;
+    }
+    if (take) {
+      best = c;
+      bestFlag = flag;
+      bestSpread = spread;
+      bestSlot = slotCount;
     }
   }
+  const int slot = GetLengthIndex(lengthOf(best), minLen, maxLen);
+  if (slot >= 0) ++counts[size_t(slot)];
+  return best;
+}
 
-  // The words starting with the len characters at key, key + step, ...
+// Length buckets over [minLen, maxLen] (already clamped), each shuffled, dealt
+// one word per bucket per pass, shortest first; words of other lengths last,
+// shuffled too. Items are words or indices of words.
+template <class Item, class LengthOf>
+std::vector<Item> DealByLength(const std::vector<Item>& items, int minLen, int maxLen, LengthOf lengthOf) {
+  std::vector<std::vector<Item>> buckets(size_t(maxLen - minLen + 1));
+  std::vector<Item> others;
+  for (const Item& item : items) {
+    const int slot = GetLengthIndex(lengthOf(item), minLen, maxLen);
+    (slot >= 0 ? buckets[size_t(slot)] : others).push_back(item);
+  }
+  for (auto& b : buckets) LetterPicker::Shuffle(b);
+  LetterPicker::Shuffle(others);
+  std::vector<Item> out;
+  out.reserve(items.size());
+  for (size_t pass = 0;; ++pass) {
+    bool dealt = false;
+    for (auto& b : buckets) {
+      if (pass < b.size()) {
+        out.push_back(std::move(b[pass]));
+        dealt = true;
+      }
+    }
+    if (!dealt) break;
+  }
+  for (auto& item : others) out.push_back(std::move(item));
+  return out;
+}
+
+// The words of a list grouped by their first L letters, for one L at a time:
+// each group holds the ascending indices of its words. This is what makes the
+// pair search cheap: the words B that overlap a given A by L are among those
+// starting with A's last L letters, read backwards or forwards.
+class PrefixGroups {
+ public:
+  explicit PrefixGroups(const std::vector<std::u16string>& words) : words_(words) {}
+
+  void Build(size_t length) {
+    length_ = length;
+    size_t count = 0;
+    for (const auto& w : words_)
+      if (w.size() >= length) ++count;
+    size_t cap = 16;
+    while (cap < count * 2) cap *= 2;
+    slots_.assign(cap, Slot{});
+    mask_ = cap - 1;
+    groupOf_.clear();
+    sizes_.clear();
+    for (uint32_t i = 0; i < words_.size(); ++i) {
+      const std::u16string& w = words_[i];
+      if (w.size() < length) continue;
+      const uint64_t h = Hash(w.data(), 1);
+      Slot& s = slots_[Locate(h, w.data(), 1)];
+      if (s.group == kNone) {
+        s = Slot{uint32_t(h >> 32), i, uint32_t(sizes_.size())};
+        sizes_.push_back(0);
+      }
+      ++sizes_[s.group];
+      groupOf_.push_back(s.group);
+    }
+    start_.assign(sizes_.size() + 1, 0);
+    for (size_t g = 0; g < sizes_.size(); ++g) start_[g + 1] = start_[g] + sizes_[g];
+    members_.resize(groupOf_.size());
+    fill_.assign(start_.begin(), start_.end() - 1);
+    size_t e = 0;
+    for (uint32_t i = 0; i < words_.size(); ++i)
+      if (words_[i].size() >= length) members_[fill_[groupOf_[e++]]++] = i;
+  }
+
+  // The words starting with the letters key[0], key[step], key[2 * step], ...
   // (step -1 reads a word's ending backwards), in ascending index order.
-  std::pair<const uint32_t*, const uint32_t*> Find(const char16_t* key, std::ptrdiff_t step,
-                                                   size_t len) const {
-    uint64_t h = kSeed;
-    for (size_t k = 0; k < len; ++k) h = Mix(h, key[std::ptrdiff_t(k) * step]);
-    const Slot& s = slots_[Probe(h, key, step, len)];
+  std::pair<const uint32_t*, const uint32_t*> Find(const char16_t* key, std::ptrdiff_t step) const {
+    const Slot& s = slots_[Locate(Hash(key, step), key, step)];
     if (s.group == kNone) return {nullptr, nullptr};
     return {members_.data() + start_[s.group], members_.data() + start_[s.group + 1]};
   }
 
  private:
   static constexpr uint32_t kNone = UINT32_MAX;
-  static constexpr uint64_t kSeed = 0xcbf29ce484222325ull;
   struct Slot {
     uint32_t tag = 0;
-    uint32_t rep = 0;  // a word with this prefix
+    uint32_t rep = 0;  // a word of the group
     uint32_t group = kNone;
-    uint32_t len = 0;
   };
-  static uint64_t Mix(uint64_t h, char16_t c) {
-    h ^= c;
-    h *= 0x100000001b3ull;
-    return h;
-  }
-  static uint64_t Spread(uint64_t h) {  // splitmix64's finaliser: FNV's low bits are weak
+  uint64_t Hash(const char16_t* key, std::ptrdiff_t step) const {
+    uint64_t h = 0xcbf29ce484222325ull;
+    for (size_t k = 0; k < length_; ++k) h = (h ^ key[std::ptrdiff_t(k) * step]) * 0x100000001b3ull;
     h ^= h >> 30;
     h *= 0xbf58476d1ce4e5b9ull;
     h ^= h >> 27;
-    h *= 0x94d049bb133111ebull;
-    h ^= h >> 31;
     return h;
   }
-  // The slot holding this key, or the empty slot where it would go (the
-  // table is never more than half full, so there always is one).
-  size_t Probe(uint64_t h, const char16_t* key, std::ptrdiff_t step, size_t len) const {
+  // The slot of this key, or the empty one where it would go (the table is
+  // at most half full, so there always is one).
+  size_t Locate(uint64_t h, const char16_t* key, std::ptrdiff_t step) const {
     const uint32_t tag = uint32_t(h >> 32);
-    for (size_t at = Spread(h) & mask_;; at = (at + 1) & mask_) {
+    for (size_t at = size_t(h) & mask_;; at = (at + 1) & mask_) {
       const Slot& s = slots_[at];
       if (s.group == kNone) return at;
-      if (s.tag != tag || s.len != len) continue;
-      const std::u16string& rep = words_[s.rep];
+      if (s.tag != tag) continue;
+      const char16_t* rep = words_[s.rep].data();
       size_t k = 0;
-      while (k < len && rep[k] == key[std::ptrdiff_t(k) * step]) ++k;
-      if (k == len) return at;
+      while (k < length_ && rep[k] == key[std::ptrdiff_t(k) * step]) ++k;
+      if (k == length_) return at;
     }
   }
 
   const std::vector<std::u16string>& words_;
-  int min_;
+  size_t length_ = 0;
   std::vector<Slot> slots_;
   size_t mask_ = 0;
-  std::vector<uint32_t> start_;
-  std::vector<uint32_t> members_;
+  std::vector<uint32_t> groupOf_, sizes_, start_, fill_, members_;
 };
 
-}  // namespace
+struct IndexPair {
+  uint32_t a, b;
+  int overlap;
+};
 
 // The pairs are taken in the order of a list of every ordered overlapping pair
 // (i, j), i the outer loop, sorted by overlap, longest first, ties kept in
@@ -193,30 +276,31 @@ class PrefixIndex {
 // by L or more starts with A's last L letters read backwards, or forwards
 // (then being longer than L); and none of them overlaps by more unless it was
 // taken already, or A would have been paired at that higher level.
-std::optional<std::vector<WordPair>> LetterPicker::PickOverlappingPairs(
-    const std::vector<std::u16string>& pool, int targetCount) {
-  const PrefixIndex index(pool, MIN_OVERLAP_LENGTH);
+std::optional<std::vector<IndexPair>> FindOverlappingPairs(const std::vector<std::u16string>& pool,
+                                                           int targetCount, int minOverlap) {
   size_t longest = 0;
   for (const auto& w : pool) longest = std::max(longest, w.size());
+  PrefixGroups groups(pool);
   std::vector<char> used(pool.size(), 0);
-  std::vector<WordPair> pairs;
+  std::vector<IndexPair> pairs;
   int taken = 0;
   bool anyPair = false;
   constexpr uint32_t kNone = UINT32_MAX;
-  for (size_t L = longest; L >= size_t(MIN_OVERLAP_LENGTH); --L) {
+  for (size_t L = longest; L >= size_t(std::max(minOverlap, 1)); --L) {
+    groups.Build(L);
     for (uint32_t i = 0; i < pool.size(); ++i) {
       if (used[i]) continue;
       const std::u16string& a = pool[i];
       if (a.size() < L) continue;
       uint32_t best = kNone;
-      auto [rb, re] = index.Find(a.data() + a.size() - 1, -1, L);
+      auto [rb, re] = groups.Find(a.data() + a.size() - 1, -1);
       for (const uint32_t* m = rb; m != re; ++m)
         if (*m != i && !used[*m]) {
           best = *m;
           break;
         }
       if (a.size() > L) {
-        auto [fb, fe] = index.Find(a.data() + a.size() - L, 1, L);
+        auto [fb, fe] = groups.Find(a.data() + a.size() - L, 1);
         for (const uint32_t* m = fb; m != fe && *m < best; ++m)
           if (*m != i && !used[*m] && pool[*m].size() > L) {
             best = *m;
@@ -226,7 +310,7 @@ std::optional<std::vector<WordPair>> LetterPicker::PickOverlappingPairs(
       if (best == kNone) continue;
       anyPair = true;
       if (taken >= targetCount) return pairs;  // only asked whether any pair exists
-      pairs.push_back(WordPair{a, pool[best], int(L)});
+      pairs.push_back(IndexPair{i, best, int(L)});
       used[i] = used[best] = 1;
       taken += 2;
       if (taken >= targetCount) return pairs;
@@ -236,54 +320,81 @@ std::optional<std::vector<WordPair>> LetterPicker::PickOverlappingPairs(
   return pairs;
 }
 
+}  // namespace
+
+std::optional<std::vector<WordPair>> LetterPicker::PickOverlappingPairs(
+    const std::vector<std::u16string>& pool, int targetCount) {
+  const auto found = FindOverlappingPairs(pool, targetCount, MIN_OVERLAP_LENGTH);
+  if (!found) return std::nullopt;
+  std::vector<WordPair> pairs;
+  for (const IndexPair& p : *found) pairs.push_back(WordPair{pool[p.a], pool[p.b], p.overlap});
+  return pairs;
+}
+
 bool LetterPicker::TryCreateShuffledTopPool(const std::vector<std::u16string>& pool) {
-  // The pool is the bank's dictionary, so its words are distinct; should a
-  // caller pass a word twice, it still lands in the result once.
-  std::vector<std::u16string> words;
-  words.reserve(pool.size());
-  {
-    std::unordered_set<std::u16string_view> seen;
-    seen.reserve(pool.size());
-    for (const auto& w : pool)
-      if (seen.insert(w).second) words.push_back(w);
-  }
+  // Should a caller pass a word twice, it still lands in the result once.
+  std::vector<std::u16string> distinct;
+  distinct.reserve(pool.size());
+  words::WordIndexSet seen(pool.size());
+  for (const auto& w : pool) seen.Append(distinct, w);
+  return BuildOpeningPool(distinct);
+}
+
+bool LetterPicker::BuildOpeningPool(std::vector<std::u16string>& words) {
   const int64_t size = int64_t(words.size());
   if (size < int64_t(startLettersCount) || size < int64_t(OVERLAP_TARGET_COUNT)) return false;
-  const auto pairs = PickOverlappingPairs(words, OVERLAP_TARGET_COUNT);
+  const auto pairs = FindOverlappingPairs(words, OVERLAP_TARGET_COUNT, MIN_OVERLAP_LENGTH);
   if (!pairs) return false;
-  std::vector<std::u16string> opening;
-  for (const WordPair& p : *pairs) {
-    opening.push_back(p.WordA);
-    if (int64_t(opening.size()) < int64_t(OVERLAP_TARGET_COUNT)) opening.push_back(p.WordB);
+
+  // Everything below works on indices into words; the words are copied once, at the end.
+  std::vector<uint32_t> opening;
+  for (const IndexPair& p : *pairs) {
+    opening.push_back(p.a);
+    if (int64_t(opening.size()) < int64_t(OVERLAP_TARGET_COUNT)) opening.push_back(p.b);
   }
   if (int64_t(opening.size()) < int64_t(OVERLAP_TARGET_COUNT)) return false;
+  std::vector<char> mark(words.size(), 0);
+  for (uint32_t i : opening) mark[i] = 1;
+  std::vector<uint32_t> candidates;
+  candidates.reserve(words.size());
+  for (uint32_t i = 0; i < words.size(); ++i)
+    if (!mark[i]) candidates.push_back(i);
 
-  std::vector<std::u16string> candidates;
-  {
-    const std::unordered_set<std::u16string_view> chosen(opening.begin(), opening.end());
-    for (const auto& w : words)
-      if (!chosen.count(w)) candidates.push_back(w);
-  }
+  int startMin = 0, startMax = 0;
+  GetStartWordLengthRange(startMin, startMax);
+  const auto lengthOfIndex = [&](uint32_t i) { return int(words[i].size()); };
   const int64_t needed = int64_t(startLettersCount) - int64_t(opening.size());
-  if (needed > 0) AddSpreadBalancedWords(opening, candidates, int(needed));
+  if (needed > 0) {
+    std::vector<int> counts = BuildLengthCounts(
+        opening.size(), [&](size_t k) { return lengthOfIndex(opening[k]); }, startMin, startMax);
+    for (int64_t round = 0; round < needed && !candidates.empty(); ++round) {
+      const size_t best = PickSpreadBalanced(
+          counts, candidates.size(), [&](size_t c) { return lengthOfIndex(candidates[c]); }, startMin,
+          startMax);
+      opening.push_back(candidates[best]);
+      candidates.erase(candidates.begin() + std::ptrdiff_t(best));
+    }
+  }
   if (int64_t(opening.size()) < int64_t(startLettersCount)) {
     Shuffle(candidates);
     const size_t missing = size_t(int64_t(startLettersCount) - int64_t(opening.size()));
     for (size_t k = 0; k < missing && k < candidates.size(); ++k) opening.push_back(candidates[k]);
   }
 
-  int startMin = 0, startMax = 0;
-  GetStartWordLengthRange(startMin, startMax);
-  std::vector<std::u16string> front = BuildRoundRobinByLength(opening, startMin, startMax);
-  std::vector<std::u16string> rest;
-  {
-    const std::unordered_set<std::u16string_view> inFront(front.begin(), front.end());
-    for (const auto& w : words)
-      if (!inFront.count(w)) rest.push_back(w);
-  }
-  std::vector<std::u16string> back = BuildRoundRobinByLength(rest, ABS_MIN_LEN, MaxLen());
-  front.insert(front.end(), std::make_move_iterator(back.begin()), std::make_move_iterator(back.end()));
-  availableWords = std::move(front);
+  const std::vector<uint32_t> front = DealByLength(opening, startMin, startMax, lengthOfIndex);
+  std::fill(mark.begin(), mark.end(), 0);
+  for (uint32_t i : front) mark[i] = 1;
+  std::vector<uint32_t> rest;
+  rest.reserve(words.size());
+  for (uint32_t i = 0; i < words.size(); ++i)
+    if (!mark[i]) rest.push_back(i);
+  const std::vector<uint32_t> back = DealByLength(rest, ABS_MIN_LEN, MaxLen(), lengthOfIndex);
+
+  std::vector<std::u16string> result;
+  result.reserve(words.size());
+  for (uint32_t i : front) result.push_back(std::move(words[i]));
+  for (uint32_t i : back) result.push_back(std::move(words[i]));
+  availableWords = std::move(result);
   return true;
 }
 
@@ -292,41 +403,11 @@ void LetterPicker::AddSpreadBalancedWords(std::vector<std::u16string>& topPool,
   if (candidates.empty() || needed <= 0) return;
   int minLen = 0, maxLen = 0;
   GetStartWordLengthRange(minLen, maxLen);
-  std::vector<int> counts = BuildLengthCounts(topPool, minLen, maxLen);
+  std::vector<int> counts = BuildLengthCounts(
+      topPool.size(), [&](size_t k) { return int(topPool[k].size()); }, minLen, maxLen);
   for (int round = 0; round < needed && !candidates.empty(); ++round) {
-    const int unchangedSpread = ComputeSpread(counts);
-    size_t best = 0;
-    int bestFlag = 0, bestSpread = 0, bestSlot = 0;
-    for (size_t c = 0; c < candidates.size(); ++c) {
-      const int slot = GetLengthIndex(int(candidates[c].size()), minLen, maxLen);
-      int flag = 1, spread = unchangedSpread, slotCount = INT_MAX;
-      if (slot >= 0) {
-        flag = 0;
-        ++counts[size_t(slot)];
-        spread = ComputeSpread(counts);
-        slotCount = counts[size_t(slot)];
-        --counts[size_t(slot)];
-      }
-      bool take = c == 0;
-      if (!take) {
-        if (flag != bestFlag)
-          take = flag < bestFlag;
-        else if (spread != bestSpread)
-          take = spread < bestSpread;
-        else if (slotCount != bestSlot)
-          take = slotCount < bestSlot;
-        else
-          take = SharedRandom().Value() < 0.5f;
-      }
-      if (take) {
-        best = c;
-        bestFlag = flag;
-        bestSpread = spread;
-        bestSlot = slotCount;
-      }
-    }
-    const int slot = GetLengthIndex(int(candidates[best].size()), minLen, maxLen);
-    if (slot >= 0) ++counts[size_t(slot)];
+    const size_t best = PickSpreadBalanced(
+        counts, candidates.size(), [&](size_t c) { return int(candidates[c].size()); }, minLen, maxLen);
     topPool.push_back(std::move(candidates[best]));
     candidates.erase(candidates.begin() + std::ptrdiff_t(best));
   }
@@ -339,33 +420,11 @@ std::vector<std::u16string> LetterPicker::BuildRoundRobinByLength(
 
 std::vector<std::u16string> LetterPicker::BuildRoundRobinByLength(const std::vector<std::u16string>& words,
                                                                   int minLen, int maxLen) const {
-  std::vector<std::u16string> out;
-  if (words.empty()) return out;
+  if (words.empty()) return {};
   const int top = MaxLen();
   minLen = std::clamp(minLen, ABS_MIN_LEN, top);
   maxLen = std::clamp(maxLen, minLen, top);
-  std::vector<std::vector<std::u16string>> buckets(size_t(maxLen - minLen + 1));
-  std::vector<std::u16string> others;
-  for (const auto& w : words) {
-    const int slot = GetLengthIndex(int(w.size()), minLen, maxLen);
-    (slot >= 0 ? buckets[size_t(slot)] : others).push_back(w);
-  }
-  for (auto& b : buckets) Shuffle(b);
-  Shuffle(others);
-  out.reserve(words.size());
-  // Shortest first in every pass: 3, 4, 5, 3, 4, 5, ... until the buckets run dry.
-  for (size_t pass = 0;; ++pass) {
-    bool dealt = false;
-    for (auto& b : buckets) {
-      if (pass < b.size()) {
-        out.push_back(std::move(b[pass]));
-        dealt = true;
-      }
-    }
-    if (!dealt) break;
-  }
-  for (auto& w : others) out.push_back(std::move(w));
-  return out;
+  return DealByLength(words, minLen, maxLen, [](const std::u16string& w) { return int(w.size()); });
 }
 
 std::vector<std::u16string> LetterPicker::InterleaveAlternating(
@@ -380,32 +439,6 @@ std::vector<std::u16string> LetterPicker::InterleaveAlternating(
     if (e < existingWords.size()) out.push_back(existingWords[e++]);
   }
   return out;
-}
-
-std::vector<int> LetterPicker::BuildLengthCounts(const std::vector<std::u16string>& words, int minLen,
-                                                 int maxLen) {
-  // Ranges come clamped to [ABS_MIN_LEN, MaxLen()], so the array stays small.
-  std::vector<int> counts(maxLen >= minLen ? size_t(maxLen - minLen + 1) : 0, 0);
-  for (const auto& w : words) {
-    const int slot = GetLengthIndex(int(w.size()), minLen, maxLen);
-    if (slot >= 0) ++counts[size_t(slot)];
-  }
-  return counts;
-}
-
-int LetterPicker::ComputeSpread(const std::vector<int>& counts) {
-  if (counts.empty()) return 0;
-  const auto [lo, hi] = std::minmax_element(counts.begin(), counts.end());
-  return *hi - *lo;
-}
-
-int LetterPicker::ComputeSpreadForRange(const std::vector<std::u16string>& words, int minLen, int maxLen) {
-  return ComputeSpread(BuildLengthCounts(words, minLen, maxLen));
-}
-
-int LetterPicker::GetLengthIndex(int length, int minLen, int maxLen) {
-  if (length < minLen || length > maxLen) return -1;
-  return length - minLen;
 }
 
 }  // namespace qs::game

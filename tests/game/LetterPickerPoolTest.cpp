@@ -317,6 +317,12 @@ TEST_F(LetterPickerOpening, WithoutOverlapsOrEnoughWordsThePlainRotationIsUsed) 
   }
 
   LetterPicker* p = MakeWithWords(Lines({"tea", "eat"}));
+  // A word passed twice still ends up in the pool once.
+  ASSERT_TRUE(p->TryCreateShuffledTopPool(Us({"SEAT", "TEA", "EATS", "TEA", "SEAT", "ATE", "EAT", "SAT"})));
+  std::vector<std::string> pool = Ss(p->AvailableWords());
+  std::sort(pool.begin(), pool.end());
+  EXPECT_EQ(pool, (std::vector<std::string>{"ATE", "EAT", "EATS", "SAT", "SEAT", "TEA"}));
+
   const auto before = p->AvailableWords();
   p->startLettersCount = 1;
   EXPECT_FALSE(p->TryCreateShuffledTopPool(Us({"TEA"})));  // fewer words than the overlap target
