@@ -15,16 +15,12 @@
 #include "engine/render/Utf8.h"
 #include "engine/tween/TweenShortcuts.h"
 #include "game/audio/SoundManager.h"
+#include "game/board/EndlessAchievementController.h"
 #include "game/progress/BarManager.h"
 
 namespace qs::game {
 
 namespace {
-
-// The achievement rules learn every new score from here. They are not part
-// of the build yet; once EndlessAchievementController exists this forwards
-// to its NotifyScoreChanged(score) when a live instance is there.
-void NotifyAchievementsScoreChanged(int /*score*/) {}
 
 // Marker type names of the heads-up objects this component drives.
 constexpr std::string_view kScoreTextMarker = "EndlessHudScoreTextRef";
@@ -296,7 +292,8 @@ void EndlessScoreManager::AddScore(int amount) {
   // could never beat the stored best again.
   currentScore = currentScore > std::numeric_limits<int>::max() - amount ? std::numeric_limits<int>::max()
                                                                          : currentScore + amount;
-  NotifyAchievementsScoreChanged(currentScore);
+  if (EndlessAchievementController* ach = EndlessAchievementController::Instance())
+    ach->NotifyScoreChanged(currentScore);
 
   if (currentScore > highScore) {
     highScore = currentScore;
