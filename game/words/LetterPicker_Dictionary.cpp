@@ -69,8 +69,10 @@ std::vector<std::u16string> LetterPicker::FilterWordList(std::string_view utf8Te
   // Lines are split on the bytes CR and LF, which UTF-8 never uses inside a
   // character, so splitting before decoding gives the same entries. Nearly
   // every line is plain ASCII and is handled without decoding.
-  words::WordIndexSet seen(utf8Text.size() / 8);
-  words.reserve(utf8Text.size() / 8);
+  // About one word per eight bytes; the set and the list grow past a guess that is too small.
+  const size_t guess = std::min(utf8Text.size() / 8, size_t(1) << 18);
+  detail::WordIndexSet seen(guess);
+  words.reserve(guess);
   std::u16string word;
   const size_t n = utf8Text.size();
   size_t i = 0;

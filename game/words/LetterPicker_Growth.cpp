@@ -117,7 +117,7 @@ int LetterPicker::CountPotentialNewWordsForLetter(
 void LetterPicker::UpdateAvailableWordsAfterLevelUp() {
   std::vector<std::u16string> fresh;
   {
-    words::WordIndexSet pool(availableWords.size());
+    detail::WordIndexSet pool(availableWords.size());
     for (uint32_t i = 0; i < availableWords.size(); ++i) pool.Insert(availableWords, i);
     const std::vector<uint8_t> mask = BankMask();
     // Every length joins, not only the current range: the pool skips the

@@ -335,7 +335,7 @@ bool LetterPicker::TryCreateShuffledTopPool(const std::vector<std::u16string>& p
   // Should a caller pass a word twice, it still lands in the result once.
   std::vector<std::u16string> distinct;
   distinct.reserve(pool.size());
-  words::WordIndexSet seen(pool.size());
+  detail::WordIndexSet seen(pool.size());
   for (const auto& w : pool) seen.Append(distinct, w);
   return BuildOpeningPool(distinct);
 }

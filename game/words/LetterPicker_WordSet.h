@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-namespace qs::game::words {
+namespace qs::game::detail {
 
 inline uint64_t HashWord(std::u16string_view w) {
   uint64_t h = 0xcbf29ce484222325ull;  // FNV-1a over the 16-bit units
@@ -91,4 +91,4 @@ class WordIndexSet {
   size_t size_ = 0;
 };
 
-}  // namespace qs::game::words
+}  // namespace qs::game::detail
