@@ -1,4 +1,6 @@
 #pragma once
+
+#include <unistd.h>
 // A world drawn by the SDL backend offscreen, and a reader for the PNG it writes.
 #ifdef QS_TEST_SDL
 
@@ -71,7 +73,10 @@ class SdlRenderTest : public ::testing::Test {
     for (int i = 0; i < frames; ++i) world.Step(1.0f / 60.0f);
   }
   std::string Shot(const std::string& name) {
-    const auto path = (std::filesystem::temp_directory_path() / ("qs_render_" + name + ".png")).string();
+    // One file per process: ctest runs the cases of this suite side by side.
+    const auto path = (std::filesystem::temp_directory_path() /
+                       ("qs_render_" + name + "_" + std::to_string(::getpid()) + ".png"))
+                          .string();
     EXPECT_TRUE(platform->SaveScreenshot(path));
     return path;
   }
