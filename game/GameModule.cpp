@@ -5,7 +5,9 @@
 #include "game/board/GameManager.h"
 #include "game/board/Tile.h"
 #include "game/board/TileCornerController.h"
+#include "game/board/EndlessAchievementController.h"
 #include "game/progress/BarManager.h"
+#include "game/progress/EndlessScoreManager.h"
 #include "game/words/LetterPicker.h"
 #include "game/words/WordSelector.h"
 
@@ -21,6 +23,8 @@ void RegisterGameComponents() {
   RegisterLetterPicker();
   RegisterCardComponents();
   RegisterBarManager();
+  RegisterEndlessScoreManager();
+  RegisterServiceComponents();
 }
 
 }  // namespace qs::game

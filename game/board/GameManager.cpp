@@ -8,7 +8,9 @@
 #include "game/board/Tile.h"
 #include "game/board/TileCornerController.h"
 #include "engine/render/TextLabel.h"
+#include "game/board/EndlessAchievementController.h"
 #include "game/board/LetterVisuals.h"
+#include "game/progress/EndlessScoreManager.h"
 #include "game/progress/BarManager.h"
 
 namespace qs::game {
@@ -57,6 +59,12 @@ void GameManager::Awake() {
   if (Camera* c = world().MainCamera()) mainCamera = c->RefTo<Camera>();
   if (Tilemap* t = world().FindObjectOfType<Tilemap>()) boardTilemap = t->RefTo<Tilemap>();
   if (BarManager* b = world().FindObjectOfType<BarManager>()) barManager = b->RefTo<BarManager>();
+  if (endlessMode) {
+    if (!EndlessScoreManager::Instance())
+      world().CreateObject("EndlessScoreManager")->AddComponent<EndlessScoreManager>();
+    if (auto* ach = EndlessAchievementController::GetOrCreateRuntimeInstance())
+      endlessAchievementController = ach->RefTo<EndlessAchievementController>();
+  }
   ScanBoard();
   FindBackgroundTiles();
   UpdateAllTileCorners(false);
@@ -157,9 +165,21 @@ GameObject* GameManager::CreateLetterObject(char16_t c, Cell cell, float z, int 
 // The score keeper and the achievement rules join the board with the endless
 // scoring; until they are in a scene these calls have nobody to tell.
 void GameManager::CaptureStableSnapshot() {}
-void GameManager::NotifyMoveCommitted() {}
-void GameManager::NotifyLettersRemoved(int, bool) {}
-void GameManager::AddScorePoint() {}
+void GameManager::NotifyMoveCommitted() {
+  if (!endlessMode) return;
+  if (auto* ach = endlessAchievementController.get()) ach->NotifyPlayerMoveCommitted();
+}
+
+void GameManager::NotifyLettersRemoved(int count, bool wholeWord) {
+  auto* ach = endlessAchievementController.get();
+  if (!ach) return;
+  ach->NotifyLettersRemovedInSingleMove(count);
+  if (wholeWord) ach->NotifyWholeWordDown();
+}
+
+void GameManager::AddScorePoint() {
+  if (auto* score = EndlessScoreManager::Instance()) score->AddScore(1);
+}
 
 
 }  // namespace qs::game

@@ -36,6 +36,7 @@ namespace qs::game {
 class BarManager;
 class TileCornerController;
 class ActivationIndicator;
+class EndlessAchievementController;
 
 class GameManager : public Component {
  public:
@@ -220,6 +221,7 @@ class GameManager : public Component {
   Ref<Camera> mainCamera;
   Ref<Tilemap> boardTilemap;
   Ref<BarManager> barManager;
+  Ref<EndlessAchievementController> endlessAchievementController;
 };
 
 int SharedRandomBelow(int n);

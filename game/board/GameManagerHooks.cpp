@@ -1,12 +1,24 @@
 #include "game/board/GameManagerHooks.h"
 
+#include "game/board/EndlessAchievementController.h"
+#include "game/progress/EndlessScoreManager.h"
+#include "game/services/LeaderboardService.h"
+
 namespace qs::game::hooks {
 
-// The systems these reach are joining the game one by one; until each is in,
-// its hook has nobody to tell.
-int CurrentEndlessScore() { return 0; }
-void SubmitEndlessScore(int) {}
-void NotifyBoardClear() {}
+int CurrentEndlessScore() {
+  EndlessScoreManager* s = EndlessScoreManager::Instance();
+  return s ? s->CurrentScore() : 0;
+}
+
+void SubmitEndlessScore(int score) { LeaderboardService::SubmitScore("endless_main", score); }
+
+void NotifyBoardClear() {
+  if (auto* ach = EndlessAchievementController::Instance()) ach->NotifyBoardClear();
+}
+
+// The systems below are joining the game one by one; until each is in, its
+// hook has nobody to tell.
 void DeleteSavedRun() {}
 bool ShowEndScreen(World&, int) { return false; }
 void AfterLevelWon(World&) {}

@@ -1,5 +1,7 @@
 #include "game/words/WordSelector.h"
 
+#include "game/board/EndlessAchievementController.h"
+
 #include <algorithm>
 #include <limits>
 
@@ -111,7 +113,8 @@ void WordSelector::AddNextWord() {
   if (!cardSpawnPoint) FindHighestSpawnPoint();
   if (!cardSpawnPoint) return;
   if (int(_cards.size()) >= maxActiveWords) {
-    // The achievement rules (bounce reports) are not in the game yet.
+    if (GameManager* gm = GameManager::Instance(); gm && gm->EndlessMode())
+      if (auto* ach = EndlessAchievementController::Instance()) ach->NotifyOverflowBounce();
     LaunchOverflowWave(1);
     return;
   }
@@ -168,6 +171,8 @@ WordCard* WordSelector::CreateCard(const std::u16string& word, bool animated) {
   card->Init(word);
   card->SetInteractable(false);
   _cards.push_back(card->RefTo<WordCard>());
+  if (GameManager* gm = GameManager::Instance(); gm && gm->EndlessMode())
+    if (auto* ach = EndlessAchievementController::Instance()) ach->NotifyWordCardAddedToStack();
   return card;
 }
 

@@ -1,0 +1,170 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "engine/audio/NullAudioDevice.h"
+#include "engine/core/ComponentRegistry.h"
+#include "engine/core/DataPaths.h"
+#include "engine/core/Settings.h"
+#include "engine/core/World.h"
+#include "game/audio/SoundManager.h"
+
+namespace qs::game {
+void RegisterGameComponents();
+}
+
+namespace qs::game::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+class Sound : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    RegisterEngineComponents();
+    RegisterGameComponents();
+    dir = fs::temp_directory_path() / ("quillsong-sound-" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    DataPaths p;
+    p.data = dir;
+    p.assets = QS_ASSETS_DIR;
+    SetCurrentDataPaths(p);
+    ReloadSettings();
+    world.time().SetFixedStep(1.0f / 60);
+  }
+  void TearDown() override {
+    ReloadSettings();
+    fs::remove_all(dir);
+  }
+  // The manager with every effect of the shipped folder and a playlist.
+  SoundManager* Make(std::vector<std::string> playlist = {}, float fade = 1.5f) {
+    world.BeginCreationBatch();
+    auto* s = world.CreateObject("Sound")->AddComponent<SoundManager>();
+    s->clipsFolder = "audio/sfx";
+    s->musicPlaylistPaths = std::move(playlist);
+    s->fadeDuration = fade;
+    world.EndCreationBatch();
+    return s;
+  }
+  void Step(int n = 1) {
+    for (int i = 0; i < n; ++i) world.Step(1.0f / 60);
+  }
+  int Plays(const std::string& name) {
+    int n = 0;
+    for (auto& e : audio.Events()) n += (e.kind == AudioEvent::Kind::OneShot && e.clip == name) ? 1 : 0;
+    return n;
+  }
+  std::vector<AudioEvent> Music() {
+    std::vector<AudioEvent> m;
+    for (auto& e : audio.Events())
+      if (e.kind != AudioEvent::Kind::OneShot) m.push_back(e);
+    return m;
+  }
+
+  fs::path dir;
+  NullAudioDevice audio{QS_ASSETS_DIR};
+  ScopedAudioDevice scope{&audio};
+  World world;
+};
+
+TEST_F(Sound, RateLimitsDropBurstsWithoutRecordingThem) {
+  Make();
+  Step();
+  for (int i = 0; i < 4; ++i) SoundManager::Play(SfxID::LetterPulse);
+  EXPECT_EQ(Plays("LetterPulse"), 3) << "three per 0.1 s";
+  SoundManager::Play(SfxID::LetterPlace);
+  SoundManager::Play(SfxID::LetterPlace);
+  EXPECT_EQ(Plays("LetterPlace"), 1);
+  Step(8);  // more than 0.1 s later
+  SoundManager::Play(SfxID::LetterPlace);
+  EXPECT_EQ(Plays("LetterPlace"), 2);
+  for (int i = 0; i < 5; ++i) SoundManager::Play(SfxID::CardSpawn);
+  EXPECT_EQ(Plays("CardSpawn"), 5) << "effects without a limit are never limited";
+}
+
+TEST_F(Sound, EffectsOffNeitherPlayNorCountAgainstTheLimit) {
+  SoundManager* s = Make();
+  Step();
+  s->SetSfxEnabled(false);
+  for (int i = 0; i < 3; ++i) SoundManager::Play(SfxID::LetterPulse);
+  EXPECT_EQ(Plays("LetterPulse"), 0);
+  s->SetSfxEnabled(true);
+  for (int i = 0; i < 3; ++i) SoundManager::Play(SfxID::LetterPulse);
+  EXPECT_EQ(Plays("LetterPulse"), 3);
+  EXPECT_EQ(Settings().GetInt("SoundOn", -1), 1);
+}
+
+TEST_F(Sound, SwitchesPersistAndMusicDefaultsToTheEffectsSwitch) {
+  Settings().SetInt("SoundOn", 0);
+  Settings().Save();
+  SoundManager* s = Make();
+  EXPECT_FALSE(s->GetIsSfxOn());
+  EXPECT_FALSE(s->GetIsMusicOn()) << "no MusicOn key: it follows SoundOn";
+  struct Case {
+    bool sfx, music, expectBoth;
+  };
+  for (const Case& c : {Case{true, false, true}, Case{true, true, false}, Case{false, false, true},
+                        Case{false, true, true}}) {
+    s->SetSfxEnabled(c.sfx);
+    s->SetMusicEnabled(c.music);
+    s->ToggleSound();
+    EXPECT_EQ(s->GetIsSfxOn(), c.expectBoth);
+    EXPECT_EQ(s->GetIsMusicOn(), c.expectBoth);
+    ReloadSettings();
+    EXPECT_EQ(Settings().GetInt("SoundOn", -1), c.expectBoth ? 1 : 0);
+    EXPECT_EQ(Settings().GetInt("MusicOn", -1), c.expectBoth ? 1 : 0);
+  }
+}
+
+TEST_F(Sound, APlaylistOfOneTrackCrossfadesIntoItself) {
+  SoundManager* s = Make({"audio/sfx/LevelUp.wav"}, 0.5f);  // a short clip stands in for a track
+  Step();
+  ASSERT_TRUE(s->PlaylistRunning());
+  const auto clip = s->GetFirstValidMusicClip();
+  ASSERT_TRUE(clip && clip->loaded());
+  Step(int((clip->length() + 0.7f) * 60));
+  std::vector<AudioEvent> m = Music();
+  ASSERT_GE(m.size(), 2u);
+  EXPECT_EQ(m[0].channel, 0);
+  EXPECT_EQ(m[1].kind, AudioEvent::Kind::MusicStart);
+  EXPECT_EQ(m[1].channel, 1) << "the crossfade brings the same track in on the other channel";
+  EXPECT_NEAR(m[1].time - m[0].time, std::max(0.0, double(clip->length()) - 0.5), 0.05);
+  EXPECT_EQ(s->CurrentTrackIndex(), 0);
+}
+
+TEST_F(Sound, MusicOffStopsBothChannelsAndOnStartsTheTrackAfresh) {
+  SoundManager* s = Make({"audio/sfx/LevelUp.wav"}, 0.5f);
+  Step(40);  // into the crossfade
+  s->SetMusicEnabled(false);
+  EXPECT_FALSE(s->PlaylistRunning());
+  EXPECT_FALSE(audio.IsMusicPlaying(0));
+  EXPECT_FALSE(audio.IsMusicPlaying(1));
+  s->SetMusicEnabled(true);
+  EXPECT_TRUE(audio.IsMusicPlaying(0));
+  EXPECT_NEAR(audio.MusicVolume(0), s->musicVolume, 1e-6);
+}
+
+TEST_F(Sound, PrewarmRunsOnlyWhileMusicIsOff) {
+  Settings().SetInt("MusicOn", 0);
+  Settings().Save();
+  SoundManager* s = Make({"audio/sfx/LevelUp.wav"});
+  EXPECT_TRUE(s->PrewarmRunning());
+  Step(3);
+  EXPECT_FALSE(s->PrewarmRunning());
+  std::vector<AudioEvent> m = Music();
+  ASSERT_EQ(m.size(), 2u);
+  EXPECT_EQ(m[0].channel, 1);
+  EXPECT_FLOAT_EQ(m[0].volume, 0) << "played silently once";
+  EXPECT_EQ(m[1].kind, AudioEvent::Kind::MusicStop);
+}
+
+TEST_F(Sound, ASecondManagerRemovesItselfAndTheFirstPlaysOn) {
+  SoundManager* first = Make();
+  Make();
+  Step();
+  EXPECT_EQ(SoundManager::I(), first);
+  EXPECT_EQ(world.FindObjectsOfType<SoundManager>().size(), 1u);
+}
+
+}  // namespace
+}  // namespace qs::game::test
