@@ -12,6 +12,9 @@
 #include "game/board/ActivationIndicator.h"
 #include "game/board/GameManager.h"
 #include "game/progress/BarManager.h"
+#include "game/progress/EndlessScoreManager.h"
+#include "game/services/EndlessAchievementService.h"
+#include "game/services/EndlessAchievementType.h"
 #include "game/words/LetterPicker.h"
 #include "game/words/WordCard.h"
 #include "game/words/WordSelector.h"
@@ -111,6 +114,22 @@ void DumpLetters(nlohmann::json& j) {
                   {"progress", lp->BankProgress()}};
 }
 
+void DumpScore(nlohmann::json& j) {
+  game::EndlessScoreManager* s = game::EndlessScoreManager::Instance();
+  if (!s) return;
+  j["score"] = {{"current", s->CurrentScore()}, {"high", s->HighScore()}, {"celebrated", s->DidCelebrateRecordThisRun()}};
+}
+
+// Achievements unlocked on this device (the local records).
+void DumpAchievements(nlohmann::json& j) {
+  nlohmann::json a = nlohmann::json::array();
+  for (int i = 0; i < game::kEndlessAchievementCount; ++i) {
+    const auto type = game::EndlessAchievementType(i);
+    if (game::EndlessAchievementService::IsUnlocked(type)) a.push_back(std::string(game::ToString(type)));
+  }
+  j["achievements"] = a;
+}
+
 }  // namespace
 
 nlohmann::json BuildStateDump(World& world) {
@@ -122,6 +141,8 @@ nlohmann::json BuildStateDump(World& world) {
   DumpCards(j);
   DumpBar(j);
   DumpLetters(j);
+  DumpScore(j);
+  DumpAchievements(j);
   j["activeTweens"] = world.tweens().ActiveCount();
   return j;
 }
