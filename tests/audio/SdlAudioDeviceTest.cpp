@@ -10,7 +10,6 @@
 
 #include "audio/WavBytes.h"
 #include "engine/backend/sdl/SdlAudioDevice.h"
-#include "engine/backend/sdl/SdlPlatform.h"
 #include "engine/core/Log.h"
 
 namespace qs::test {
@@ -79,18 +78,6 @@ TEST_F(SdlAudioTest, ABadFileFailsAtLoadNotAtPlay) {
   device->PlayOneShot(*bad);
   device->PlayMusic(0, *bad);
   EXPECT_FALSE(device->IsMusicPlaying(0));
-}
-
-TEST(SdlPlatformAudio, AHeadlessPlatformInstallsTheRecordingDevice) {
-  SdlPlatformOptions o;
-  o.headless = true;
-  o.assetsDir = QS_ASSETS_DIR;
-  auto platform = SdlPlatform::Create(o);
-  ASSERT_TRUE(platform);
-  EXPECT_TRUE(platform->Audio().IsNull());
-  EXPECT_EQ(&CurrentAudio(), &platform->Audio());
-  platform.reset();
-  EXPECT_TRUE(CurrentAudio().IsNull());  // the process-wide fallback again
 }
 
 }  // namespace

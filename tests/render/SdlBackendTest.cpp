@@ -206,6 +206,15 @@ TEST_F(SdlRenderTest, AScreenshotNeedsAFrame) {
   EXPECT_FALSE(platform->SaveScreenshot("/nonexistent/dir/x.png"));
 }
 
+TEST_F(SdlRenderTest, AHeadlessPlatformPlaysThroughTheRecordingDevice) {
+  EXPECT_TRUE(platform->Audio().IsNull());
+  EXPECT_EQ(&CurrentAudio(), &platform->Audio());
+  world.SetPlatform(nullptr);
+  platform.reset();
+  EXPECT_TRUE(CurrentAudio().IsNull());  // the process-wide fallback again
+  EXPECT_NE(&CurrentAudio(), nullptr);
+}
+
 }  // namespace
 }  // namespace qs::test
 
