@@ -67,7 +67,9 @@ void GameManager::Awake() {
   }
   ScanBoard();
   FindBackgroundTiles();
-  UpdateAllTileCorners(false);
+  // After a restart the tiles start from the corners the old board had.
+  UpdateAllTileCorners(ApplyRestartTileCornerSnapshotIfAvailable());
+  CacheActivationIndicatorRestartTemplate();
 }
 
 void GameManager::Start() { RequestStateCheck(); }

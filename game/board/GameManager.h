@@ -9,6 +9,7 @@
 //   GameManager_Removal.cpp    letter removal, removal discs, disc hits
 //   GameManager_Activation.cpp level-up pause and activation mode
 
+#include <array>
 #include <map>
 #include <memory>
 #include <optional>
@@ -165,6 +166,21 @@ class GameManager : public Component {
 
   // --- restart ---
   void RestartCurrentScene();
+  void RestartCurrentSceneWithBoardShrink();
+  void RestartCurrentSceneWithBoardShrink(float shrinkDuration);
+  static void AddShrinkTarget(GameObject* candidate, std::vector<GameObject*>& targets,
+                              std::set<GameObject*>& uniqueTargets);
+  void CaptureRestartTileCornerSnapshot();
+  bool ApplyRestartTileCornerSnapshotIfAvailable();
+  void AnimateExpandedTileForRestart(TileCornerController& tileController, float duration);
+  void CacheActivationIndicatorRestartTemplate();
+  void SpawnActivationIndicatorUnderlayForRestart(TileCornerController& tileController);
+  void HideBoardElementsInstantly();
+  bool IsRestartWithShrinkInProgress() const { return _isRestartWithShrinkInProgress; }
+  GameObject* ActivationIndicatorRestartTemplate() const { return _activationIndicatorRestartTemplate.get(); }
+  // Tile corners carried over a scene reload: per cell, one radii set per rectangle.
+  static std::map<Cell, std::vector<std::array<float, 4>>>& RestartTileCornerSnapshot();
+  static bool hasRestartTileCornerSnapshot;
 
   // --- lifecycle ---
   void Awake() override;
@@ -175,6 +191,7 @@ class GameManager : public Component {
  private:
   void DestroyPreviewLetters();
   Routine CheckStateWhenSettled();
+  Routine RestartCurrentSceneWithBoardShrinkSequence(float duration);
   Routine WinGameSequence();
   Routine LoseGameSequence();
   Routine LoseEndlessImmediateSequence();
@@ -217,6 +234,7 @@ class GameManager : public Component {
   bool isAnimatingWin = false, isAnimatingLose = false, hasSpedUp = false;
   bool _hasShownEndlessWinMessage = false;
   bool _isRestartWithShrinkInProgress = false;
+  Ref<GameObject> _activationIndicatorRestartTemplate;
 
   Ref<Camera> mainCamera;
   Ref<Tilemap> boardTilemap;

@@ -213,14 +213,4 @@ Routine GameManager::WinGameSequence() {
   hooks::AfterLevelWon(world());
 }
 
-void GameManager::RestartCurrentScene() {
-  const int index = world().ActiveSceneBuildIndex();
-  if (!hooks::FadeAndLoad(world(), index)) {
-    if (index >= 0)
-      world().LoadScene(index);
-    else
-      world().LoadScene(world().ActiveSceneName());
-  }
-}
-
 }  // namespace qs::game
