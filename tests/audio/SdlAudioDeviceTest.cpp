@@ -19,8 +19,9 @@ struct SdlAudioTest : ::testing::Test {
   void SetUp() override {
     setenv("SDL_AUDIODRIVER", "dummy", 1);
     WriteTemp("blip.wav", WavBytes({}));
-    device = SdlAudioDevice::Open(QS_AUDIO_FIXTURES);
-    ASSERT_TRUE(device);
+    std::string whyNot;
+    device = SdlAudioDevice::Open(QS_AUDIO_FIXTURES, whyNot);
+    ASSERT_TRUE(device) << whyNot;
   }
   template <class F>
   static bool Within(double seconds, F condition) {

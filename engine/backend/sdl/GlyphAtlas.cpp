@@ -8,8 +8,8 @@ namespace qs {
 namespace {
 constexpr int kPad = 1;
 constexpr int kWhite = 4;  // the white patch is 4 x 4 texels in the top-left corner
-// Transparent texels are white with alpha 0, so filtering at a glyph's edge
-// never darkens it (colours are not premultiplied).
+// Transparent texels round a glyph are white with alpha 0, so filtering at
+// its edge never darkens it (colours are not premultiplied).
 constexpr uint32_t kClear = 0x00FFFFFFu;
 }  // namespace
 
@@ -25,10 +25,14 @@ void GlyphAtlas::ReleaseTextures() {
 }
 
 void GlyphAtlas::ClearPage(PageState& p) {
-  std::vector<uint32_t> pixels(size_t(size_) * size_, kClear);
-  for (int y = 0; y < kWhite; ++y)
-    for (int x = 0; x < kWhite; ++x) pixels[size_t(y) * size_ + x] = 0xFFFFFFFFu;
-  SDL_UpdateTexture(p.texture, nullptr, pixels.data(), size_ * 4);
+  // Only the white patch is written now: every glyph is uploaded with its
+  // clear border, and filtering never reaches further than that border, so
+  // the rest of a new page is never sampled before it is written. (Clearing
+  // a whole page costs 4 MB of uploads on the first frame.)
+  uint32_t white[kWhite * kWhite];
+  std::fill(std::begin(white), std::end(white), 0xFFFFFFFFu);
+  const SDL_Rect r{0, 0, kWhite, kWhite};
+  SDL_UpdateTexture(p.texture, &r, white, kWhite * 4);
   p.shelfY = 0;
   p.shelfH = kWhite + kPad;
   p.cursorX = kWhite + kPad;

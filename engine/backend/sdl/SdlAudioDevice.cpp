@@ -10,18 +10,16 @@ namespace {
 constexpr int kEffectChannels = 16;
 }
 
-std::unique_ptr<SdlAudioDevice> SdlAudioDevice::Open(std::filesystem::path assets) {
+std::unique_ptr<SdlAudioDevice> SdlAudioDevice::Open(std::filesystem::path assets, std::string& whyNot) {
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-    Log::Warning(std::string("[Audio] No sound device (") + SDL_GetError() +
-                 "); sounds are recorded, not played");
+    whyNot = SDL_GetError();
     return nullptr;
   }
   Mix_Init(MIX_INIT_OGG);
   // No format changes allowed: SDL converts for us, so the music streams can
   // always write 44.1 kHz stereo 16-bit.
   if (Mix_OpenAudioDevice(kMixRate, AUDIO_S16SYS, kMixChannels, 1024, nullptr, 0) != 0) {
-    Log::Warning(std::string("[Audio] No sound device (") + Mix_GetError() +
-                 "); sounds are recorded, not played");
+    whyNot = Mix_GetError();
     Mix_Quit();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
     return nullptr;

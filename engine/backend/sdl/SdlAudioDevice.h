@@ -18,8 +18,9 @@ namespace qs {
 
 class SdlAudioDevice : public AudioDevice {
  public:
-  // Opens the sound device; nullptr (and one log line) when there is none.
-  static std::unique_ptr<SdlAudioDevice> Open(std::filesystem::path assetsFolder);
+  // Opens the sound device; nullptr, with the reason in whyNot, when there
+  // is none. Logs nothing, so it may run on a helper thread at start-up.
+  static std::unique_ptr<SdlAudioDevice> Open(std::filesystem::path assetsFolder, std::string& whyNot);
   ~SdlAudioDevice() override;
 
   void PlayOneShot(const AudioClip& clip, float volume = 1) override;

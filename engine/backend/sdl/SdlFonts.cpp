@@ -124,17 +124,19 @@ SdlFonts::Face* SdlFonts::Open(const std::filesystem::path& file, bool synthetic
   if (!std::filesystem::is_regular_file(file, ec)) return nullptr;
   std::ifstream in(file, std::ios::binary);
   auto face = std::make_unique<Face>();
-  face->data.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  // Sized once: the files are hundreds of kilobytes, and growing a buffer to that size doubles its peak.
+  const auto size = std::filesystem::file_size(file, ec);
+  if (!ec && size > 0) {
+    face->data.resize(size_t(size));
+    if (!in.read(reinterpret_cast<char*>(face->data.data()), std::streamsize(size))) face->data.clear();
+  }
   face->syntheticBold = syntheticBold;
-  // A file that FreeType cannot read is as good as missing.
-  SDL_RWops* rw = SDL_RWFromConstMem(face->data.data(), int(face->data.size()));
-  TTF_Font* probe = rw ? TTF_OpenFontRW(rw, 1, 16) : nullptr;
-  if (!probe) {
-    Log::Warning("[Text] Could not read the font " + file.string() + ": " + TTF_GetError());
+  face->file = file.string();
+  if (face->data.empty()) {
+    Log::Warning("[Text] Could not read the font " + file.string());
     faces_[key] = nullptr;
     return nullptr;
   }
-  TTF_CloseFont(probe);
   Face* raw = face.get();
   faces_[key] = std::move(face);
   return raw;
@@ -172,11 +174,18 @@ SizedFont* SdlFonts::Get(std::string_view font, bool bold, int pixelSize) {
   if (pixelSize <= 0) return nullptr;
   Face* face = Resolve(font, bold);
   if (!face) return nullptr;
+  if (face->broken) return font != kDefaultFont ? Get(kDefaultFont, bold, pixelSize) : nullptr;
   auto& slot = face->sizes[pixelSize];
   if (!slot) {
     SDL_RWops* rw = SDL_RWFromConstMem(face->data.data(), int(face->data.size()));
     TTF_Font* f = rw ? TTF_OpenFontRW(rw, 1, pixelSize) : nullptr;
-    if (!f) return nullptr;
+    if (!f) {
+      // FreeType cannot read it: report once; the default font stands in from now on.
+      Log::Warning("[Text] Could not read the font " + face->file + ": " + TTF_GetError());
+      face->broken = true;
+      face->sizes.erase(pixelSize);
+      return font != kDefaultFont ? Get(kDefaultFont, bold, pixelSize) : nullptr;
+    }
     slot = std::make_unique<SizedFont>(f, pixelSize, face->syntheticBold);
   }
   return slot.get();

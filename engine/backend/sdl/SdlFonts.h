@@ -90,6 +90,8 @@ class SdlFonts : public TextMeasurer {
   struct Face {
     std::vector<unsigned char> data;
     bool syntheticBold = false;
+    bool broken = false;  // FreeType could not read it
+    std::string file;
     std::map<int, std::unique_ptr<SizedFont>> sizes;
   };
   Face* Resolve(std::string_view font, bool bold);

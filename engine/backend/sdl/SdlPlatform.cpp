@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstring>
 #include <filesystem>
+#include <thread>
 #include <vector>
 
 #include "engine/audio/NullAudioDevice.h"
@@ -30,6 +31,8 @@ std::unique_ptr<Platform> CreateSdlPlatform(const SdlPlatformOptions& options) {
 
 bool SdlPlatform::Init(const SdlPlatformOptions& o) {
   headless_ = o.headless;
+  startTicks_ = SDL_GetPerformanceCounter();
+  if (const char* v = SDL_getenv("QS_REDRAW_EVERY_FRAME")) alwaysRedraw_ = *v && *v != '0';
   // Headless runs draw into an offscreen window: no display needed, same renderer.
   if (headless_ && !SDL_getenv("SDL_VIDEODRIVER")) SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
   // Touches arrive as touches only; the first one drives the pointer through Input.
@@ -48,6 +51,22 @@ bool SdlPlatform::Init(const SdlPlatformOptions& o) {
   ttfStarted_ = true;
   imgStarted_ = (IMG_Init(IMG_INIT_PNG) & IMG_INIT_PNG) != 0;
   if (!imgStarted_) Log::Warning(std::string("[Platform] No PNG support: ") + IMG_GetError());
+
+  // Finding the sound device can take a tenth of a second (ALSA reading its
+  // configuration, probing cards), about as long as making the GL context:
+  // do both at once. The helper touches only the audio subsystem and the
+  // mixer until it is joined below.
+  std::unique_ptr<SdlAudioDevice> sound;
+  std::string noSound;
+  std::thread opener;
+  const std::filesystem::path assets(o.assetsDir);
+  if (!headless_) opener = std::thread([&] { sound = SdlAudioDevice::Open(assets, noSound); });
+  struct Join {
+    std::thread& t;
+    ~Join() {
+      if (t.joinable()) t.join();
+    }
+  } join{opener};
 
   int w = std::max(1, o.width), h = std::max(1, o.height);
   SDL_Rect usable;
@@ -77,12 +96,17 @@ bool SdlPlatform::Init(const SdlPlatformOptions& o) {
   software_ = (info.flags & SDL_RENDERER_SOFTWARE) || (info.name && std::strcmp(info.name, "software") == 0);
   SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
 
-  const std::filesystem::path assets(o.assetsDir);
   fonts_ = std::make_unique<SdlFonts>(assets / "fonts");
   textures_ = std::make_unique<SdlTextures>(renderer_, assets);
   drawer_ = std::make_unique<SdlRenderer>(renderer_, *fonts_, *textures_, software_);
-  if (!headless_) audio_ = SdlAudioDevice::Open(assets);
-  if (!audio_) audio_ = std::make_unique<NullAudioDevice>(assets);
+  if (opener.joinable()) opener.join();
+  if (sound) {
+    audio_ = std::move(sound);
+  } else {
+    if (!headless_)
+      Log::Warning("[Audio] No sound device (" + noSound + "); sounds are recorded, not played");
+    audio_ = std::make_unique<NullAudioDevice>(assets);
+  }
   measurerScope_ = std::make_unique<ScopedTextMeasurer>(fonts_.get());
   audioScope_ = std::make_unique<ScopedAudioDevice>(audio_.get());
   if (headless_) idleWaitMs_ = 0;
@@ -204,7 +228,9 @@ void SdlPlatform::Handle(World& world, const SDL_Event& e) {
         case SDL_WINDOWEVENT_CLOSE:
           Quit(world);
           break;
-        case SDL_WINDOWEVENT_MINIMIZED: SetPaused(world, true); break;
+        case SDL_WINDOWEVENT_MINIMIZED:
+          SetPaused(world, true);
+          break;
         // A headless window is hidden from the start: that is no pause.
         case SDL_WINDOWEVENT_HIDDEN:
           if (!headless_) SetPaused(world, true);
@@ -287,12 +313,20 @@ void SdlPlatform::DrawAndPresent(const RenderList& list, bool present) {
 void SdlPlatform::Render(World& world) {
   if (paused_ && !headless_) return;  // nobody sees a minimised window
   builder_.Build(world, next_);
-  if (!redraw_ && haveFrame_ && next_.SameAs(last_)) {
+  if (!redraw_ && !alwaysRedraw_ && haveFrame_ && next_.SameAs(last_)) {
     ++stillFrames_;
     return;
   }
   DrawAndPresent(next_, true);
   std::swap(last_, next_);
+  if (!haveFrame_) {
+    const double ms =
+        double(SDL_GetPerformanceCounter() - startTicks_) * 1000.0 / double(SDL_GetPerformanceFrequency());
+    const Vec2 size = DrawableSize();
+    Log::Info("[Platform] First frame presented (" + RendererName() + ", " + std::to_string(int(size.x)) +
+              "x" + std::to_string(int(size.y)) + ") " + std::to_string(int(ms)) +
+              " ms after the platform started");
+  }
   haveFrame_ = true;
   redraw_ = false;
   stillFrames_ = 0;

@@ -10,6 +10,11 @@
 // frames PollEvents waits for an event (up to IdleWait milliseconds) instead
 // of returning at once, so a still screen costs almost no processor time,
 // and any input wakes the loop at once. Headless platforms never wait.
+// QS_REDRAW_EVERY_FRAME=1 in the environment turns the comparison off (for
+// measuring the cost of drawing).
+//
+// The first frame presented logs one line, with the renderer, the drawable
+// size and the time since the platform started.
 
 #include <SDL2/SDL.h>
 
@@ -99,6 +104,8 @@ class SdlPlatform : public Platform {
   bool quitSent_ = false;
   bool redraw_ = true;
   bool haveFrame_ = false;
+  bool alwaysRedraw_ = false;
+  uint64_t startTicks_ = 0;
   int idleWaitMs_ = 50;
   int stillFrames_ = 0;
   RenderListBuilder builder_;
