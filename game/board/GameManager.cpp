@@ -72,7 +72,10 @@ void GameManager::Awake() {
   CacheActivationIndicatorRestartTemplate();
 }
 
-void GameManager::Start() { RequestStateCheck(); }
+void GameManager::Start() {
+  TryRestoreFromSave();
+  RequestStateCheck();
+}
 
 void GameManager::OnDestroy() { SingleInstance<GameManager>::Release(*this); }
 
@@ -166,7 +169,6 @@ GameObject* GameManager::CreateLetterObject(char16_t c, Cell cell, float z, int 
 
 // The score keeper and the achievement rules join the board with the endless
 // scoring; until they are in a scene these calls have nobody to tell.
-void GameManager::CaptureStableSnapshot() {}
 void GameManager::NotifyMoveCommitted() {
   if (!endlessMode) return;
   if (auto* ach = endlessAchievementController.get()) ach->NotifyPlayerMoveCommitted();

@@ -182,7 +182,13 @@ class GameManager : public Component {
   static std::map<Cell, std::vector<std::array<float, 4>>>& RestartTileCornerSnapshot();
   static bool hasRestartTileCornerSnapshot;
 
+  // --- run snapshot ---
+  void CaptureStableSnapshot();
+  bool TryRestoreFromSave();
+
   // --- lifecycle ---
+  void OnApplicationPause(bool paused) override;
+  void OnApplicationQuit() override;
   void Awake() override;
   void Start() override;
   void Update() override;
@@ -195,7 +201,6 @@ class GameManager : public Component {
   Routine WinGameSequence();
   Routine LoseGameSequence();
   Routine LoseEndlessImmediateSequence();
-  void CaptureStableSnapshot();
   void NotifyMoveCommitted();
   void NotifyLettersRemoved(int count, bool wholeWord);
   static void AddScorePoint();
@@ -205,6 +210,8 @@ class GameManager : public Component {
   void OnLetterUsedTwice(CellInfo& ci);
   void RemoveLetterWithDisc(Cell cell, float discDelay);
   void FinishTileActivation();
+  CellInfo& AddPlacedLetter(Cell cell, char16_t c, int overlap);
+  Routine DeferredEnterActivationMode();
   void OnTileGrown(Cell cell, Ref<GameObject> tile, bool hadCorners);
 
   std::map<Cell, CellInfo> _grid;

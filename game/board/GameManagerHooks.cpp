@@ -2,6 +2,7 @@
 
 #include "game/board/EndlessAchievementController.h"
 #include "game/progress/EndlessScoreManager.h"
+#include "game/save/SaveManager.h"
 #include "game/services/LeaderboardService.h"
 
 namespace qs::game::hooks {
@@ -17,9 +18,12 @@ void NotifyBoardClear() {
   if (auto* ach = EndlessAchievementController::Instance()) ach->NotifyBoardClear();
 }
 
+void DeleteSavedRun() {
+  SaveManager::ClearSnapshot();
+  SaveManager::Delete();
+}
 // The systems below are joining the game one by one; until each is in, its
 // hook has nobody to tell.
-void DeleteSavedRun() {}
 bool ShowEndScreen(World&, int) { return false; }
 void AfterLevelWon(World&) {}
 bool FadeAndLoad(World&, int) { return false; }

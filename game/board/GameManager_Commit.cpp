@@ -22,6 +22,20 @@ void GameManager::OnLetterUsedTwice(CellInfo& ci) {
   if (TextLabel* c = ci.countLabel.get()) SetLabelText(*c, "");
 }
 
+CellInfo& GameManager::AddPlacedLetter(Cell cell, char16_t c, int overlap) {
+  CellInfo ci;
+  ci.letter = c;
+  ci.overlap = overlap;
+  const Color color = overlap > 1 ? overlapHighlightColor : placedLetterColor;
+  if (GameObject* o = CreateLetterObject(c, cell, placedZ, placedSorting, color)) {
+    ci.go = o->GetRef();
+    ci.letterLabel = FirstLabel(*o);
+    ci.countLabel = AttachCountLabel(*o, countTextTemplate, placedCountColor);
+  }
+  ++_boardVersion;
+  return _grid[cell] = std::move(ci);
+}
+
 int GameManager::CommitPreviewToGrid(const std::vector<Cell>& placedPath) {
   if (!_currentWord) return 0;
   const std::u16string& word = *_currentWord;
@@ -42,16 +56,7 @@ int GameManager::CommitPreviewToGrid(const std::vector<Cell>& placedPath) {
         OnLetterUsedTwice(ci);
       }
     } else {
-      CellInfo ci;
-      ci.letter = c;
-      ci.overlap = 1;
-      if (GameObject* o = CreateLetterObject(c, cell, placedZ, placedSorting, placedLetterColor)) {
-        ci.go = o->GetRef();
-        ci.letterLabel = FirstLabel(*o);
-        ci.countLabel = AttachCountLabel(*o, countTextTemplate, placedCountColor);
-      }
-      _grid[cell] = std::move(ci);
-      ++_boardVersion;
+      AddPlacedLetter(cell, c, 1);
       SoundManager::Play(SfxID::LetterPlace, 1);
     }
   }

@@ -1,0 +1,114 @@
+// The run snapshot: captured after each settled check, written when the app
+// goes to the background or quits, and rebuilt on the next start.
+#include "engine/core/Log.h"
+#include "engine/core/World.h"
+#include "game/board/ActivationIndicator.h"
+#include "game/board/GameManager.h"
+#include "game/board/TileCornerController.h"
+#include "game/progress/BarManager.h"
+#include "game/progress/EndlessScoreManager.h"
+#include "game/save/SaveManager.h"
+#include "game/words/LetterPicker.h"
+#include "game/words/WordSelector.h"
+
+namespace qs::game {
+
+void GameManager::CaptureStableSnapshot() {
+  SaveData d;
+  d.appVersion = SaveManager::APP_VERSION;
+  if (LetterPicker* lp = LetterPicker::Instance()) {
+    d.activeLetterBankString = lp->ActiveLetterBankString();
+    d.bank = std::vector<char16_t>(lp->Bank().begin(), lp->Bank().end());
+    d.remainingLetters = lp->RemainingLetters();
+    d.availableWords = lp->AvailableWords();
+    d.bankProgress = lp->BankProgress();
+    d.runtimeMinWordLength = lp->RuntimeMinWordLength();
+    d.runtimeMaxWordLength = lp->RuntimeMaxWordLength();
+  }
+  for (const auto& [cell, ci] : _grid) d.gridCells.push_back({cell.x, cell.y, ci.letter, ci.overlap});
+  d.hadGridCells = true;
+  for (const Cell& c : _expandedCells) d.expandedCells.push_back({c.x, c.y});
+  d.hasShownEndlessWinMessage = _hasShownEndlessWinMessage;
+  if (WordSelector* ws = WordSelector::Instance()) {
+    d.activeCardWords = ws->GetCardWords();
+    d.alternateRotation = ws->AlternateRotation();
+  }
+  if (BarManager* b = barManager.get()) {
+    d.barFillIndex = b->CurrentFill();
+    d.barClearPending = b->IsClearPending();
+  }
+  if (EndlessScoreManager* s = EndlessScoreManager::Instance()) {
+    d.currentScore = s->CurrentScore();
+    d.didCelebrateRecordThisRun = s->DidCelebrateRecordThisRun();
+    d.canCelebrateRecordThisRun = s->CanCelebrateRecordThisRun();
+  }
+  SaveManager::CaptureSnapshot(std::move(d));
+}
+
+void GameManager::OnApplicationPause(bool paused) {
+  if (paused && !_isGameFinished) SaveManager::FlushToDisk();
+}
+
+void GameManager::OnApplicationQuit() {
+  if (!_isGameFinished) SaveManager::FlushToDisk();
+}
+
+bool GameManager::TryRestoreFromSave() {
+  std::optional<SaveData> loaded = SaveManager::Load();
+  if (!loaded) return false;
+  const SaveData& d = *loaded;
+  if (LetterPicker* lp = LetterPicker::Instance()) {
+    std::set<char16_t> bank(d.bank->begin(), d.bank->end());
+    lp->RestoreState(d.activeLetterBankString.value_or(u""), std::move(bank),
+                     d.remainingLetters.value_or(std::vector<char16_t>{}), *d.availableWords, d.bankProgress,
+                     d.runtimeMinWordLength, d.runtimeMaxWordLength);
+  }
+  const TemplateRef& tpl = flyingTileTemplate ? flyingTileTemplate : templateToPlace;
+  GameObject* parent = boardTilemap ? &boardTilemap->gameObject() : nullptr;
+  for (const SaveData::Vec2& v : d.expandedCells) {
+    const Cell cell{v.x, v.y};
+    if (IsCellAllowed(cell)) continue;  // already part of the scene's board
+    if (tpl) {
+      if (GameObject* tile = SceneLoader::Instantiate(world(), tpl, parent)) {
+        const Vec3 ws = CellCenterWS(cell, 0);
+        tile->SetPosition({ws.x, ws.y, ws.z - 0.2f});
+        tile->SetPosition(ws);
+        if (auto* corners = tile->GetComponent<TileCornerController>())
+          _backgroundTiles[cell] = corners->RefTo<TileCornerController>();
+      }
+    }
+    _boardCells.insert(cell);
+    _expandedCells.insert(cell);
+    ++_boardVersion;
+  }
+  for (ActivationIndicator* ind : world().FindObjectsOfType<ActivationIndicator>())
+    if (_expandedCells.count(ind->Cell())) world().Destroy(&ind->gameObject());
+  UpdateAllTileCorners(false);
+  for (const CellSaveData& c : d.gridCells) {
+    const Cell cell{c.x, c.y};
+    // A letter only stands on a playable cell, and on one cell once.
+    if (!IsCellAllowed(cell) || _grid.count(cell)) continue;
+    AddPlacedLetter(cell, c.letter, c.overlap);
+  }
+  UpdateAllTileCorners(false);
+  if (BarManager* b = barManager.get()) b->RestoreFill(d.barFillIndex, d.barClearPending);
+  if (EndlessScoreManager* s = EndlessScoreManager::Instance())
+    s->RestoreState(d.currentScore, d.didCelebrateRecordThisRun, d.canCelebrateRecordThisRun);
+  if (WordSelector* ws = WordSelector::Instance())
+    ws->PrepareRestore(d.activeCardWords.value_or(std::vector<std::u16string>{}), d.alternateRotation);
+  _hasShownEndlessWinMessage = d.hasShownEndlessWinMessage;
+  if (d.barClearPending && !_isSelectingExpansion) StartRoutine(DeferredEnterActivationMode());
+  SaveManager::Delete();
+  // The restored run stays safe until its board has settled again: closing the
+  // app before the first new snapshot writes this one back.
+  SaveManager::CaptureSnapshot(d);
+  return true;
+}
+
+Routine GameManager::DeferredEnterActivationMode() {
+  // The screen fader is not in the game yet; its transition would be waited out here.
+  co_await Seconds{0.5f};
+  if (!_isGameFinished && !_isSelectingExpansion) EnterActivationMode(1);
+}
+
+}  // namespace qs::game

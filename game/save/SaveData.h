@@ -1,0 +1,58 @@
+#pragma once
+// The run snapshot, and its file form: one JSON object on one line with the
+// keys in a fixed order, characters written as their 16-bit codes.
+
+#include <cstdint>
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace qs::game {
+
+struct CellSaveData {
+  int32_t x = 0, y = 0;
+  char16_t letter = 0;
+  int32_t overlap = 0;
+  bool operator==(const CellSaveData&) const = default;
+};
+
+struct SaveData {
+  struct Vec2 {
+    int32_t x = 0, y = 0;
+    bool operator==(const Vec2&) const = default;
+  };
+
+  std::optional<std::string> appVersion;
+  std::optional<std::u16string> activeLetterBankString;
+  std::optional<std::vector<char16_t>> bank;
+  std::optional<std::vector<char16_t>> remainingLetters;
+  std::optional<std::vector<std::u16string>> availableWords;
+  float bankProgress = 0;
+  float runtimeMinWordLength = 0;
+  float runtimeMaxWordLength = 0;
+  std::vector<CellSaveData> gridCells;
+  std::vector<Vec2> expandedCells;
+  bool hasShownEndlessWinMessage = false;
+  std::optional<std::vector<std::u16string>> activeCardWords;
+  bool alternateRotation = false;
+  int32_t barFillIndex = 0;
+  bool barClearPending = false;
+  int32_t currentScore = 0;
+  bool didCelebrateRecordThisRun = false;
+  bool canCelebrateRecordThisRun = false;
+
+  // Keys that were in the file (a missing one keeps its initial value).
+  bool hadGridCells = false;
+
+  bool operator==(const SaveData&) const = default;
+
+  // Compact JSON, keys in the file's order.
+  std::string ToJsonText() const;
+  // nullopt when the text is not a JSON object of this shape (a wrong type or
+  // an absurd size anywhere rejects the whole file).
+  static std::optional<SaveData> FromJsonText(std::string_view text);
+};
+
+}  // namespace qs::game

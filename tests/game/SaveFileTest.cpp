@@ -1,0 +1,157 @@
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "engine/core/DataPaths.h"
+#include "engine/core/Files.h"
+#include "game/save/SaveManager.h"
+
+namespace qs::game::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+SaveData Sample() {
+  SaveData d;
+  d.appVersion = SaveManager::APP_VERSION;
+  d.activeLetterBankString = u"EATRSŁ";
+  d.bank = std::vector<char16_t>{u'A', u'E', u'Ł'};
+  d.remainingLetters = std::vector<char16_t>{u'R', u'S'};
+  d.availableWords = std::vector<std::u16string>{u"TEA", u"EAT"};
+  d.bankProgress = 0.4f;
+  d.runtimeMinWordLength = 3;
+  d.runtimeMaxWordLength = 4.6f;
+  d.gridCells = {{1, 2, u'T', 1}, {-3, 0, u'A', 2}};
+  d.hadGridCells = true;
+  d.expandedCells = {{5, 5}, {-1, 4}};
+  d.hasShownEndlessWinMessage = true;
+  d.activeCardWords = std::vector<std::u16string>{u"TEA"};
+  d.alternateRotation = true;
+  d.barFillIndex = 7;
+  d.barClearPending = false;
+  d.currentScore = 123;
+  d.didCelebrateRecordThisRun = true;
+  d.canCelebrateRecordThisRun = false;
+  return d;
+}
+
+TEST(SaveData, RoundTripsWithKeysInOrderAndCharactersAsNumbers) {
+  const SaveData d = Sample();
+  const std::string text = d.ToJsonText();
+  EXPECT_EQ(text.find('\n'), std::string::npos) << "one line";
+  EXPECT_EQ(text.rfind("{\"appVersion\":\"0.1.0\",\"activeLetterBankString\":", 0), 0u);
+  EXPECT_NE(text.find("\"bank\":[65,69,321]"), std::string::npos);
+  EXPECT_NE(text.find("\"gridCells\":[{\"x\":1,\"y\":2,\"letter\":84,\"overlap\":1}"), std::string::npos);
+  EXPECT_LT(text.find("\"expandedCells\""), text.find("\"hasShownEndlessWinMessage\""));
+  EXPECT_LT(text.find("\"didCelebrateRecordThisRun\""), text.find("\"canCelebrateRecordThisRun\""));
+  std::optional<SaveData> back = SaveData::FromJsonText(text);
+  ASSERT_TRUE(back);
+  EXPECT_EQ(*back, d);
+}
+
+class SaveFile : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir = fs::temp_directory_path() / ("quillsong-save-" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    DataPaths p;
+    p.data = dir;
+    SetCurrentDataPaths(p);
+    SaveManager::ClearSnapshot();
+  }
+  void TearDown() override {
+    SaveManager::ClearSnapshot();
+    fs::remove_all(dir);
+  }
+  void WriteFile(const std::string& text) { std::ofstream(SaveManager::FilePath(), std::ios::binary) << text; }
+  fs::path dir;
+};
+
+TEST_F(SaveFile, NothingIsWrittenWithoutAPendingSnapshot) {
+  SaveManager::FlushToDisk();
+  EXPECT_FALSE(fs::exists(SaveManager::FilePath()));
+}
+
+TEST_F(SaveFile, AFlushedSnapshotLoadsBack) {
+  SaveManager::CaptureSnapshot(Sample());
+  SaveManager::FlushToDisk();
+  std::optional<SaveData> d = SaveManager::Load();
+  ASSERT_TRUE(d);
+  EXPECT_EQ(*d, Sample());
+}
+
+TEST_F(SaveFile, ABadFileIsDeletedAndNothingIsRestored) {
+  std::string good = Sample().ToJsonText();
+  auto without = [&](const std::string& key) {
+    nlohmann::ordered_json j = nlohmann::ordered_json::parse(good);
+    j.erase(key);
+    return j.dump();
+  };
+  auto with = [&](const std::string& key, nlohmann::ordered_json v) {
+    nlohmann::ordered_json j = nlohmann::ordered_json::parse(good);
+    j[key] = v;
+    return j.dump();
+  };
+  std::string hugeGrid = "{\"appVersion\":\"0.1.0\",\"bank\":[],\"availableWords\":[],\"gridCells\":[";
+  for (int i = 0; i < 5000; ++i) hugeGrid += std::string(i ? "," : "") + "{\"x\":0,\"y\":0,\"letter\":65,\"overlap\":1}";
+  hugeGrid += "]}";
+  struct Case {
+    const char* name;
+    std::string text;
+  };
+  for (const Case& c : std::vector<Case>{
+           {"missing gridCells", without("gridCells")},
+           {"missing bank", without("bank")},
+           {"missing availableWords", without("availableWords")},
+           {"other version", with("appVersion", "0.1.1")},
+           {"no version", without("appVersion")},
+           {"not JSON", "save me"},
+           {"truncated", good.substr(0, good.size() / 2)},
+           {"empty file", ""},
+           {"an array", "[1,2,3]"},
+           {"bank of text", with("bank", "AE")},
+           {"letter out of range", with("bank", nlohmann::ordered_json::array({70000}))},
+           {"score as text", with("currentScore", "12")},
+           {"score too big", with("currentScore", 1e12)},
+           {"cell without overlap", with("gridCells", nlohmann::ordered_json::parse(R"([{"x":1,"y":1,"letter":65}])"))},
+           {"overlap three", with("gridCells", nlohmann::ordered_json::parse(R"([{"x":1,"y":1,"letter":65,"overlap":3}])"))},
+           {"huge grid", hugeGrid},
+       }) {
+    WriteFile(c.text);
+    EXPECT_FALSE(SaveManager::Load()) << c.name;
+    EXPECT_FALSE(fs::exists(SaveManager::FilePath())) << c.name << ": a bad file is deleted";
+  }
+}
+
+TEST_F(SaveFile, AnInterruptedWriteLeavesThePreviousFileWhole) {
+  SaveData first = Sample();
+  SaveManager::CaptureSnapshot(first);
+  SaveManager::FlushToDisk();
+  SaveData second = Sample();
+  second.currentScore = 999;
+  second.availableWords->assign(500, u"LONGERWORD");
+  SaveManager::CaptureSnapshot(second);
+  for (auto at : {Files::ScopedWriteFault::At::Open, Files::ScopedWriteFault::At::AfterBytes,
+                  Files::ScopedWriteFault::At::Sync, Files::ScopedWriteFault::At::Rename}) {
+    Files::ScopedWriteFault fault(at, 100);
+    SaveManager::FlushToDisk();
+  }
+  std::optional<SaveData> d = SaveManager::Load();
+  ASSERT_TRUE(d);
+  EXPECT_EQ(d->currentScore, 123);
+}
+
+TEST_F(SaveFile, DeleteDropsTheSnapshotAndTheFile) {
+  SaveManager::CaptureSnapshot(Sample());
+  SaveManager::FlushToDisk();
+  SaveManager::Delete();
+  EXPECT_FALSE(SaveManager::HasPendingSnapshot());
+  EXPECT_FALSE(fs::exists(SaveManager::FilePath()));
+  SaveManager::Delete();  // nothing there: no fault
+}
+
+}  // namespace
+}  // namespace qs::game::test
