@@ -13,6 +13,7 @@
 #include "game/board/GameManager.h"
 #include "game/progress/BarManager.h"
 #include "game/progress/EndlessScoreManager.h"
+#include "game/save/SaveManager.h"
 #include "game/services/EndlessAchievementService.h"
 #include "game/services/EndlessAchievementType.h"
 #include "game/words/LetterPicker.h"
@@ -143,6 +144,8 @@ nlohmann::json BuildStateDump(World& world) {
   DumpLetters(j);
   DumpScore(j);
   DumpAchievements(j);
+  j["savePending"] = game::SaveManager::HasPendingSnapshot();
+  j["saveFileExists"] = Files::Exists(game::SaveManager::FilePath());
   j["activeTweens"] = world.tweens().ActiveCount();
   return j;
 }

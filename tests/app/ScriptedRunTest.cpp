@@ -29,15 +29,15 @@ class ScriptedRun : public ::testing::Test {
     fs::remove_all(dir);
   }
   // Runs the game headless with a script; returns the exit status.
-  int RunScript(const std::string& script) {
+  int RunScript(const std::string& script, uint32_t seed = 7, const std::string& data = "data") {
     const fs::path file = dir / "play.txt";
     std::ofstream(file) << script;
     Options o;
     o.headless = true;
-    o.seed = 7;
+    o.seed = seed;
     o.scene = "Endless_new";
     o.assetsDir = QS_ASSETS_DIR;
-    o.dataDir = (dir / "data").string();
+    o.dataDir = (dir / data).string();
     o.script = file.string();
     return qs::app::Run(o, "quillsong");
   }
@@ -49,7 +49,7 @@ class ScriptedRun : public ::testing::Test {
 };
 
 TEST_F(ScriptedRun, ATappedCardDraggedAcrossTheBoardIsPlacedAndScores) {
-  ASSERT_EQ(RunScript("wait 2\ndump " + (dir / "before.json").string() + "\n"), 0);
+  ASSERT_EQ(RunScript("wait 2\ndump " + (dir / "before.json").string() + "\n", 7, "peek"), 0);
   nlohmann::json before = Dump("before.json");
   ASSERT_TRUE(before.contains("cards"));
   ASSERT_FALSE(before["cards"].empty());
@@ -80,6 +80,40 @@ TEST_F(ScriptedRun, ATappedCardDraggedAcrossTheBoardIsPlacedAndScores) {
 TEST_F(ScriptedRun, AScriptErrorExitsWithTwo) {
   EXPECT_EQ(RunScript("wait 1\nfly away\n"), 2);
   EXPECT_EQ(RunScript("tap-card 9\n"), 2) << "no such card";
+}
+
+}  // namespace
+}  // namespace qs::app
+
+namespace qs::app {
+namespace {
+
+TEST_F(ScriptedRun, APausedRunComesBackInTheNextStartExactly) {
+  const std::string before = (dir / "paused.json").string(), after = (dir / "resumed.json").string();
+  // Two moves, then the app goes to the background.
+  ASSERT_EQ(RunScript("wait 2\ndump " + before + "\n", 7, "peek"), 0);
+  nlohmann::json start = Dump("paused.json");
+  const std::string w0 = start["cards"][0]["word"];
+  std::string drag = "drag";
+  for (size_t i = 0; i < w0.size(); ++i) drag += " " + std::to_string(1 + i) + ",1";
+  ASSERT_EQ(RunScript("wait 2\ntap-card 0\nframes 2\n" + drag + "\nwait 2\npause\ndump " + before + "\n"), 0);
+  nlohmann::json paused = Dump("paused.json");
+  ASSERT_TRUE(paused["saveFileExists"]);
+  // A fresh start on the same data folder, with another seed: the run is the saved one.
+  ASSERT_EQ(RunScript("wait 1.5\ndump " + after + "\n", 99), 0);
+  nlohmann::json resumed = Dump("resumed.json");
+  for (const char* key : {"grid", "boardCells", "expandedCells", "cards", "bar", "score", "letters"})
+    EXPECT_EQ(paused[key], resumed[key]) << key;
+  EXPECT_TRUE(resumed["savePending"]) << "the restored run stays safe until the board settles again";
+}
+
+TEST_F(ScriptedRun, ABrokenSaveFileIsDeletedAndAFreshRunStarts) {
+  fs::create_directories(dir / "data");
+  std::ofstream(dir / "data" / "save.json") << "{\"appVersion\": 3";
+  ASSERT_EQ(RunScript("wait 1\ndump " + (dir / "fresh.json").string() + "\n"), 0);
+  nlohmann::json fresh = Dump("fresh.json");
+  EXPECT_TRUE(fresh["grid"].empty());
+  EXPECT_FALSE(fresh["saveFileExists"]);
 }
 
 }  // namespace
