@@ -2,6 +2,9 @@
 // game's invariants after every frame.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <filesystem>
 #include <set>
 
 #include "app/Autoplay.h"
@@ -30,7 +33,9 @@ TEST(AutoplaySoak, EndlessRunKeepsItsInvariants) {
   game::RegisterGameComponents();
   DataPaths paths;
   paths.assets = QS_ASSETS_DIR;
-  paths.data = std::filesystem::temp_directory_path() / "quillsong-soak";
+  // A fresh data folder: a high score or save left by an earlier run would change the run.
+  paths.data = std::filesystem::temp_directory_path() / ("quillsong-soak-" + std::to_string(::getpid()));
+  std::filesystem::remove_all(paths.data);
   SetCurrentDataPaths(paths);
   SharedRandom().Seed(11);
   World world;
@@ -71,6 +76,7 @@ TEST(AutoplaySoak, EndlessRunKeepsItsInvariants) {
   }
   EXPECT_GT(player.MovesMade(), 20) << "the autoplayer should really play";
   for (auto& l : log.Lines()) EXPECT_NE(l.level, LogLevel::Error) << l.text;
+  std::filesystem::remove_all(paths.data);
 }
 
 }  // namespace

@@ -10,7 +10,7 @@ namespace {
 
 struct NullDeviceTest : ::testing::Test {
   double now = 0;
-  NullAudioDevice device{std::filesystem::temp_directory_path() / "qs_audio_tests", [this] { return now; }};
+  NullAudioDevice device{TempAudioDir(), [this] { return now; }};
   void SetUp() override {
     WavSpec one;
     one.seconds = 1.0;

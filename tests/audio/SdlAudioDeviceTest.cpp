@@ -39,7 +39,7 @@ TEST_F(SdlAudioTest, ClipsDecodeOrStreamWithTheirLengths) {
   AudioClipPtr shortClip = device->Load("short_mono_22k.ogg");  // decoded, converted to 44.1 kHz stereo
   AudioClipPtr longClip = device->Load("long_stereo.ogg");      // streamed
   AudioClipPtr wav =
-      device->Load((std::filesystem::temp_directory_path() / "qs_audio_tests/blip.wav").string());
+      device->Load((TempAudioDir() / "blip.wav").string());
   ASSERT_TRUE(shortClip->loaded());
   ASSERT_TRUE(longClip->loaded());
   ASSERT_TRUE(wav->loaded());
@@ -73,7 +73,7 @@ TEST_F(SdlAudioTest, ABadFileFailsAtLoadNotAtPlay) {
   LogCapture log;
   WriteTemp("bad.ogg", "OggS this is not a real stream");
   AudioClipPtr bad =
-      device->Load((std::filesystem::temp_directory_path() / "qs_audio_tests/bad.ogg").string());
+      device->Load((TempAudioDir() / "bad.ogg").string());
   EXPECT_EQ(bad->loadState(), AudioLoadState::Failed);
   EXPECT_EQ(log.Lines().size(), 1u);
   device->PlayOneShot(*bad);

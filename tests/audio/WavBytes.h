@@ -1,4 +1,6 @@
 #pragma once
+
+#include <unistd.h>
 // Builds WAV files in memory for the tests.
 
 #include <cmath>
@@ -68,8 +70,14 @@ inline std::string WavBytes(const WavSpec& w) {
   return file + body;
 }
 
+// One folder per process: ctest runs the cases side by side, and one case
+// rewriting a file another is reading would fail both.
+inline std::filesystem::path TempAudioDir() {
+  return std::filesystem::temp_directory_path() / ("qs_audio_tests_" + std::to_string(::getpid()));
+}
+
 inline std::filesystem::path WriteTemp(const std::string& name, const std::string& bytes) {
-  const auto dir = std::filesystem::temp_directory_path() / "qs_audio_tests";
+  const auto dir = TempAudioDir();
   std::filesystem::create_directories(dir);
   const auto p = dir / name;
   std::ofstream(p, std::ios::binary) << bytes;
