@@ -14,20 +14,20 @@ namespace {
 TEST(AudioFileInfo, WavHeadersGiveChannelsRateAndLength) {
   struct Case {
     const char* what;
-    WavSpec spec;
+    WavLayout layout;
     int channels, rate;
     double seconds;
   };
-  WavSpec list;
+  WavLayout list;
   list.chunkBeforeData = "odd";  // 3 bytes: padded to 4
-  WavSpec overclaim;
+  WavLayout overclaim;
   overclaim.claimedDataBytes = 0x7FFFFFF0;  // a streamed file that never fixed its header
-  WavSpec floats;
+  WavLayout floats;
   floats.bits = 32;
   floats.formatTag = 3;
   floats.channels = 2;
   floats.seconds = 0.25;
-  WavSpec stereo;
+  WavLayout stereo;
   stereo.channels = 2;
   stereo.rate = 22050;
   stereo.seconds = 1.5;
@@ -40,7 +40,7 @@ TEST(AudioFileInfo, WavHeadersGiveChannelsRateAndLength) {
   };
   for (const Case& c : cases) {
     std::string error;
-    auto info = ProbeAudioBytes(WavBytes(c.spec), error);
+    auto info = ProbeAudioBytes(WavBytes(c.layout), error);
     ASSERT_TRUE(info) << c.what << ": " << error;
     EXPECT_EQ(info->format, AudioFileInfo::Format::Wav);
     EXPECT_EQ(info->channels, c.channels) << c.what;
@@ -50,9 +50,9 @@ TEST(AudioFileInfo, WavHeadersGiveChannelsRateAndLength) {
 }
 
 TEST(AudioFileInfo, BrokenOrForeignFilesAreRefusedWithAReason) {
-  WavSpec backwards;
+  WavLayout backwards;
   backwards.dataBeforeFormat = true;
-  WavSpec noBits;
+  WavLayout noBits;
   noBits.bits = 0;
   const std::string wav = WavBytes({});
   struct Case {

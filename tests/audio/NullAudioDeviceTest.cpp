@@ -12,7 +12,7 @@ struct NullDeviceTest : ::testing::Test {
   double now = 0;
   NullAudioDevice device{TempAudioDir(), [this] { return now; }};
   void SetUp() override {
-    WavSpec one;
+    WavLayout one;
     one.seconds = 1.0;
     WriteTemp("pop.wav", WavBytes({}));
     WriteTemp("song.wav", WavBytes(one));

@@ -38,8 +38,7 @@ struct SdlAudioTest : ::testing::Test {
 TEST_F(SdlAudioTest, ClipsDecodeOrStreamWithTheirLengths) {
   AudioClipPtr shortClip = device->Load("short_mono_22k.ogg");  // decoded, converted to 44.1 kHz stereo
   AudioClipPtr longClip = device->Load("long_stereo.ogg");      // streamed
-  AudioClipPtr wav =
-      device->Load((TempAudioDir() / "blip.wav").string());
+  AudioClipPtr wav = device->Load((TempAudioDir() / "blip.wav").string());
   ASSERT_TRUE(shortClip->loaded());
   ASSERT_TRUE(longClip->loaded());
   ASSERT_TRUE(wav->loaded());
@@ -72,8 +71,7 @@ TEST_F(SdlAudioTest, TwoMusicChannelsPlayTogetherAndEndOrLoop) {
 TEST_F(SdlAudioTest, ABadFileFailsAtLoadNotAtPlay) {
   LogCapture log;
   WriteTemp("bad.ogg", "OggS this is not a real stream");
-  AudioClipPtr bad =
-      device->Load((TempAudioDir() / "bad.ogg").string());
+  AudioClipPtr bad = device->Load((TempAudioDir() / "bad.ogg").string());
   EXPECT_EQ(bad->loadState(), AudioLoadState::Failed);
   EXPECT_EQ(log.Lines().size(), 1u);
   device->PlayOneShot(*bad);

@@ -11,7 +11,7 @@
 
 namespace qs::test {
 
-struct WavSpec {
+struct WavLayout {
   int channels = 1;
   int rate = 44100;
   int bits = 16;
@@ -30,7 +30,7 @@ inline void Put16(std::string& s, uint16_t v) {
   s += char(v >> 8);
 }
 
-inline std::string WavBytes(const WavSpec& w) {
+inline std::string WavBytes(const WavLayout& w) {
   const auto frames = uint32_t(std::lround(w.seconds * w.rate));
   const uint32_t dataBytes = frames * uint32_t(w.channels * w.bits / 8);
   std::string data(dataBytes, '\0');
