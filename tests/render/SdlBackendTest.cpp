@@ -7,6 +7,7 @@
 
 #include "engine/backend/sdl/GlyphAtlas.h"
 #include "engine/backend/sdl/SdlFonts.h"
+#include "engine/backend/sdl/SdlTextMeasuring.h"
 #include "engine/core/Camera.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -78,6 +79,24 @@ TEST_F(SdlRenderTest, TheBackendMeasuresWithTheRealFontsWhileItLives) {
   platform.reset();
   world.SetPlatform(nullptr);
   EXPECT_NE(dynamic_cast<EstimatingTextMeasurer*>(&CurrentTextMeasurer()), nullptr);
+}
+
+TEST(SdlFontsAlone, HeadlessRunsCanMeasureWithTheRealFontsToo) {
+  EstimatingTextMeasurer estimate;
+  const FontRequest bold{"Quicksand", true, 64};
+  float real = 0;
+  {
+    SdlTextMeasuring measuring(std::filesystem::path(QS_ASSETS_DIR) / "fonts");
+    ASSERT_TRUE(measuring.Ok());
+    real = CurrentTextMeasurer().Measure(bold, "Quillsong").width;
+    EXPECT_LT(
+        CurrentTextMeasurer().Measure(bold, "AV").width,
+        CurrentTextMeasurer().Measure(bold, "A").width + CurrentTextMeasurer().Measure(bold, "V").width);
+  }
+  EXPECT_GT(real, 0);
+  // Gone with it: the estimator answers again.
+  EXPECT_FLOAT_EQ(CurrentTextMeasurer().Measure(bold, "Quillsong").width,
+                  estimate.Measure(bold, "Quillsong").width);
 }
 
 TEST_F(SdlRenderTest, ALabelsMeasuredWidthIsTheWidthDrawn) {
