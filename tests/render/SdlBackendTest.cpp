@@ -3,6 +3,7 @@
 #ifdef QS_TEST_SDL
 
 #include <cmath>
+#include <fstream>
 #include <set>
 
 #include "engine/backend/sdl/GlyphAtlas.h"
@@ -79,6 +80,26 @@ TEST_F(SdlRenderTest, TheBackendMeasuresWithTheRealFontsWhileItLives) {
   platform.reset();
   world.SetPlatform(nullptr);
   EXPECT_NE(dynamic_cast<EstimatingTextMeasurer*>(&CurrentTextMeasurer()), nullptr);
+}
+
+TEST(SdlFontsAlone, AnUnreadableFontIsReportedOnceAndTheDefaultStandsIn) {
+  const auto dir = std::filesystem::temp_directory_path() / "qs_fonts_broken";
+  std::filesystem::create_directories(dir);
+  std::filesystem::copy_file(std::filesystem::path(QS_ASSETS_DIR) / "fonts/Quicksand-Regular.ttf",
+                             dir / "Quicksand-Regular.ttf",
+                             std::filesystem::copy_options::overwrite_existing);
+  std::ofstream(dir / "Broken-Regular.ttf") << "this is not a font";
+  ASSERT_EQ(TTF_Init(), 0);
+  {
+    LogCapture log;
+    SdlFonts fonts(dir);
+    SizedFont* stand = fonts.Get("Broken", false, 24);
+    EXPECT_EQ(stand, fonts.Get("Quicksand", false, 24));
+    EXPECT_EQ(fonts.Get("Broken", false, 30), fonts.Get("Quicksand", false, 30));
+    ASSERT_EQ(log.Lines().size(), 1u);
+    EXPECT_TRUE(log.AnyContaining("[Text] Could not read the font " + (dir / "Broken-Regular.ttf").string()));
+  }
+  TTF_Quit();
 }
 
 TEST(SdlFontsAlone, HeadlessRunsCanMeasureWithTheRealFontsToo) {
