@@ -83,7 +83,7 @@ TEST_F(SdlRenderTest, TheBackendMeasuresWithTheRealFontsWhileItLives) {
 }
 
 TEST(SdlFontsAlone, AnUnreadableFontIsReportedOnceAndTheDefaultStandsIn) {
-  const auto dir = std::filesystem::temp_directory_path() / "qs_fonts_broken";
+  const auto dir = std::filesystem::temp_directory_path() / ("qs_fonts_broken_" + std::to_string(::getpid()));
   std::filesystem::create_directories(dir);
   std::filesystem::copy_file(std::filesystem::path(QS_ASSETS_DIR) / "fonts/Quicksand-Regular.ttf",
                              dir / "Quicksand-Regular.ttf",
@@ -238,7 +238,9 @@ TEST_F(SdlRenderTest, EventsReachTheWorldInEnginePixels) {
 
 TEST_F(SdlRenderTest, AScreenshotNeedsAFrame) {
   LogCapture log;
-  const auto path = (std::filesystem::temp_directory_path() / "qs_render_none.png").string();
+  const auto path =
+      (std::filesystem::temp_directory_path() / ("qs_render_none_" + std::to_string(::getpid()) + ".png"))
+          .string();
   EXPECT_FALSE(platform->SaveScreenshot(path));
   EXPECT_TRUE(log.Contains("[Platform] No frame has been drawn yet; no screenshot"));
   Step();
