@@ -8,16 +8,9 @@
 
 #include "app/Autoplay.h"
 #include "app/GameProbe.h"
-#include "engine/backend/null/NullPlatform.h"
-#include "engine/core/ComponentRegistry.h"
-#include "engine/core/DataPaths.h"
+#include "app/HeadlessGame.h"
 #include "engine/core/Log.h"
-#include "engine/core/Random.h"
 #include "engine/core/World.h"
-
-namespace qs::game {
-void RegisterGameComponents();
-}
 
 namespace {
 
@@ -25,21 +18,9 @@ using namespace qs;
 
 void BM_EndlessFrame_Autoplay(benchmark::State& state) {
   Log::SetConsoleEnabled(false);
-  RegisterEngineComponents();
-  game::RegisterGameComponents();
-  DataPaths paths;
-  paths.assets = QS_ASSETS_DIR;
-  paths.data = std::filesystem::temp_directory_path() / "quillsong-bench";
-  SetCurrentDataPaths(paths);
-  SharedRandom().Seed(5);
-  World world;
-  world.assetsDir = QS_ASSETS_DIR;
-  world.time().SetFixedStep(1.0f / 60);
-  NullPlatform platform({540, 960});
-  world.SetPlatform(&platform);
-  world.LoadBuildList(QS_ASSETS_DIR);
-  world.LoadSceneImmediate("Endless_new");
-  app::Autoplay player(app::MakeScriptHooks(&platform), 5);
+  app::HeadlessGame game(QS_ASSETS_DIR, "Endless_new", 5, "quillsong-bench");
+  World& world = game.world;
+  app::Autoplay player(app::MakeScriptHooks(&game.platform), 5);
   for (int i = 0; i < 120; ++i) {
     player.BeforeFrame(world);
     world.Step(1.0f / 60);

@@ -9,11 +9,8 @@
 
 #include "app/Autoplay.h"
 #include "app/GameProbe.h"
-#include "engine/backend/null/NullPlatform.h"
-#include "engine/core/ComponentRegistry.h"
-#include "engine/core/DataPaths.h"
+#include "app/HeadlessGame.h"
 #include "engine/core/Log.h"
-#include "engine/core/Random.h"
 #include "engine/core/World.h"
 #include "engine/tween/Tween.h"
 #include "game/board/GameManager.h"
@@ -21,32 +18,15 @@
 #include "game/words/WordCard.h"
 #include "game/words/WordSelector.h"
 
-namespace qs::game {
-void RegisterGameComponents();
-}
-
 namespace qs::app {
 namespace {
 
 TEST(AutoplaySoak, EndlessRunKeepsItsInvariants) {
-  RegisterEngineComponents();
-  game::RegisterGameComponents();
-  DataPaths paths;
-  paths.assets = QS_ASSETS_DIR;
-  // A fresh data folder: a high score or save left by an earlier run would change the run.
-  paths.data = std::filesystem::temp_directory_path() / ("quillsong-soak-" + std::to_string(::getpid()));
-  std::filesystem::remove_all(paths.data);
-  SetCurrentDataPaths(paths);
-  SharedRandom().Seed(11);
-  World world;
-  world.assetsDir = QS_ASSETS_DIR;
-  world.time().SetFixedStep(1.0f / 60);
-  NullPlatform platform({540, 960});
-  world.SetPlatform(&platform);
-  ASSERT_TRUE(world.LoadBuildList(QS_ASSETS_DIR));
   LogCapture log;
-  ASSERT_TRUE(world.LoadSceneImmediate("Endless_new"));
-  Autoplay player(MakeScriptHooks(&platform), 5);
+  HeadlessGame game(QS_ASSETS_DIR, "Endless_new", 11, "quillsong-soak-" + std::to_string(::getpid()));
+  ASSERT_TRUE(game.Loaded());
+  World& world = game.world;
+  Autoplay player(MakeScriptHooks(&game.platform), 5);
   int maxTweens = 0;
   for (int frame = 0; frame < 4000; ++frame) {
     player.BeforeFrame(world);
@@ -76,7 +56,6 @@ TEST(AutoplaySoak, EndlessRunKeepsItsInvariants) {
   }
   EXPECT_GT(player.MovesMade(), 20) << "the autoplayer should really play";
   for (auto& l : log.Lines()) EXPECT_NE(l.level, LogLevel::Error) << l.text;
-  std::filesystem::remove_all(paths.data);
 }
 
 }  // namespace
