@@ -29,8 +29,10 @@ bool ToNumber(const std::string& s, T& out) {
 
 std::string Usage() {
   return "usage: quillsong [--scene NAME] [--data-dir DIR] [--assets DIR] [--seed N] [--headless]\n"
-         "                 [--fixed-dt S] [--frames N | --seconds S] [--script FILE] [--autoplay] [--dump FILE]\n"
-         "                 [--screenshot FILE.png] [--words FILE] [--set Component.field=value]... [--window WxH]\n";
+         "                 [--fixed-dt S] [--frames N | --seconds S] [--script FILE] [--autoplay] [--dump "
+         "FILE]\n"
+         "                 [--screenshot FILE.png] [--words FILE] [--set Component.field=value]... [--window "
+         "WxH]\n";
 }
 
 std::optional<std::string> Parse(const std::vector<std::string>& args, Options& o) {
@@ -74,7 +76,8 @@ std::optional<std::string> Parse(const std::vector<std::string>& args, Options& 
       o.seed = s;
     } else if (a == "--fixed-dt") {
       float s;
-      if (!value(v) || !ToNumber(v, s) || s <= 0 || s > 1) return "--fixed-dt needs seconds per frame (0 < S <= 1)";
+      if (!value(v) || !ToNumber(v, s) || s <= 0 || s > 1)
+        return "--fixed-dt needs seconds per frame (0 < S <= 1)";
       o.fixedDt = s;
     } else if (a == "--frames") {
       long n;

@@ -67,7 +67,9 @@ void DumpBoard(World& world, nlohmann::json& j) {
   j["expandedCells"] = CellsJson(gm->ExpandedCells());
   nlohmann::json grid = nlohmann::json::array();
   for (const auto& [cell, ci] : gm->Grid())
-    grid.push_back({{"x", cell.x}, {"y", cell.y}, {"letter", game::ToUtf8(std::u16string(1, ci.letter))},
+    grid.push_back({{"x", cell.x},
+                    {"y", cell.y},
+                    {"letter", game::ToUtf8(std::u16string(1, ci.letter))},
                     {"overlap", ci.overlap}});
   j["grid"] = grid;
   std::vector<Cell> indicators;
@@ -94,7 +96,9 @@ void DumpBar(nlohmann::json& j) {
   GameManager* gm = GameManager::Instance();
   game::BarManager* bar = gm ? gm->BarMgr() : nullptr;
   if (!bar) return;
-  j["bar"] = {{"fill", bar->CurrentFill()}, {"segments", bar->SegmentCount()}, {"clearPending", bar->IsClearPending()}};
+  j["bar"] = {{"fill", bar->CurrentFill()},
+              {"segments", bar->SegmentCount()},
+              {"clearPending", bar->IsClearPending()}};
 }
 
 void DumpLetters(nlohmann::json& j) {
@@ -118,7 +122,9 @@ void DumpLetters(nlohmann::json& j) {
 void DumpScore(nlohmann::json& j) {
   game::EndlessScoreManager* s = game::EndlessScoreManager::Instance();
   if (!s) return;
-  j["score"] = {{"current", s->CurrentScore()}, {"high", s->HighScore()}, {"celebrated", s->DidCelebrateRecordThisRun()}};
+  j["score"] = {{"current", s->CurrentScore()},
+                {"high", s->HighScore()},
+                {"celebrated", s->DidCelebrateRecordThisRun()}};
 }
 
 // Achievements unlocked on this device (the local records).
@@ -161,7 +167,9 @@ ScriptHooks MakeScriptHooks(Platform* platform) {
   h.cellToScreen = CellToScreen;
   h.cardToScreen = CardToScreen;
   h.dump = WriteStateDump;
-  h.screenshot = [platform](World&, const std::string& file) { return platform && platform->SaveScreenshot(file); };
+  h.screenshot = [platform](World&, const std::string& file) {
+    return platform && platform->SaveScreenshot(file);
+  };
   return h;
 }
 

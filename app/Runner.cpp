@@ -10,15 +10,15 @@
 #include "app/Script.h"
 #include "app/ScriptRunner.h"
 #include "app/demo/DemoComponents.h"
-#include "engine/core/Files.h"
-#include "engine/core/SceneLoader.h"
+#include "engine/backend/null/NullPlatform.h"
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/DataPaths.h"
+#include "engine/core/Files.h"
 #include "engine/core/Log.h"
 #include "engine/core/Platform.h"
 #include "engine/core/Random.h"
+#include "engine/core/SceneLoader.h"
 #include "engine/core/World.h"
-#include "engine/backend/null/NullPlatform.h"
 #if defined(QS_HAVE_SDL) && __has_include("engine/backend/sdl/SdlPlatform.h")
 #include "engine/backend/sdl/SdlPlatform.h"
 #define QS_USE_SDL 1
@@ -80,7 +80,8 @@ bool ApplyOverrides(World& world, const std::vector<Options::FieldOverride>& set
     }
     nlohmann::json fields = {{s.field, ParseOverrideValue(s.valueText)}};
     if (!SceneLoader::ApplyFields(*target, fields, "--set " + s.component + "." + s.field)) {
-      error = "--set " + s.component + "." + s.field + "=" + s.valueText + ": unknown field or wrong value type";
+      error =
+          "--set " + s.component + "." + s.field + "=" + s.valueText + ": unknown field or wrong value type";
       return false;
     }
   }
@@ -92,13 +93,12 @@ bool ApplyOverrides(World& world, const std::vector<Options::FieldOverride>& set
 int Run(const Options& o, const char* argv0) {
   DataPaths paths;
   paths.data = o.dataDir.empty() ? DataPaths::DefaultDataFolder() : std::filesystem::path(o.dataDir);
-  paths.assets = o.assetsDir.empty()
-                     ? DataPaths::DefaultAssetsFolder(DataPaths::ExecutableFolder(argv0), QS_DEFAULT_ASSETS_DIR)
-                     : std::filesystem::path(o.assetsDir);
+  paths.assets = o.assetsDir.empty() ? DataPaths::DefaultAssetsFolder(DataPaths::ExecutableFolder(argv0),
+                                                                      QS_DEFAULT_ASSETS_DIR)
+                                     : std::filesystem::path(o.assetsDir);
   SetCurrentDataPaths(paths);
 
-  if (o.seed)
-    SharedRandom().Seed(*o.seed);
+  if (o.seed) SharedRandom().Seed(*o.seed);
   Log::Info("Seed " + std::to_string(SharedRandom().MasterSeed()));
 
   RegisterEngineComponents();
@@ -129,7 +129,8 @@ int Run(const Options& o, const char* argv0) {
   }
 
   std::vector<Options::FieldOverride> sets = o.sets;
-  if (!o.words.empty()) sets.insert(sets.begin(), {"LetterPicker", "dictionaryFile", nlohmann::json(o.words).dump()});
+  if (!o.words.empty())
+    sets.insert(sets.begin(), {"LetterPicker", "dictionaryFile", nlohmann::json(o.words).dump()});
   std::string overrideError;
   if (!sets.empty()) {
     world.beforeSceneAwake = [&sets, &overrideError](World& w) {
@@ -139,7 +140,8 @@ int Run(const Options& o, const char* argv0) {
 
   bool needsPixels = !o.screenshot.empty();
   if (parsedScript)
-    for (const ScriptCommand& c : parsedScript->commands) needsPixels |= c.kind == ScriptCommand::Kind::Screenshot;
+    for (const ScriptCommand& c : parsedScript->commands)
+      needsPixels |= c.kind == ScriptCommand::Kind::Screenshot;
   std::unique_ptr<Platform> platform = MakePlatform(o, world.assetsDir, needsPixels);
   std::optional<ScriptRunner> script;
   if (parsedScript) script.emplace(std::move(*parsedScript), MakeScriptHooks(platform.get()));

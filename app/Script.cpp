@@ -62,7 +62,8 @@ std::optional<Script> ParseScript(const std::string& text, std::string& error) {
       if (!need(1) || !ParseInt(w[1], c.count) || c.count < 0) return fail("frames needs a count");
     } else if (op == "tap-card") {
       c.kind = ScriptCommand::Kind::TapCard;
-      if (!need(1) || !ParseInt(w[1], c.count) || c.count < 0) return fail("tap-card needs a card index (0 = bottom)");
+      if (!need(1) || !ParseInt(w[1], c.count) || c.count < 0)
+        return fail("tap-card needs a card index (0 = bottom)");
     } else if (op == "drag") {
       c.kind = ScriptCommand::Kind::Drag;
       if (args < 1) return fail("drag needs at least one cell X,Y");
@@ -72,7 +73,7 @@ std::optional<Script> ParseScript(const std::string& text, std::string& error) {
         c.cells.push_back(cell);
       }
     } else if (op == "press" || op == "move" || op == "tap") {
-      c.kind = op == "press" ? ScriptCommand::Kind::Press
+      c.kind = op == "press"  ? ScriptCommand::Kind::Press
                : op == "move" ? ScriptCommand::Kind::Move
                               : ScriptCommand::Kind::Tap;
       Cell cell;
@@ -84,8 +85,8 @@ std::optional<Script> ParseScript(const std::string& text, std::string& error) {
         return fail(op + " needs two numbers");
     } else if (op == "release" || op == "pause" || op == "resume" || op == "quit") {
       if (!need(0)) return fail(op + " takes no arguments");
-      c.kind = op == "release" ? ScriptCommand::Kind::Release
-               : op == "pause" ? ScriptCommand::Kind::Pause
+      c.kind = op == "release"  ? ScriptCommand::Kind::Release
+               : op == "pause"  ? ScriptCommand::Kind::Pause
                : op == "resume" ? ScriptCommand::Kind::Resume
                                 : ScriptCommand::Kind::Quit;
     } else if (op == "dump" || op == "screenshot") {

@@ -49,7 +49,7 @@ class ScriptRunner {
   Script script_;
   ScriptHooks hooks_;
   size_t index_ = 0;
-  long sub_ = 0;        // progress within the current command
+  long sub_ = 0;  // progress within the current command
   double waitUntil_ = 0;
   Vec2 tapAt_;
   std::optional<std::string> error_;

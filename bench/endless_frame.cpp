@@ -35,7 +35,8 @@ void BM_EndlessFrame_Autoplay(benchmark::State& state) {
     player.BeforeFrame(world);
     const auto t0 = std::chrono::steady_clock::now();
     world.Step(1.0f / 60);
-    const double us = std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - t0).count();
+    const double us =
+        std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - t0).count();
     total += us;
     ++frames;
     worst = std::max(worst, us);

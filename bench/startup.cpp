@@ -69,7 +69,8 @@ Start RunOnce(const std::vector<std::string>& args) {
     if (result.secondsToFirstFrame < 0) {
       const size_t at = text.find(marker);
       if (at != std::string::npos && text.find(" ms after", at) != std::string::npos) {
-        result.secondsToFirstFrame = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+        result.secondsToFirstFrame =
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
         const size_t close = text.rfind(") ", text.find(" ms after", at));
         result.platformMs = std::atof(text.c_str() + close + 2);
       }
@@ -97,7 +98,8 @@ void Measure(benchmark::State& state, const std::vector<std::string>& args) {
 
 // Offscreen: SDL's offscreen video driver with the same OpenGL renderer.
 void BM_ColdStartHeadless(benchmark::State& state) {
-  Measure(state, {"--headless", "--frames", "1", "--scene", "Showcase", "--screenshot", "/tmp/qs_bench_startup.png"});
+  Measure(state, {"--headless", "--frames", "1", "--scene", "Showcase", "--screenshot",
+                  "/tmp/qs_bench_startup.png"});
 }
 BENCHMARK(BM_ColdStartHeadless)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(15);
 

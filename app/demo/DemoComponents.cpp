@@ -59,8 +59,9 @@ void RegisterDemoComponents() {
   r.Register<DemoSpinner>("DemoSpinner",
                           [](DemoSpinner& c, FieldReader& f) { f("degreesPerSecond", c.degreesPerSecond); });
   r.Register<DemoLifecycleLog>("DemoLifecycleLog");
-  r.Register<DemoBlinker>("DemoBlinker",
-                          [](DemoBlinker& c, FieldReader& f) { f.Min("interval", c.interval, 0.01f)("childName", c.childName); });
+  r.Register<DemoBlinker>("DemoBlinker", [](DemoBlinker& c, FieldReader& f) {
+    f.Min("interval", c.interval, 0.01f)("childName", c.childName);
+  });
 }
 
 }  // namespace qs::demo

@@ -89,7 +89,8 @@ bool BoxCollider::Raycast(Vec3 origin, Vec3 dir, float& t) const {
 
 namespace {
 bool Usable(const Collider* c, uint32_t mask) {
-  return c->IsActiveAndEnabled() && !c->IsDestroyRequested() && ((mask >> (c->gameObject().layer() & 31)) & 1u);
+  return c->IsActiveAndEnabled() && !c->IsDestroyRequested() &&
+         ((mask >> (c->gameObject().layer() & 31)) & 1u);
 }
 }  // namespace
 

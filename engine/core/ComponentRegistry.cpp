@@ -30,8 +30,8 @@ std::shared_ptr<Component> ComponentRegistry::Clone(const Component& c) const {
 void RegisterEngineComponents() {
   auto& r = ComponentRegistry::Get();
   r.Register<Camera>("Camera", [](Camera& c, FieldReader& f) {
-    f("orthographicSize", c.orthographicSize)("backgroundColor", c.backgroundColor)("cullingMask", c.cullingMask)(
-        "depth", c.depth)("clearBackground", c.clearBackground);
+    f("orthographicSize", c.orthographicSize)("backgroundColor", c.backgroundColor)(
+        "cullingMask", c.cullingMask)("depth", c.depth)("clearBackground", c.clearBackground);
   });
   r.Register<Grid>("Grid", [](Grid& g, FieldReader& f) { f("cellSize", g.cellSize); });
   r.Register<Tilemap>("Tilemap");

@@ -16,7 +16,9 @@
 namespace qs {
 
 template <class T>
-concept HasReadFields = requires(T& t, FieldReader& f) { t.ReadFields(f); };
+concept HasReadFields = requires(T& t, FieldReader& f) {
+  t.ReadFields(f);
+};
 
 class ComponentRegistry {
  public:

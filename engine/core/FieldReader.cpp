@@ -33,7 +33,8 @@ bool ParseJson(const json& j, int64_t& out) {
 }
 bool ParseJson(const json& j, int& out) {
   int64_t v;
-  if (!ParseJson(j, v) || v < std::numeric_limits<int>::min() || v > std::numeric_limits<int>::max()) return false;
+  if (!ParseJson(j, v) || v < std::numeric_limits<int>::min() || v > std::numeric_limits<int>::max())
+    return false;
   out = int(v);
   return true;
 }
@@ -137,15 +138,23 @@ bool ParseJson(const json& j, Ease& out) {
 
 std::string DescribeJsonType(const json& j) {
   switch (j.type()) {
-    case json::value_t::null: return "null";
-    case json::value_t::boolean: return "bool";
+    case json::value_t::null:
+      return "null";
+    case json::value_t::boolean:
+      return "bool";
     case json::value_t::number_integer:
-    case json::value_t::number_unsigned: return "integer";
-    case json::value_t::number_float: return "number";
-    case json::value_t::string: return "text";
-    case json::value_t::array: return "array";
-    case json::value_t::object: return "object";
-    default: return "value";
+    case json::value_t::number_unsigned:
+      return "integer";
+    case json::value_t::number_float:
+      return "number";
+    case json::value_t::string:
+      return "text";
+    case json::value_t::array:
+      return "array";
+    case json::value_t::object:
+      return "object";
+    default:
+      return "value";
   }
 }
 

@@ -35,8 +35,8 @@ bool ParseJson(const nlohmann::json& j, uint32_t& out);
 bool ParseJson(const nlohmann::json& j, float& out);
 bool ParseJson(const nlohmann::json& j, double& out);
 bool ParseJson(const nlohmann::json& j, std::string& out);
-bool ParseJson(const nlohmann::json& j, Vec2& out);  // [x, y] or {"x":..,"y":..}
-bool ParseJson(const nlohmann::json& j, Vec3& out);  // [x, y(, z)] or {"x","y","z"}
+bool ParseJson(const nlohmann::json& j, Vec2& out);   // [x, y] or {"x":..,"y":..}
+bool ParseJson(const nlohmann::json& j, Vec3& out);   // [x, y(, z)] or {"x","y","z"}
 bool ParseJson(const nlohmann::json& j, Color& out);  // [r, g, b(, a)] in 0..1, or "#RRGGBB" / "#RRGGBBAA"
 bool ParseJson(const nlohmann::json& j, Ease& out);   // "out-quad", "OutBack", ...
 template <class T>
@@ -152,7 +152,8 @@ class FieldReader {
     std::weak_ptr<const void> life = owner_->Life();
     ctx_.resolvers.push_back([list, life] {
       if (life.expired()) return;
-      list->erase(std::remove_if(list->begin(), list->end(), [](const Ref<C>& r) { return !r; }), list->end());
+      list->erase(std::remove_if(list->begin(), list->end(), [](const Ref<C>& r) { return !r; }),
+                  list->end());
     });
     return *this;
   }
@@ -191,15 +192,24 @@ class FieldReader {
   std::string PathOf(const char* name) const { return path_ + "/" + name; }
   template <class T>
   static const char* TypeLabel() {
-    if constexpr (std::is_same_v<T, bool>) return "bool";
-    else if constexpr (std::is_integral_v<T>) return "integer";
-    else if constexpr (std::is_floating_point_v<T>) return "number";
-    else if constexpr (std::is_same_v<T, std::string>) return "text";
-    else if constexpr (std::is_same_v<T, Vec2>) return "[x, y]";
-    else if constexpr (std::is_same_v<T, Vec3>) return "[x, y, z]";
-    else if constexpr (std::is_same_v<T, Color>) return "colour [r, g, b, a] or \"#RRGGBB\"";
-    else if constexpr (std::is_same_v<T, Ease>) return "easing name";
-    else return "array";
+    if constexpr (std::is_same_v<T, bool>)
+      return "bool";
+    else if constexpr (std::is_integral_v<T>)
+      return "integer";
+    else if constexpr (std::is_floating_point_v<T>)
+      return "number";
+    else if constexpr (std::is_same_v<T, std::string>)
+      return "text";
+    else if constexpr (std::is_same_v<T, Vec2>)
+      return "[x, y]";
+    else if constexpr (std::is_same_v<T, Vec3>)
+      return "[x, y, z]";
+    else if constexpr (std::is_same_v<T, Color>)
+      return "colour [r, g, b, a] or \"#RRGGBB\"";
+    else if constexpr (std::is_same_v<T, Ease>)
+      return "easing name";
+    else
+      return "array";
   }
 
   const nlohmann::json& entry_;

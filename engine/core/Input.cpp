@@ -20,13 +20,16 @@ void Input::ApplyPointer(const Event& e) {
       if (!held_) pressed_ = true;
       held_ = true;
       break;
-    case Event::Kind::Move: position_ = e.pos; break;
+    case Event::Kind::Move:
+      position_ = e.pos;
+      break;
     case Event::Kind::Up:
       position_ = e.pos;
       if (held_) released_ = true;
       held_ = false;
       break;
-    default: break;
+    default:
+      break;
   }
 }
 
@@ -48,14 +51,17 @@ void Input::BeginFrame() {
     const Event& e = queue_[consumed];
     const bool pressesPrimary =
         e.kind == Event::Kind::Down || (e.kind == Event::Kind::TouchDown && touches_.empty());
-    const bool releasesPrimary = e.kind == Event::Kind::Up ||
-                                 (e.kind == Event::Kind::TouchUp && !touches_.empty() && touches_.front().id == e.id);
+    const bool releasesPrimary =
+        e.kind == Event::Kind::Up ||
+        (e.kind == Event::Kind::TouchUp && !touches_.empty() && touches_.front().id == e.id);
     if (pressesPrimary && released_) break;  // a second tap waits for the next frame
     if (releasesPrimary && pressed_) break;  // the tap's release too: this frame sees pressed and held
     switch (e.kind) {
       case Event::Kind::Down:
       case Event::Kind::Move:
-      case Event::Kind::Up: ApplyPointer(e); break;
+      case Event::Kind::Up:
+        ApplyPointer(e);
+        break;
       case Event::Kind::TouchDown: {
         touches_.push_back({e.id, e.pos, Touch::Phase::Began});
         if (touches_.size() == 1) ApplyPointer({Event::Kind::Down, e.pos});
@@ -83,7 +89,9 @@ void Input::BeginFrame() {
         if (!keysHeld_.count(e.key)) keysPressed_.insert(e.key);
         keysHeld_.insert(e.key);
         break;
-      case Event::Kind::KeyUp: keysHeld_.erase(e.key); break;
+      case Event::Kind::KeyUp:
+        keysHeld_.erase(e.key);
+        break;
     }
   }
   queue_.erase(queue_.begin(), queue_.begin() + long(consumed));

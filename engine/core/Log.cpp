@@ -23,9 +23,12 @@ void Error(std::string_view text) { Write(LogLevel::Error, text); }
 
 const char* LevelName(LogLevel level) {
   switch (level) {
-    case LogLevel::Info: return "info";
-    case LogLevel::Warning: return "warning";
-    case LogLevel::Error: return "error";
+    case LogLevel::Info:
+      return "info";
+    case LogLevel::Warning:
+      return "warning";
+    case LogLevel::Error:
+      return "error";
   }
   return "?";
 }
@@ -56,7 +59,8 @@ bool LogCapture::Contains(LogLevel level, std::string_view text) const {
                      [&](const LogLine& l) { return l.level == level && l.text == text; });
 }
 size_t LogCapture::Count(std::string_view text) const {
-  return size_t(std::count_if(lines_.begin(), lines_.end(), [&](const LogLine& l) { return l.text == text; }));
+  return size_t(
+      std::count_if(lines_.begin(), lines_.end(), [&](const LogLine& l) { return l.text == text; }));
 }
 bool LogCapture::AnyContaining(std::string_view fragment) const {
   return std::any_of(lines_.begin(), lines_.end(),

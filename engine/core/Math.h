@@ -21,9 +21,21 @@ struct Vec2 {
   constexpr Vec2 operator-() const { return {-x, -y}; }
   constexpr Vec2 operator*(float s) const { return {x * s, y * s}; }
   constexpr Vec2 operator/(float s) const { return {x / s, y / s}; }
-  constexpr Vec2& operator+=(Vec2 o) { x += o.x; y += o.y; return *this; }
-  constexpr Vec2& operator-=(Vec2 o) { x -= o.x; y -= o.y; return *this; }
-  constexpr Vec2& operator*=(float s) { x *= s; y *= s; return *this; }
+  constexpr Vec2& operator+=(Vec2 o) {
+    x += o.x;
+    y += o.y;
+    return *this;
+  }
+  constexpr Vec2& operator-=(Vec2 o) {
+    x -= o.x;
+    y -= o.y;
+    return *this;
+  }
+  constexpr Vec2& operator*=(float s) {
+    x *= s;
+    y *= s;
+    return *this;
+  }
   constexpr bool operator==(const Vec2&) const = default;
   float Length() const { return std::sqrt(x * x + y * y); }
 };
@@ -38,9 +50,24 @@ struct Vec3 {
   constexpr Vec3 operator-() const { return {-x, -y, -z}; }
   constexpr Vec3 operator*(float s) const { return {x * s, y * s, z * s}; }
   constexpr Vec3 operator/(float s) const { return {x / s, y / s, z / s}; }
-  constexpr Vec3& operator+=(Vec3 o) { x += o.x; y += o.y; z += o.z; return *this; }
-  constexpr Vec3& operator-=(Vec3 o) { x -= o.x; y -= o.y; z -= o.z; return *this; }
-  constexpr Vec3& operator*=(float s) { x *= s; y *= s; z *= s; return *this; }
+  constexpr Vec3& operator+=(Vec3 o) {
+    x += o.x;
+    y += o.y;
+    z += o.z;
+    return *this;
+  }
+  constexpr Vec3& operator-=(Vec3 o) {
+    x -= o.x;
+    y -= o.y;
+    z -= o.z;
+    return *this;
+  }
+  constexpr Vec3& operator*=(float s) {
+    x *= s;
+    y *= s;
+    z *= s;
+    return *this;
+  }
   constexpr bool operator==(const Vec3&) const = default;
   constexpr Vec2 xy() const { return {x, y}; }
   float Length() const { return std::sqrt(x * x + y * y + z * z); }
@@ -63,8 +90,8 @@ struct Color {
   // 0xRRGGBB or 0xRRGGBBAA (when hasAlpha).
   static constexpr Color Hex(uint32_t v, bool hasAlpha = false) {
     if (!hasAlpha) v = (v << 8) | 0xFFu;
-    return {float((v >> 24) & 0xFF) / 255.f, float((v >> 16) & 0xFF) / 255.f,
-            float((v >> 8) & 0xFF) / 255.f, float(v & 0xFF) / 255.f};
+    return {float((v >> 24) & 0xFF) / 255.f, float((v >> 16) & 0xFF) / 255.f, float((v >> 8) & 0xFF) / 255.f,
+            float(v & 0xFF) / 255.f};
   }
 };
 
@@ -87,19 +114,25 @@ struct Mat4 {
   static Mat4 Identity() { return {}; }
   static Mat4 Translation(Vec3 t) {
     Mat4 r;
-    r.m[12] = t.x; r.m[13] = t.y; r.m[14] = t.z;
+    r.m[12] = t.x;
+    r.m[13] = t.y;
+    r.m[14] = t.z;
     return r;
   }
   static Mat4 Scaling(Vec3 s) {
     Mat4 r;
-    r.m[0] = s.x; r.m[5] = s.y; r.m[10] = s.z;
+    r.m[0] = s.x;
+    r.m[5] = s.y;
+    r.m[10] = s.z;
     return r;
   }
   // Euler angles in degrees, applied z first, then x, then y (the usual
   // game-engine convention), so a pure z rotation is a plain 2D rotation.
   static Mat4 RotationEuler(Vec3 deg);
   // Translation * Rotation * Scale.
-  static Mat4 TRS(Vec3 t, Vec3 eulerDeg, Vec3 s) { return Translation(t) * RotationEuler(eulerDeg) * Scaling(s); }
+  static Mat4 TRS(Vec3 t, Vec3 eulerDeg, Vec3 s) {
+    return Translation(t) * RotationEuler(eulerDeg) * Scaling(s);
+  }
 
   Mat4 operator*(const Mat4& o) const {
     Mat4 r;
@@ -129,9 +162,18 @@ inline Mat4 Mat4::RotationEuler(Vec3 deg) {
   const float cx = std::cos(x), sx = std::sin(x), cy = std::cos(y), sy = std::sin(y), cz = std::cos(z),
               sz = std::sin(z);
   Mat4 rx, ry, rz;
-  rx.m[5] = cx; rx.m[6] = sx; rx.m[9] = -sx; rx.m[10] = cx;
-  ry.m[0] = cy; ry.m[2] = -sy; ry.m[8] = sy; ry.m[10] = cy;
-  rz.m[0] = cz; rz.m[1] = sz; rz.m[4] = -sz; rz.m[5] = cz;
+  rx.m[5] = cx;
+  rx.m[6] = sx;
+  rx.m[9] = -sx;
+  rx.m[10] = cx;
+  ry.m[0] = cy;
+  ry.m[2] = -sy;
+  ry.m[8] = sy;
+  ry.m[10] = cy;
+  rz.m[0] = cz;
+  rz.m[1] = sz;
+  rz.m[4] = -sz;
+  rz.m[5] = cz;
   return ry * rx * rz;
 }
 
@@ -143,12 +185,20 @@ inline Mat4 Mat4::InverseAffine() const {
   if (std::fabs(det) < 1e-12f) return Identity();
   const float inv = 1.0f / det;
   Mat4 r;
-  r.m[0] = A * inv; r.m[4] = -(b * i - c * h) * inv; r.m[8] = (b * f - c * e) * inv;
-  r.m[1] = B * inv; r.m[5] = (a * i - c * g) * inv; r.m[9] = -(a * f - c * d) * inv;
-  r.m[2] = C * inv; r.m[6] = -(a * h - b * g) * inv; r.m[10] = (a * e - b * d) * inv;
+  r.m[0] = A * inv;
+  r.m[4] = -(b * i - c * h) * inv;
+  r.m[8] = (b * f - c * e) * inv;
+  r.m[1] = B * inv;
+  r.m[5] = (a * i - c * g) * inv;
+  r.m[9] = -(a * f - c * d) * inv;
+  r.m[2] = C * inv;
+  r.m[6] = -(a * h - b * g) * inv;
+  r.m[10] = (a * e - b * d) * inv;
   const Vec3 t = GetTranslation();
   const Vec3 it = r.TransformVector(t);
-  r.m[12] = -it.x; r.m[13] = -it.y; r.m[14] = -it.z;
+  r.m[12] = -it.x;
+  r.m[13] = -it.y;
+  r.m[14] = -it.z;
   return r;
 }
 

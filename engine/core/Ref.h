@@ -20,8 +20,7 @@ class Ref {
   explicit Ref(std::weak_ptr<T> p) : p_(std::move(p)) {}
   Ref(const std::shared_ptr<T>& p) : p_(p) {}
   template <class U>
-    requires std::is_convertible_v<U*, T*>
-  Ref(const Ref<U>& o) : p_(o.weak()) {}
+  requires std::is_convertible_v<U*, T*> Ref(const Ref<U>& o) : p_(o.weak()) {}
 
   // The referenced object, or nullptr once it has been freed. The world keeps
   // the object alive between frames, so the pointer is valid until the next

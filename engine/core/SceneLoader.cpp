@@ -76,14 +76,16 @@ class Builder {
       if (!c->is_array()) {
         ctx_.Error(path + "/components", "expected an array of components");
       } else {
-        for (size_t i = 0; i < c->size(); ++i) AddComponent(*o, (*c)[i], path + "/components/" + std::to_string(i));
+        for (size_t i = 0; i < c->size(); ++i)
+          AddComponent(*o, (*c)[i], path + "/components/" + std::to_string(i));
       }
     }
     if (auto ch = e.find("children"); ch != e.end()) {
       if (!ch->is_array()) {
         ctx_.Error(path + "/children", "expected an array of objects");
       } else {
-        for (size_t i = 0; i < ch->size(); ++i) Build((*ch)[i], path + "/children/" + std::to_string(i), o, depth);
+        for (size_t i = 0; i < ch->size(); ++i)
+          Build((*ch)[i], path + "/children/" + std::to_string(i), o, depth);
       }
     }
     if (auto b = e.find("board"); b != e.end()) ExpandBoard(*o, *b, path + "/board", depth);
@@ -205,13 +207,15 @@ class Builder {
         if (ch == '.' || ch == ' ') continue;
         auto it = legend.find(ch);
         if (it == legend.end()) {
-          ctx_.Error(path + "/rows/" + std::to_string(r), std::string("character '") + ch + "' is not in the legend");
+          ctx_.Error(path + "/rows/" + std::to_string(r),
+                     std::string("character '") + ch + "' is not in the legend");
           continue;
         }
         const Cell cell{origin.x + int32_t(col), origin.y + int32_t(nRows - 1 - r)};
         json entry = {{"template", it->second},
                       {"name", it->second + "_" + std::to_string(cell.x) + "_" + std::to_string(cell.y)}};
-        GameObject* tile = Build(entry, path + "/rows/" + std::to_string(r) + "/" + std::to_string(col), &o, depth);
+        GameObject* tile =
+            Build(entry, path + "/rows/" + std::to_string(r) + "/" + std::to_string(col), &o, depth);
         if (!tile) continue;
         const float z = tile->LocalPosition().z;
         Vec3 world = grid ? grid->GetCellCenterWorld(cell)

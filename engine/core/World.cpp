@@ -135,7 +135,7 @@ void World::EndCreationBatch() {
 GameObject* World::Instantiate(const GameObject& original, GameObject* parent) {
   BeginCreationBatch();
   std::function<GameObject*(const GameObject&, GameObject*)> clone = [&](const GameObject& src,
-                                                                        GameObject* dstParent) {
+                                                                         GameObject* dstParent) {
     GameObject* o = CreateObject(src.name_, dstParent);
     o->tag_ = src.tag_;
     o->layer_ = src.layer_;

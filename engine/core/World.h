@@ -168,7 +168,7 @@ class World {
   Vec2 screenSize_{540, 960};
 
   std::vector<std::shared_ptr<GameObject>> objects_;
-  std::vector<Component*> components_;  // creation order
+  std::vector<Component*> components_;   // creation order
   std::vector<Component*> updateOrder_;  // execution order, then creation order
   bool updateOrderDirty_ = true;
   std::vector<Component*> unstarted_;

@@ -14,7 +14,9 @@ constexpr float kSecondsTolerance = 1e-5f;
 }
 using Awaiter = Promise::WaitAwaiter;
 
-void Promise::unhandled_exception() { Log::Error("A timed routine ended with an exception; it was stopped."); }
+void Promise::unhandled_exception() {
+  Log::Error("A timed routine ended with an exception; it was stopped.");
+}
 
 Awaiter Promise::await_transform(NextFrame) {
   wait = WaitKind::NextFrame;
@@ -102,7 +104,8 @@ const RoutineScheduler::Entry* RoutineScheduler::Get(RoutineHandle h) const {
   return const_cast<RoutineScheduler*>(this)->Get(h);
 }
 
-RoutineHandle RoutineScheduler::Adopt(Routine::Handle h, const Component& owner, std::weak_ptr<const void> ownerLife,
+RoutineHandle RoutineScheduler::Adopt(Routine::Handle h, const Component& owner,
+                                      std::weak_ptr<const void> ownerLife,
                                       std::weak_ptr<const void> objectLife, uint64_t deactivations) {
   uint32_t index;
   if (!free_.empty()) {
@@ -146,8 +149,8 @@ bool RoutineScheduler::OwnerGone(const Entry& e) const {
   if (e.ownerLife.expired() || e.objectLife.expired()) return true;
   const GameObject& o = e.owner->gameObject();
   // Destruction requested counts as gone: its routines never run again.
-  return e.owner->IsDestroyRequested() || o.IsDestroyRequested() || o.DeactivationCount() != e.deactivations ||
-         !o.activeInHierarchy();
+  return e.owner->IsDestroyRequested() || o.IsDestroyRequested() ||
+         o.DeactivationCount() != e.deactivations || !o.activeInHierarchy();
 }
 
 void RoutineScheduler::Run(RoutineHandle h) {
@@ -235,7 +238,9 @@ void RoutineScheduler::ResumeFrame() {
     bool ready = false;
     switch (p.wait) {
       case Routine::WaitKind::NextFrame:
-      case Routine::WaitKind::None: ready = true; break;
+      case Routine::WaitKind::None:
+        ready = true;
+        break;
       // A small tolerance absorbs float rounding: 0.15 s is nine steps of
       // 1/60 s, not ten, even though the sum of nine steps falls a hair short.
       case Routine::WaitKind::Seconds:
@@ -246,9 +251,12 @@ void RoutineScheduler::ResumeFrame() {
         p.remaining -= udt;
         ready = p.remaining <= kSecondsTolerance;
         break;
-      case Routine::WaitKind::Until: ready = !p.condition || p.condition(); break;
+      case Routine::WaitKind::Until:
+        ready = !p.condition || p.condition();
+        break;
       case Routine::WaitKind::EndOfFrame:
-      case Routine::WaitKind::Routine: break;
+      case Routine::WaitKind::Routine:
+        break;
     }
     // The condition may have stopped this very routine.
     if (ready && Get({i, entries_[i].generation})) Run({i, entries_[i].generation});

@@ -132,8 +132,8 @@ class RoutineScheduler {
   struct Entry {
     Routine::Handle handle;
     uint32_t generation = 0;
-    std::weak_ptr<const void> ownerLife;    // the component
-    std::weak_ptr<const void> objectLife;   // its object
+    std::weak_ptr<const void> ownerLife;   // the component
+    std::weak_ptr<const void> objectLife;  // its object
     const Component* owner = nullptr;
     uint64_t deactivations = 0;
     std::vector<RoutineHandle> waiters;  // routines waiting for this one

@@ -3,8 +3,8 @@
 // they never change.
 
 #include <array>
-#include <nlohmann/json.hpp>
 #include <cstdint>
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <string_view>
 
@@ -49,13 +49,17 @@ enum class SfxID : int32_t {
 inline constexpr int kSfxCount = 33;
 
 inline constexpr std::array<std::string_view, kSfxCount> kSfxNames = {
-    "LetterPreviewPlace", "LetterPreviewUndo", "LetterPreviewCancel", "LetterPlace",      "LetterPulse",
-    "LetterRemove",       "LetterRemoveMultiple", "LetterOver",       "PopupSpawn",       "PopupArrive",
-    "ScoreTick",          "DiscSpawn",         "DiscHitLetter",       "DiscScore",        "CardSpawn",
-    "WordCardShake",      "NewTile",           "LevelUp",             "CardSelect",       "IndicatorPulseUp",
-    "IndicatorPulseDown", "RecordBreak",       "RecordBreak2",        "GameOver",         "GameOverCross",
-    "GameOverTileFaded",  "StartGame",         "ButtonPressed",       "ButtonUp",         "ButtonToggle",
-    "LevelClearingSound", "LevelEndScreenIn",  "LevelEndScreenOut"};
+    "LetterPreviewPlace",   "LetterPreviewUndo", "LetterPreviewCancel",
+    "LetterPlace",          "LetterPulse",       "LetterRemove",
+    "LetterRemoveMultiple", "LetterOver",        "PopupSpawn",
+    "PopupArrive",          "ScoreTick",         "DiscSpawn",
+    "DiscHitLetter",        "DiscScore",         "CardSpawn",
+    "WordCardShake",        "NewTile",           "LevelUp",
+    "CardSelect",           "IndicatorPulseUp",  "IndicatorPulseDown",
+    "RecordBreak",          "RecordBreak2",      "GameOver",
+    "GameOverCross",        "GameOverTileFaded", "StartGame",
+    "ButtonPressed",        "ButtonUp",          "ButtonToggle",
+    "LevelClearingSound",   "LevelEndScreenIn",  "LevelEndScreenOut"};
 
 inline constexpr std::string_view SfxName(SfxID id) {
   const int i = int(id);

@@ -64,12 +64,14 @@ void SoundManager::Awake() {
   // A folder fills every slot not named on its own: <folder>/<EffectName>.wav.
   if (!clipsFolder.empty())
     for (int i = 0; i < kSfxCount; ++i)
-      if (clipPaths[size_t(i)].empty()) clipPaths[size_t(i)] = clipsFolder + "/" + std::string(kSfxNames[size_t(i)]) + ".wav";
+      if (clipPaths[size_t(i)].empty())
+        clipPaths[size_t(i)] = clipsFolder + "/" + std::string(kSfxNames[size_t(i)]) + ".wav";
   if (preloadSfxAudioData)
     for (int i = 0; i < kSfxCount; ++i) GetClip(SfxID(i));
   // Clips not loaded ahead are loaded by the device when first played.
   for (const std::string& p : musicPlaylistPaths)
-    musicPlaylist.push_back(p.empty() ? nullptr : (preloadMusicAudioData ? dev.Load(p) : std::make_shared<AudioClip>(p)));
+    musicPlaylist.push_back(
+        p.empty() ? nullptr : (preloadMusicAudioData ? dev.Load(p) : std::make_shared<AudioClip>(p)));
   SettingsStore& s = Settings();
   isSfxOn = s.GetInt(kSoundOnKey, 1) == 1;
   isMusicOn = s.GetInt(kMusicOnKey, s.GetInt(kSoundOnKey, 1)) == 1;
@@ -107,8 +109,9 @@ void SoundManager::TryPlayInternal(SfxID id, float volume) {
     const float now = world().time().time();
     std::vector<float>& times = playHistory[id];
     // Only strictly older plays leave the window: one exactly at its edge still counts.
-    times.erase(std::remove_if(times.begin(), times.end(), [&](float t) { return t < now - lim->second.interval; }),
-                times.end());
+    times.erase(
+        std::remove_if(times.begin(), times.end(), [&](float t) { return t < now - lim->second.interval; }),
+        times.end());
     if (int(times.size()) >= lim->second.maxPlays) return;
     times.push_back(now);
   }

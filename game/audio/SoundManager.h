@@ -40,7 +40,7 @@ class SoundManager : public Component {
 
   // --- scene settings ---
   std::array<std::string, kSfxCount> clipPaths{};  // one slot per effect (under the assets folder)
-  std::string clipsFolder;  // fills empty slots with <folder>/<EffectName>.wav
+  std::string clipsFolder;                         // fills empty slots with <folder>/<EffectName>.wav
   std::vector<std::string> musicPlaylistPaths;
   float musicVolume = 0.5f;
   float fadeDuration = 1.5f;
@@ -97,9 +97,10 @@ class SoundManager : public Component {
   RoutineHandle playlistRoutine, prewarmRoutine;
   bool isSfxOn = true, isMusicOn = true;
   bool sfxMuted_ = false;
-  std::map<SfxID, Limit> limitConfig{{SfxID::IndicatorPulseUp, {1, 0.1f}}, {SfxID::IndicatorPulseDown, {1, 0.1f}},
-                                     {SfxID::LetterPulse, {3, 0.1f}},      {SfxID::LetterPlace, {1, 0.1f}},
-                                     {SfxID::LetterRemove, {1, 0.1f}},     {SfxID::LetterOver, {1, 0.1f}}};
+  std::map<SfxID, Limit> limitConfig{
+      {SfxID::IndicatorPulseUp, {1, 0.1f}}, {SfxID::IndicatorPulseDown, {1, 0.1f}},
+      {SfxID::LetterPulse, {3, 0.1f}},      {SfxID::LetterPlace, {1, 0.1f}},
+      {SfxID::LetterRemove, {1, 0.1f}},     {SfxID::LetterOver, {1, 0.1f}}};
   std::map<SfxID, std::vector<float>> playHistory;
 };
 

@@ -76,7 +76,8 @@ void ActivationIndicator::SetPulse(bool on) {
   ActivationIndicator* self = this;
   pulseT = world()
                .tweens()
-               .FromTo(pulseMinSize, pulseMaxSize, [self](float v) { self->SetRectSize(v); }, pulseDuration)
+               .FromTo(
+                   pulseMinSize, pulseMaxSize, [self](float v) { self->SetRectSize(v); }, pulseDuration)
                .SetEase(Ease::InOutSine)
                .SetLoops(-1, LoopType::Yoyo)
                .SetTarget(this, Life())

@@ -22,8 +22,8 @@ class ActivationIndicator : public Component {
   void ReadFields(FieldReader& f);
 
   std::vector<Ref<RoundedRect>> rectangles;
-  float amplitude = 12;       // degrees
-  float speed = 5;            // radians per second
+  float amplitude = 12;  // degrees
+  float speed = 5;       // radians per second
   float pulseMinSize = 0.24f;
   float pulseMaxSize = 0.36f;
   float pulseDuration = 0.4f;  // one half cycle

@@ -5,13 +5,13 @@
 #include "engine/core/Log.h"
 #include "engine/core/SingleInstance.h"
 #include "engine/core/World.h"
-#include "game/board/Tile.h"
-#include "game/board/TileCornerController.h"
 #include "engine/render/TextLabel.h"
 #include "game/board/EndlessAchievementController.h"
 #include "game/board/LetterVisuals.h"
-#include "game/progress/EndlessScoreManager.h"
+#include "game/board/Tile.h"
+#include "game/board/TileCornerController.h"
 #include "game/progress/BarManager.h"
+#include "game/progress/EndlessScoreManager.h"
 
 namespace qs::game {
 
@@ -39,18 +39,19 @@ void GameManager::ReadFields(FieldReader& f) {
   f("popupFlightDur", popupFlightDur)("popupSpawnDelay", popupSpawnDelay)("popupEase", popupEase)(
       "popupArcOffset", popupArcOffset)("popupFlipSide", popupFlipSide)("popupGrowDur", popupGrowDur)(
       "popupShrinkDur", popupShrinkDur)("popupGrowEase", popupGrowEase)("popupShrinkEase", popupShrinkEase);
-  f("previewColor", previewColor)("previewErrorColor", previewErrorColor)("placedLetterColor", placedLetterColor)(
-      "placedCountColor", placedCountColor)("overlapHighlightColor", overlapHighlightColor);
+  f("previewColor", previewColor)("previewErrorColor", previewErrorColor)(
+      "placedLetterColor", placedLetterColor)("placedCountColor", placedCountColor)("overlapHighlightColor",
+                                                                                    overlapHighlightColor);
   f("letterPulsePeak", letterPulsePeak)("letterPulsePeakOvlp", letterPulsePeakOvlp)(
       "letterPulseTime", letterPulseTime)("letterWaveDelay", letterWaveDelay)(
       "letterPulseEaseOut", letterPulseEaseOut)("letterPulseEaseIn", letterPulseEaseIn);
   f("discWaveDelay", discWaveDelay)("discFlightDur", discFlightDur)("discEase", discEase)(
       "discGrowDur", discGrowDur)("discShrinkDur", discShrinkDur)("discGrowEase", discGrowEase)(
       "discShrinkEase", discShrinkEase);
-  f("previewZ", previewZ)("placedZ", placedZ)("previewSorting", previewSorting)("placedSorting", placedSorting)(
-      "letterShrinkDur", letterShrinkDur)("letterShrinkEase", letterShrinkEase)("tileGrowDur", tileGrowDur)(
-      "tileGrowEase", tileGrowEase)("restartShrinkDuration", restartShrinkDuration)(
-      "restartShrinkEase", restartShrinkEase);
+  f("previewZ", previewZ)("placedZ", placedZ)("previewSorting", previewSorting)(
+      "placedSorting", placedSorting)("letterShrinkDur", letterShrinkDur)(
+      "letterShrinkEase", letterShrinkEase)("tileGrowDur", tileGrowDur)("tileGrowEase", tileGrowEase)(
+      "restartShrinkDuration", restartShrinkDuration)("restartShrinkEase", restartShrinkEase);
 }
 
 void GameManager::Awake() {
@@ -142,7 +143,8 @@ void GameManager::ScanBoard() {
 void GameManager::FindBackgroundTiles() {
   _backgroundTiles.clear();
   for (TileCornerController* c : world().FindObjectsOfType<TileCornerController>()) {
-    if (Tile* t = c->gameObject().GetComponent<Tile>()) _backgroundTiles[t->Cell()] = c->RefTo<TileCornerController>();
+    if (Tile* t = c->gameObject().GetComponent<Tile>())
+      _backgroundTiles[t->Cell()] = c->RefTo<TileCornerController>();
   }
 }
 
@@ -184,6 +186,5 @@ void GameManager::NotifyLettersRemoved(int count, bool wholeWord) {
 void GameManager::AddScorePoint() {
   if (auto* score = EndlessScoreManager::Instance()) score->AddScore(1);
 }
-
 
 }  // namespace qs::game

@@ -14,7 +14,10 @@
 namespace qs::game {
 
 void GameManager::PlayUseSound(int newCount) {
-  SoundManager::Play(newCount <= 1 ? SfxID::LetterPlace : newCount == 2 ? SfxID::LetterOver : SfxID::LetterRemove, 1);
+  SoundManager::Play(newCount <= 1   ? SfxID::LetterPlace
+                     : newCount == 2 ? SfxID::LetterOver
+                                     : SfxID::LetterRemove,
+                     1);
 }
 
 void GameManager::OnLetterUsedTwice(CellInfo& ci) {
@@ -123,7 +126,8 @@ void GameManager::LaunchPointPopups(const std::vector<Cell>& cells) {
     seq.AppendInterval(popupSpawnDelay * float(i));
     seq.AppendCallback([] { SoundManager::Play(SfxID::PopupSpawn, 1); });
     seq.Append(tween::Scale(tm, *popup, 1.0f, popupGrowDur).SetEase(popupGrowEase));
-    seq.Join(tween::Path(tm, *popup, std::span<const Vec3>(points, 2), popupFlightDur, 10).SetEase(popupEase));
+    seq.Join(
+        tween::Path(tm, *popup, std::span<const Vec3>(points, 2), popupFlightDur, 10).SetEase(popupEase));
     seq.Append(tween::Scale(tm, *popup, 0.0f, popupShrinkDur).SetEase(popupShrinkEase));
     World* w = &world();
     seq.OnComplete([ref, endless, w] {

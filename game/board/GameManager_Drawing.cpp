@@ -69,8 +69,10 @@ void GameManager::AddPreviewLetter(Cell cell) {
   }
   GameObject* letter = CreateLetterObject(c, cell, previewZ, previewSorting, previewColor);
   SoundManager::Play(SfxID::LetterPreviewPlace, 1);
-  if (letter) _previewLetters.push_back(letter->GetRef());
-  else _previewLetters.emplace_back();
+  if (letter)
+    _previewLetters.push_back(letter->GetRef());
+  else
+    _previewLetters.emplace_back();
   RecolorPreview();
   _path.push_back(cell);
   _mismatchFlags.push_back(mismatch);
@@ -125,8 +127,8 @@ namespace {
 // for every card on every refresh, so it must not allocate per step.
 struct DenseBoard {
   int32_t x0 = 0, y0 = 0, w = 0, h = 0;
-  std::vector<char16_t> letter;    // 0: empty
-  std::vector<uint8_t> allowed;    // playable
+  std::vector<char16_t> letter;  // 0: empty
+  std::vector<uint8_t> allowed;  // playable
   std::vector<uint8_t> visited;
 
   int Index(int32_t x, int32_t y) const {
@@ -141,8 +143,8 @@ struct DenseBoard {
     const char16_t l = letter[size_t(i)];
     if (l != 0 && l != word[idx]) return false;
     visited[size_t(i)] = 1;
-    if (Search(x, y + 1, word, idx + 1) || Search(x, y - 1, word, idx + 1) || Search(x - 1, y, word, idx + 1) ||
-        Search(x + 1, y, word, idx + 1)) {
+    if (Search(x, y + 1, word, idx + 1) || Search(x, y - 1, word, idx + 1) ||
+        Search(x - 1, y, word, idx + 1) || Search(x + 1, y, word, idx + 1)) {
       visited[size_t(i)] = 0;
       return true;
     }
@@ -161,7 +163,7 @@ struct GameManager::PlacementCache {
 bool GameManager::CanPlaceWord(std::u16string_view word) const {
   const std::u16string w = ToUpper16(word);
   if (_boardCells.empty()) return false;
-  if (w.empty()) return true;  // every playable cell matches an empty word at once
+  if (w.empty()) return true;                       // every playable cell matches an empty word at once
   if (w.size() > _boardCells.size()) return false;  // a path needs a distinct cell per letter
   // Letters and cells change far less often than cards are judged: the flat
   // board is rebuilt only when they did.

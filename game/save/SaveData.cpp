@@ -108,7 +108,8 @@ std::string SaveData::ToJsonText() const {
   j["runtimeMinWordLength"] = runtimeMinWordLength;
   j["runtimeMaxWordLength"] = runtimeMaxWordLength;
   ojson cells = ojson::array();
-  for (const auto& c : gridCells) cells.push_back({{"x", c.x}, {"y", c.y}, {"letter", int(c.letter)}, {"overlap", c.overlap}});
+  for (const auto& c : gridCells)
+    cells.push_back({{"x", c.x}, {"y", c.y}, {"letter", int(c.letter)}, {"overlap", c.overlap}});
   j["gridCells"] = cells;
   ojson expanded = ojson::array();
   for (const auto& c : expandedCells) expanded.push_back({{"x", c.x}, {"y", c.y}});
@@ -160,20 +161,24 @@ std::optional<SaveData> SaveData::FromJsonText(std::string_view text) {
   if ((has("bankProgress") && !ReadFloat(j["bankProgress"], d.bankProgress)) ||
       (has("runtimeMinWordLength") && !ReadFloat(j["runtimeMinWordLength"], d.runtimeMinWordLength)) ||
       (has("runtimeMaxWordLength") && !ReadFloat(j["runtimeMaxWordLength"], d.runtimeMaxWordLength)) ||
-      (has("hasShownEndlessWinMessage") && !ReadBool(j["hasShownEndlessWinMessage"], d.hasShownEndlessWinMessage)) ||
+      (has("hasShownEndlessWinMessage") &&
+       !ReadBool(j["hasShownEndlessWinMessage"], d.hasShownEndlessWinMessage)) ||
       (has("alternateRotation") && !ReadBool(j["alternateRotation"], d.alternateRotation)) ||
       (has("barFillIndex") && !ReadInt(j["barFillIndex"], d.barFillIndex)) ||
       (has("barClearPending") && !ReadBool(j["barClearPending"], d.barClearPending)) ||
       (has("currentScore") && !ReadInt(j["currentScore"], d.currentScore)) ||
-      (has("didCelebrateRecordThisRun") && !ReadBool(j["didCelebrateRecordThisRun"], d.didCelebrateRecordThisRun)) ||
-      (has("canCelebrateRecordThisRun") && !ReadBool(j["canCelebrateRecordThisRun"], d.canCelebrateRecordThisRun)))
+      (has("didCelebrateRecordThisRun") &&
+       !ReadBool(j["didCelebrateRecordThisRun"], d.didCelebrateRecordThisRun)) ||
+      (has("canCelebrateRecordThisRun") &&
+       !ReadBool(j["canCelebrateRecordThisRun"], d.canCelebrateRecordThisRun)))
     return std::nullopt;
   if (has("gridCells")) {
     const auto& a = j["gridCells"];
     if (!a.is_array() || a.size() > kMaxCells) return std::nullopt;
     for (const auto& e : a) {
       CellSaveData c;
-      if (!e.is_object() || !e.contains("x") || !e.contains("y") || !e.contains("letter") || !e.contains("overlap"))
+      if (!e.is_object() || !e.contains("x") || !e.contains("y") || !e.contains("letter") ||
+          !e.contains("overlap"))
         return std::nullopt;
       if (!ReadInt(e["x"], c.x) || !ReadInt(e["y"], c.y) || !ReadChar(e["letter"], c.letter) ||
           !ReadInt(e["overlap"], c.overlap))
@@ -189,7 +194,8 @@ std::optional<SaveData> SaveData::FromJsonText(std::string_view text) {
     if (!a.is_array() || a.size() > kMaxCells) return std::nullopt;
     for (const auto& e : a) {
       Vec2 v;
-      if (!e.is_object() || !e.contains("x") || !e.contains("y") || !ReadInt(e["x"], v.x) || !ReadInt(e["y"], v.y))
+      if (!e.is_object() || !e.contains("x") || !e.contains("y") || !ReadInt(e["x"], v.x) ||
+          !ReadInt(e["y"], v.y))
         return std::nullopt;
       d.expandedCells.push_back(v);
     }

@@ -28,7 +28,8 @@ std::optional<SaveData> SaveManager::Load() {
   if (!Files::Exists(path)) return std::nullopt;
   ReadResult r = Files::ReadAllText(path, std::size_t(32) << 20);
   std::optional<SaveData> d = r.Ok() ? SaveData::FromJsonText(r.text) : std::nullopt;
-  if (d && d->appVersion == std::string(APP_VERSION) && d->hadGridCells && d->bank && d->availableWords) return d;
+  if (d && d->appVersion == std::string(APP_VERSION) && d->hadGridCells && d->bank && d->availableWords)
+    return d;
   Delete();
   return std::nullopt;
 }

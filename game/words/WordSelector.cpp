@@ -1,7 +1,5 @@
 #include "game/words/WordSelector.h"
 
-#include "game/board/EndlessAchievementController.h"
-
 #include <algorithm>
 #include <limits>
 
@@ -13,6 +11,7 @@
 #include "engine/tween/Tween.h"
 #include "engine/tween/TweenShortcuts.h"
 #include "game/audio/SoundManager.h"
+#include "game/board/EndlessAchievementController.h"
 #include "game/board/GameManager.h"
 #include "game/progress/BarManager.h"
 #include "game/ui/ButtonHolder.h"

@@ -1,7 +1,6 @@
 // Plays the endless game by itself for a few thousand frames and checks the
 // game's invariants after every frame.
 #include <gtest/gtest.h>
-
 #include <unistd.h>
 
 #include <filesystem>

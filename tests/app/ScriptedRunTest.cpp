@@ -2,7 +2,6 @@
 // script taps a card and drags its word across the board, and the state dump
 // shows the move's effects.
 #include <gtest/gtest.h>
-
 #include <unistd.h>
 
 #include <filesystem>

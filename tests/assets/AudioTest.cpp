@@ -3,6 +3,7 @@
 // so a missing or misnamed file is a silent event, a clip that starts or ends
 // away from zero clicks, and a hot or quiet clip stands out from the rest.
 #include <gtest/gtest.h>
+#include <vorbis/vorbisfile.h>
 
 #include <cstdint>
 #include <filesystem>
@@ -10,8 +11,6 @@
 #include <set>
 #include <string>
 #include <vector>
-
-#include <vorbis/vorbisfile.h>
 
 #include "Loudness.h"
 #include "Synth.h"
@@ -27,13 +26,17 @@ const fs::path kMusicDir = fs::path(QS_ASSETS_DIR) / "audio" / "music";
 // SfxID values 0..32, in order: the sound manager's table, written out here
 // so that a renamed or reordered synthesiser table cannot pass unnoticed.
 const char* const kSfxNames[] = {
-    "LetterPreviewPlace", "LetterPreviewUndo", "LetterPreviewCancel", "LetterPlace", "LetterPulse",
-    "LetterRemove", "LetterRemoveMultiple", "LetterOver", "PopupSpawn", "PopupArrive",
-    "ScoreTick", "DiscSpawn", "DiscHitLetter", "DiscScore", "CardSpawn",
-    "WordCardShake", "NewTile", "LevelUp", "CardSelect", "IndicatorPulseUp",
-    "IndicatorPulseDown", "RecordBreak", "RecordBreak2", "GameOver", "GameOverCross",
-    "GameOverTileFaded", "StartGame", "ButtonPressed", "ButtonUp", "ButtonToggle",
-    "LevelClearingSound", "LevelEndScreenIn", "LevelEndScreenOut",
+    "LetterPreviewPlace",   "LetterPreviewUndo", "LetterPreviewCancel",
+    "LetterPlace",          "LetterPulse",       "LetterRemove",
+    "LetterRemoveMultiple", "LetterOver",        "PopupSpawn",
+    "PopupArrive",          "ScoreTick",         "DiscSpawn",
+    "DiscHitLetter",        "DiscScore",         "CardSpawn",
+    "WordCardShake",        "NewTile",           "LevelUp",
+    "CardSelect",           "IndicatorPulseUp",  "IndicatorPulseDown",
+    "RecordBreak",          "RecordBreak2",      "GameOver",
+    "GameOverCross",        "GameOverTileFaded", "StartGame",
+    "ButtonPressed",        "ButtonUp",          "ButtonToggle",
+    "LevelClearingSound",   "LevelEndScreenIn",  "LevelEndScreenOut",
 };
 
 uint32_t le32(const unsigned char* p) { return p[0] | (p[1] << 8) | (p[2] << 16) | (uint32_t(p[3]) << 24); }
@@ -56,7 +59,8 @@ struct Wav {
   for (std::size_t at = 12; at + 8 <= d.size();) {
     std::string id(d.begin() + long(at), d.begin() + long(at) + 4);
     std::size_t size = le32(&d[at + 4]);
-    if (at + 8 + size > d.size()) return ::testing::AssertionFailure() << path << ": chunk " << id << " overruns";
+    if (at + 8 + size > d.size())
+      return ::testing::AssertionFailure() << path << ": chunk " << id << " overruns";
     const unsigned char* body = &d[at + 8];
     if (id == "fmt ") {
       out.format = le16(body);
@@ -87,7 +91,8 @@ double edgeLevel(const Planar& p, std::size_t n) {
   n = std::min(p.frames(), n);
   double peak = 0;
   for (const auto& c : p.ch)
-    for (std::size_t i = 0; i < n; ++i) peak = std::max({peak, double(std::fabs(c[i])), double(std::fabs(c[c.size() - 1 - i]))});
+    for (std::size_t i = 0; i < n; ++i)
+      peak = std::max({peak, double(std::fabs(c[i])), double(std::fabs(c[c.size() - 1 - i]))});
   return peak;
 }
 
@@ -121,7 +126,9 @@ TEST_P(SfxClip, IsAShortCleanMatchedMonoWav) {
 }
 
 INSTANTIATE_TEST_SUITE_P(EverySfxId, SfxClip, ::testing::Range(0, int(std::size(kSfxNames))),
-                         [](const ::testing::TestParamInfo<int>& info) { return std::string(kSfxNames[info.param]); });
+                         [](const ::testing::TestParamInfo<int>& info) {
+                           return std::string(kSfxNames[info.param]);
+                         });
 
 // A clip nobody can play (a typo in its name, an effect since removed) is
 // dead weight in the package and hides the misnamed one the game wanted.
@@ -162,7 +169,8 @@ TEST(MusicPlaylist, ListsEveryTrackInTheFolderAndAtLeastThree) {
   EXPECT_EQ(listed.size(), list.size()) << "a track is listed twice";
   for (const auto& e : fs::directory_iterator(kMusicDir)) {
     if (e.path().extension() == ".ogg") {
-      EXPECT_EQ(listed.count(e.path().filename().string()), 1u) << e.path().filename() << " is not in the playlist";
+      EXPECT_EQ(listed.count(e.path().filename().string()), 1u)
+          << e.path().filename() << " is not in the playlist";
     }
   }
 }

@@ -103,7 +103,8 @@ TEST_F(WordList, KeepsOutEveryBlockedWord) {
 // Familiar words come first (the card pool and the opening pair favour the
 // top of the list); a rare word comes after all of them.
 TEST_F(WordList, PutsCommonWordsBeforeRareOnes) {
-  const std::vector<std::string> common = {"the", "and", "word", "play", "card", "house", "water", "letter", "friend"};
+  const std::vector<std::string> common = {"the",   "and",   "word",   "play",  "card",
+                                           "house", "water", "letter", "friend"};
   const std::vector<std::string> rare = {"aardvark", "quagmire", "zinc", "kelp", "gnaw"};
   std::size_t lastCommon = 0;
   for (const auto& w : common) {
@@ -124,7 +125,8 @@ TEST_F(WordList, PutsCommonWordsBeforeRareOnes) {
 TEST_F(WordList, SuppliesEveryLengthTheGameDeals) {
   std::map<std::size_t, int> byLength;
   for (const auto& w : words()) ++byLength[w.size()];
-  for (std::size_t len = 3; len <= 8; ++len) EXPECT_GE(byLength[len], 300) << "words of " << len << " letters";
+  for (std::size_t len = 3; len <= 8; ++len)
+    EXPECT_GE(byLength[len], 300) << "words of " << len << " letters";
 }
 
 TEST_F(WordList, CarriesItsLicenceNotice) {

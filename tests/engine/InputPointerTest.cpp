@@ -197,8 +197,9 @@ TEST(GridLayout, CellsAndCentresAcrossOriginAndCellSize) {
     Vec3 world;
     Cell cell;
   };
-  for (const Case& c : {Case{{-3, 2, 0}, {0, 0}}, Case{{-2.9f, 2.1f, 0}, {0, 0}}, Case{{-3.1f, 2, 0}, {-1, 0}},
-                        Case{{-2.4f, 1.9f, 0}, {1, -1}}, Case{{-3, 2, 7}, {0, 0}}}) {
+  for (const Case& c :
+       {Case{{-3, 2, 0}, {0, 0}}, Case{{-2.9f, 2.1f, 0}, {0, 0}}, Case{{-3.1f, 2, 0}, {-1, 0}},
+        Case{{-2.4f, 1.9f, 0}, {1, -1}}, Case{{-3, 2, 7}, {0, 0}}}) {
     EXPECT_EQ(g->WorldToCell(c.world), c.cell) << c.world.x << "," << c.world.y;
   }
   EXPECT_EQ(g->GetCellCenterWorld({1, -1}), (Vec3{-2.25f, 1.75f, 0}));

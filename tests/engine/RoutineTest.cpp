@@ -30,10 +30,18 @@ class Routines : public EngineTest {
 Routine Waits(Runner* r, int kind) {
   r->log.push_back(r->Stamp("begin"));
   switch (kind) {
-    case 0: co_await NextFrame{}; break;
-    case 1: co_await EndOfFrame{}; break;
-    case 2: co_await Seconds{0.05f}; break;  // 3 frames of 1/60
-    case 3: co_await RealSeconds{0.05f}; break;
+    case 0:
+      co_await NextFrame{};
+      break;
+    case 1:
+      co_await EndOfFrame{};
+      break;
+    case 2:
+      co_await Seconds{0.05f};
+      break;  // 3 frames of 1/60
+    case 3:
+      co_await RealSeconds{0.05f};
+      break;
   }
   r->log.push_back(r->Stamp("resume"));
 }
@@ -197,7 +205,7 @@ TEST_F(Routines, StopByHandleAndStaleHandles) {
   EXPECT_FALSE(h);
   EXPECT_FALSE(r->IsRunning(copy));
   RoutineHandle other = r->StartRoutine(Forever(r));  // may reuse the slot
-  r->StopRoutine(copy);                                // stale: must not stop the new one
+  r->StopRoutine(copy);                               // stale: must not stop the new one
   EXPECT_TRUE(r->IsRunning(other));
 }
 

@@ -17,7 +17,8 @@ class Scenes : public EngineTest {
         r->label = n;
       }
     });
-    world.RegisterSceneBuilder("B", [](World& w) { w.CreateObject("b1")->AddComponent<Recorder>()->label = "b1"; });
+    world.RegisterSceneBuilder(
+        "B", [](World& w) { w.CreateObject("b1")->AddComponent<Recorder>()->label = "b1"; });
   }
 };
 
@@ -32,8 +33,8 @@ TEST_F(Scenes, LoadDestroysOldSceneThenCreatesNewInFileOrder) {
   EXPECT_EQ(world.ActiveSceneName(), "A") << "a requested load waits for the next frame";
   Step();
   Lines j = Take();
-  Lines expectedStart{"a1.OnDisable", "a2.OnDisable", "a1.OnDestroy", "a2.OnDestroy", "b1.Awake", "b1.OnEnable",
-                      "b1.Start"};
+  Lines expectedStart{"a1.OnDisable", "a2.OnDisable", "a1.OnDestroy", "a2.OnDestroy",
+                      "b1.Awake",     "b1.OnEnable",  "b1.Start"};
   ASSERT_GE(j.size(), expectedStart.size());
   EXPECT_EQ(Lines(j.begin(), j.begin() + long(expectedStart.size())), expectedStart);
   EXPECT_EQ(events, (std::vector<std::string>{"unloaded A", "loaded B"}));
@@ -118,7 +119,8 @@ TEST_P(SceneFileErrors, ReportFileAndPathAndGoOn) {
   LogCapture log;
   EXPECT_FALSE(Load(bc.text));
   EXPECT_TRUE(log.AnyContaining("test.json")) << bc.name;
-  EXPECT_TRUE(log.AnyContaining(bc.expectedFragment)) << bc.name << ": " << (log.Lines().empty() ? "" : log.Lines()[0].text);
+  EXPECT_TRUE(log.AnyContaining(bc.expectedFragment))
+      << bc.name << ": " << (log.Lines().empty() ? "" : log.Lines()[0].text);
   if (*bc.survivor) {
     EXPECT_TRUE(world.Find(bc.survivor)) << bc.name;
   }
@@ -129,17 +131,18 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         BadCase{"not json", "{\"objects\": [", "not valid JSON", ""},
         BadCase{"no objects", "{\"things\": []}", "\"objects\" array", ""},
-        BadCase{"unknown component",
-                R"({"objects": [{"name": "ok", "components": [{"type": "Nope"}]}]})",
+        BadCase{"unknown component", R"({"objects": [{"name": "ok", "components": [{"type": "Nope"}]}]})",
                 "/objects/0/components/0/type: unknown component \"Nope\"", "ok"},
-        BadCase{"wrong field type",
-                R"({"objects": [{"name": "ok", "components": [{"type": "Camera", "orthographicSize": "big"}]}]})",
-                "/objects/0/components/0/orthographicSize: expected number, found text", "ok"},
+        BadCase{
+            "wrong field type",
+            R"({"objects": [{"name": "ok", "components": [{"type": "Camera", "orthographicSize": "big"}]}]})",
+            "/objects/0/components/0/orthographicSize: expected number, found text", "ok"},
         BadCase{"fraction for an integer",
                 R"({"objects": [{"name": "ok", "components": [{"type": "Recorder", "order": 1.5}]}]})",
                 "/objects/0/components/0/order: expected integer", "ok"},
         BadCase{"entry not an object", R"({"objects": [5, {"name": "ok"}]})", "/objects/0", "ok"},
-        BadCase{"bad position", R"({"objects": [{"name": "ok", "position": "here"}]})", "/objects/0/position", "ok"},
+        BadCase{"bad position", R"({"objects": [{"name": "ok", "position": "here"}]})", "/objects/0/position",
+                "ok"},
         BadCase{"missing template", R"({"objects": [{"template": "NoSuchThing"}, {"name": "ok"}]})",
                 "/objects/0/template", "ok"},
         BadCase{"template path escape", R"({"objects": [{"template": "../scenes/x"}, {"name": "ok"}]})",
@@ -178,7 +181,8 @@ TEST_F(SceneFiles, ReferencesResolveAfterTheWholeFileAndDanglingOnesAreErrors) {
   EXPECT_TRUE(l->cam);
 
   LogCapture log;
-  EXPECT_FALSE(Load(R"({"objects": [{"name": "L2", "components": [{"type": "Linker", "target": "Ghost", "cam": "Root"}]}]})"));
+  EXPECT_FALSE(Load(
+      R"({"objects": [{"name": "L2", "components": [{"type": "Linker", "target": "Ghost", "cam": "Root"}]}]})"));
   auto* l2 = world.Find("L2")->GetComponent<Linker>();
   EXPECT_FALSE(l2->target);
   EXPECT_FALSE(l2->cam);

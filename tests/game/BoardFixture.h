@@ -72,18 +72,17 @@ class BoardTest : public ::testing::Test {
     GameObject* gmo = world().CreateObject("GameManager");
     gm = gmo->AddComponent<GameManager>();
     gm->letterTemplate = SceneLoader::TemplateFromText(
-        "Letter", R"({"name": "Letter", "children": [{"name": "Text", "components": [{"type": "TextLabel"}]}]})");
-    gm->countTextTemplate = SceneLoader::TemplateFromText(
-        "Count", R"({"name": "Count", "components": [{"type": "TextLabel"}]})");
+        "Letter",
+        R"({"name": "Letter", "children": [{"name": "Text", "components": [{"type": "TextLabel"}]}]})");
+    gm->countTextTemplate =
+        SceneLoader::TemplateFromText("Count", R"({"name": "Count", "components": [{"type": "TextLabel"}]})");
     AddToScene();
   }
 
   void Step(int frames = 1) {
     for (int i = 0; i < frames; ++i) world().Step(1.0f / 60.0f);
   }
-  Vec2 Px(Cell c) {
-    return world().MainCamera()->WorldToScreenPoint(gm->CellCenterWS(c, 0));
-  }
+  Vec2 Px(Cell c) { return world().MainCamera()->WorldToScreenPoint(gm->CellCenterWS(c, 0)); }
   void Press(Cell c) {
     world().input().InjectPointerMove(Px(c));
     world().input().InjectPointerDown(Px(c));

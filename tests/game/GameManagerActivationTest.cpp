@@ -50,7 +50,8 @@ class Activation : public BoardTest {
     ind->AddComponent<ActivationIndicator>();
     ind->AddComponent<BoxCollider2D>()->size = {0.9f, 0.9f};
     gm->flyingTileTemplate = SceneLoader::TemplateFromText(
-        "Tile", R"({"name": "NewTile", "components": [{"type": "Tile"}, {"type": "TileCornerController", "rectangles": ["R"]}],
+        "Tile",
+        R"({"name": "NewTile", "components": [{"type": "Tile"}, {"type": "TileCornerController", "rectangles": ["R"]}],
                     "children": [{"name": "R", "components": [{"type": "RoundedRect"}]}]})");
   }
 };

@@ -9,10 +9,7 @@ class Drawing : public BoardTest {
  protected:
   void SetUp() override {
     BoardTest::SetUp();
-    BuildBoard({"####.",
-                "####.",
-                "####.",
-                "....#"});
+    BuildBoard({"####.", "####.", "####.", "....#"});
   }
 };
 
@@ -92,10 +89,10 @@ TEST_F(Drawing, ReleaseCommitsOnlyACompleteCleanPath) {
     bool commits;
   };
   // "cat" already on row 1; the word drawn is "cab".
-  for (const Case& c : {Case{"short", {{0, 3}, {1, 3}}, false},
-                        Case{"mismatch", {{0, 1}, {1, 1}, {2, 1}}, false},
-                        Case{"clean over empties", {{0, 3}, {1, 3}, {2, 3}}, true},
-                        Case{"clean with overlaps", {{0, 1}, {1, 1}, {1, 2}}, true}}) {
+  for (const Case& c :
+       {Case{"short", {{0, 3}, {1, 3}}, false}, Case{"mismatch", {{0, 1}, {1, 1}, {2, 1}}, false},
+        Case{"clean over empties", {{0, 3}, {1, 3}, {2, 3}}, true},
+        Case{"clean with overlaps", {{0, 1}, {1, 1}, {1, 2}}, true}}) {
     TearDownBoard();
     SetUp();  // the same 4-row board again
     Place("cat", {{0, 1}, {1, 1}, {2, 1}});

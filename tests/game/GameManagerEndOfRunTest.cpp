@@ -47,7 +47,11 @@ TEST_F(EndOfRun, NoQueueMeansNoLoss) {
 TEST_F(EndOfRun, TheCheckWaitsUntilNoTweenIsActiveEvenAnEndlessOne) {
   Tween loop;
   beforeFirstFrame = [&] {
-    loop = world().tweens().FromTo(0.0f, 1.0f, [this](float x) { v = x; }, 0.5f).SetLoops(-1, LoopType::Yoyo);
+    loop = world()
+               .tweens()
+               .FromTo(
+                   0.0f, 1.0f, [this](float x) { v = x; }, 0.5f)
+               .SetLoops(-1, LoopType::Yoyo);
   };
   BuildBoard({"##"});
   Step(120);

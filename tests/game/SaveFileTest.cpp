@@ -66,7 +66,9 @@ class SaveFile : public ::testing::Test {
     SaveManager::ClearSnapshot();
     fs::remove_all(dir);
   }
-  void WriteFile(const std::string& text) { std::ofstream(SaveManager::FilePath(), std::ios::binary) << text; }
+  void WriteFile(const std::string& text) {
+    std::ofstream(SaveManager::FilePath(), std::ios::binary) << text;
+  }
   fs::path dir;
 };
 
@@ -96,7 +98,8 @@ TEST_F(SaveFile, ABadFileIsDeletedAndNothingIsRestored) {
     return j.dump();
   };
   std::string hugeGrid = "{\"appVersion\":\"0.1.0\",\"bank\":[],\"availableWords\":[],\"gridCells\":[";
-  for (int i = 0; i < 5000; ++i) hugeGrid += std::string(i ? "," : "") + "{\"x\":0,\"y\":0,\"letter\":65,\"overlap\":1}";
+  for (int i = 0; i < 5000; ++i)
+    hugeGrid += std::string(i ? "," : "") + "{\"x\":0,\"y\":0,\"letter\":65,\"overlap\":1}";
   hugeGrid += "]}";
   struct Case {
     const char* name;
@@ -116,8 +119,10 @@ TEST_F(SaveFile, ABadFileIsDeletedAndNothingIsRestored) {
            {"letter out of range", with("bank", nlohmann::ordered_json::array({70000}))},
            {"score as text", with("currentScore", "12")},
            {"score too big", with("currentScore", 1e12)},
-           {"cell without overlap", with("gridCells", nlohmann::ordered_json::parse(R"([{"x":1,"y":1,"letter":65}])"))},
-           {"overlap three", with("gridCells", nlohmann::ordered_json::parse(R"([{"x":1,"y":1,"letter":65,"overlap":3}])"))},
+           {"cell without overlap",
+            with("gridCells", nlohmann::ordered_json::parse(R"([{"x":1,"y":1,"letter":65}])"))},
+           {"overlap three",
+            with("gridCells", nlohmann::ordered_json::parse(R"([{"x":1,"y":1,"letter":65,"overlap":3}])"))},
            {"huge grid", hugeGrid},
        }) {
     WriteFile(c.text);

@@ -72,8 +72,8 @@ struct Glide {
 
 // Triangle from its first odd harmonics: soft, round and alias-free.
 inline double softTriangle(double phase) {
-  return (8.0 / (kPi * kPi)) *
-         (std::sin(phase) - std::sin(3 * phase) / 9.0 + std::sin(5 * phase) / 25.0 - std::sin(7 * phase) / 49.0);
+  return (8.0 / (kPi * kPi)) * (std::sin(phase) - std::sin(3 * phase) / 9.0 + std::sin(5 * phase) / 25.0 -
+                                std::sin(7 * phase) / 49.0);
 }
 
 // Saw with `n` harmonics (band-limited by construction).

@@ -102,7 +102,8 @@ bool writeOggVorbis(const std::string& path, const Planar& audio, float quality)
       vorbis_analysis_wrote(&vd, 0);
     } else {
       float** buf = vorbis_analysis_buffer(&vd, int(n));
-      for (int c = 0; c < channels; ++c) std::memcpy(buf[c], audio.ch[std::size_t(c)].data() + pos, n * sizeof(float));
+      for (int c = 0; c < channels; ++c)
+        std::memcpy(buf[c], audio.ch[std::size_t(c)].data() + pos, n * sizeof(float));
       vorbis_analysis_wrote(&vd, int(n));
       pos += n;
     }

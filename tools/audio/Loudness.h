@@ -66,7 +66,9 @@ inline std::vector<double> weightedPower(const Planar& p) {
   return power;
 }
 
-inline double toLufs(double meanPower) { return meanPower > 0 ? -0.691 + 10.0 * std::log10(meanPower) : -200.0; }
+inline double toLufs(double meanPower) {
+  return meanPower > 0 ? -0.691 + 10.0 * std::log10(meanPower) : -200.0;
+}
 
 // Mean power of 400 ms blocks every `step` seconds. Clips shorter than a block
 // are measured as one block padded with silence, as a listener hears them.

@@ -12,8 +12,8 @@ namespace qs::audio {
 namespace {
 
 struct Chord {
-  int bass;                 // MIDI note of the root, low
-  std::array<int, 4> pad;   // voicing for the pad and the arpeggio
+  int bass;                // MIDI note of the root, low
+  std::array<int, 4> pad;  // voicing for the pad and the arpeggio
 };
 
 enum class Arp { Pluck, Mallet };
@@ -25,7 +25,7 @@ struct Song {
   std::vector<int> scale;          // melody notes (pitch classes, 0 = C)
   int melodyLow, melodyHigh;       // melody range, MIDI
   Arp arp;
-  int arpPerBeat;                  // 2 = eighths
+  int arpPerBeat;  // 2 = eighths
   bool drums;
   double padCutoff;
   uint32_t seed;
@@ -37,7 +37,8 @@ struct Song {
 struct SawTable {
   std::vector<float> t;
   SawTable() : t(4096) {
-    for (std::size_t i = 0; i < t.size(); ++i) t[i] = float(additiveSaw(kTau * double(i) / double(t.size()), 10));
+    for (std::size_t i = 0; i < t.size(); ++i)
+      t[i] = float(additiveSaw(kTau * double(i) / double(t.size()), 10));
   }
   float at(double phase01) const {
     double x = phase01 * double(t.size());
@@ -49,7 +50,8 @@ struct SawTable {
 
 class Loop {
  public:
-  explicit Loop(double seconds) : n_(frames(seconds)), dry_{Buffer(n_), Buffer(n_)}, send_{Buffer(n_), Buffer(n_)} {}
+  explicit Loop(double seconds)
+      : n_(frames(seconds)), dry_{Buffer(n_), Buffer(n_)}, send_{Buffer(n_), Buffer(n_)} {}
 
   // Adds a mono voice at `start` seconds, equal-power panned (-1 left .. 1 right),
   // with a share sent to the reverb. Wraps round the end of the loop.
@@ -145,7 +147,8 @@ Buffer shakerVoice(uint32_t seed, double length) {
   Rng rng(seed);
   Svf f;
   f.q = 0.8;
-  return render(length, [&](double t) { return f.run(rng.bipolar(), 7000).high * percEnv(t, 0.004, length * 0.6); });
+  return render(length,
+                [&](double t) { return f.run(rng.bipolar(), 7000).high * percEnv(t, 0.004, length * 0.6); });
 }
 
 bool inRanges(const std::vector<std::pair<int, int>>& ranges, int bar) {
@@ -242,15 +245,16 @@ Planar renderSong(const Song& s) {
       loop.add(kickVoice(), t0 + 2 * beat, 0.14, 0, 0.0);
       for (int e = 0; e < 8; ++e) {
         double g = (e % 2) ? 0.055 : 0.025;
-        loop.add(shakerVoice(s.seed + uint32_t(b * 8 + e), 0.09), t0 + e * beat / 2, g, (e / 2) % 2 ? 0.3 : -0.3, 0.2);
+        loop.add(shakerVoice(s.seed + uint32_t(b * 8 + e), 0.09), t0 + e * beat / 2, g,
+                 (e / 2) % 2 ? 0.3 : -0.3, 0.2);
       }
     }
   }
 
   // Melody: a two-bar rhythm motif repeated through each four-bar phrase,
   // chord tones on the strong beats and steps of the scale in between.
-  static const std::vector<std::vector<double>> rhythms = {
-      {0, 1.5, 2, 3}, {0, 2, 3.5}, {0.5, 1, 2}, {0, 3}, {0, 1, 1.5, 2.5}, {1, 2, 3}};
+  static const std::vector<std::vector<double>> rhythms = {{0, 1.5, 2, 3}, {0, 2, 3.5},      {0.5, 1, 2},
+                                                           {0, 3},         {0, 1, 1.5, 2.5}, {1, 2, 3}};
   int prev = (s.melodyLow + s.melodyHigh) / 2;
   std::vector<double> motifA, motifB;
   for (int b = 0; b < s.bars; ++b) {
@@ -298,8 +302,8 @@ Planar morningInk() {
   s.bpm = 80;
   s.bars = 32;
   std::vector<Chord> progression = {{48, {60, 64, 67, 71}}, {45, {57, 60, 64, 67}}, {41, {57, 60, 64, 65}},
-                   {43, {55, 59, 62, 64}}, {48, {60, 64, 67, 71}}, {40, {55, 59, 62, 64}},
-                   {41, {57, 60, 64, 65}}, {43, {55, 60, 62, 67}}};
+                                    {43, {55, 59, 62, 64}}, {48, {60, 64, 67, 71}}, {40, {55, 59, 62, 64}},
+                                    {41, {57, 60, 64, 65}}, {43, {55, 60, 62, 67}}};
   s.progression = std::move(progression);
   s.scale = {0, 2, 4, 7, 9};
   s.melodyLow = 72;
@@ -319,8 +323,8 @@ Planar paperLanterns() {
   s.bpm = 66;
   s.bars = 24;
   std::vector<Chord> progression = {{41, {53, 57, 60, 64}}, {40, {52, 55, 59, 62}}, {38, {50, 53, 57, 60}},
-                   {36, {55, 59, 60, 64}}, {46, {53, 57, 58, 62}}, {45, {52, 55, 57, 60}},
-                   {38, {53, 57, 60, 64}}, {43, {55, 60, 62, 67}}};
+                                    {36, {55, 59, 60, 64}}, {46, {53, 57, 58, 62}}, {45, {52, 55, 57, 60}},
+                                    {38, {53, 57, 60, 64}}, {43, {55, 60, 62, 67}}};
   s.progression = std::move(progression);
   s.scale = {0, 2, 4, 7, 9};
   s.melodyLow = 69;
@@ -339,8 +343,8 @@ Planar quietMargins() {
   s.bpm = 92;
   s.bars = 40;
   std::vector<Chord> progression = {{38, {57, 61, 62, 66}}, {47, {57, 59, 62, 66}}, {43, {55, 59, 62, 66}},
-                   {45, {57, 61, 64, 66}}, {38, {57, 61, 62, 66}}, {42, {57, 61, 64, 66}},
-                   {43, {55, 59, 62, 66}}, {45, {57, 62, 64, 69}}};
+                                    {45, {57, 61, 64, 66}}, {38, {57, 61, 62, 66}}, {42, {57, 61, 64, 66}},
+                                    {43, {55, 59, 62, 66}}, {45, {57, 62, 64, 69}}};
   s.progression = std::move(progression);
   s.scale = {2, 4, 6, 9, 11};
   s.melodyLow = 74;
@@ -359,10 +363,10 @@ Planar quietMargins() {
 
 const std::vector<TrackDef>& musicTable() {
   static const std::vector<TrackDef> table = {
-      {"01_MorningInk", "Morning Ink", "C major, 80 BPM: plucked arpeggio, warm pad, bells, soft kick and shaker",
-       morningInk},
-      {"02_PaperLanterns", "Paper Lanterns", "F lydian colours, 66 BPM: slow plucks, dark pad and bells, no drums",
-       paperLanterns},
+      {"01_MorningInk", "Morning Ink",
+       "C major, 80 BPM: plucked arpeggio, warm pad, bells, soft kick and shaker", morningInk},
+      {"02_PaperLanterns", "Paper Lanterns",
+       "F lydian colours, 66 BPM: slow plucks, dark pad and bells, no drums", paperLanterns},
       {"03_QuietMargins", "Quiet Margins", "D major, 92 BPM: marimba arpeggio, pad, bells, light shaker",
        quietMargins},
   };

@@ -34,7 +34,8 @@ Buffer chime(double note, double seconds, double ratio, double index, double bri
 // A rounded mallet note (wood or soft marimba): FM close to a whole ratio.
 Buffer mallet(double note, double seconds) {
   const double hz = midiHz(note);
-  return render(seconds, [&](double t) { return fmTone(t, hz, 4.0, 1.6, 0.03) * percEnv(t, 0.001, seconds); });
+  return render(seconds,
+                [&](double t) { return fmTone(t, hz, 4.0, 1.6, 0.03) * percEnv(t, 0.001, seconds); });
 }
 
 // Band-passed noise whose centre glides: the air of a whoosh or a slide.
@@ -60,7 +61,8 @@ Buffer thud(double hz, double seconds, double drop) {
 Buffer arpeggio(const std::vector<double>& notes, double step, double ring, double ratio, double index) {
   Buffer out;
   for (std::size_t i = 0; i < notes.size(); ++i)
-    mixInto(out, chime(notes[i], ring, ratio, index), step * double(i), 1.0 / std::sqrt(double(notes.size())));
+    mixInto(out, chime(notes[i], ring, ratio, index), step * double(i),
+            1.0 / std::sqrt(double(notes.size())));
   return out;
 }
 
@@ -103,7 +105,8 @@ Buffer letterPlace() {
 // One letter of the placed wave lighting up: a light, rounded blip. It is
 // played three times in quick succession, so it stays short and soft.
 Buffer letterPulse() {
-  return render(0.12, [&](double t) { return softTriangle(kTau * midiHz(84) * t) * percEnv(t, 0.003, 0.1); });  // C6
+  return render(
+      0.12, [&](double t) { return softTriangle(kTau * midiHz(84) * t) * percEnv(t, 0.003, 0.1); });  // C6
 }
 
 // A worn-out letter crumbling: a falling pop into a gritty little scatter.
@@ -298,7 +301,8 @@ Buffer levelEndScreenOut() { return whoosh(0.38, 2400, 450, 1.5, 0.25, 201); }
 
 const std::vector<SfxDef>& sfxTable() {
   static const std::vector<SfxDef> table = {
-      {"LetterPreviewPlace", "a preview letter is added to the drawn path: soft high tick", letterPreviewPlace},
+      {"LetterPreviewPlace", "a preview letter is added to the drawn path: soft high tick",
+       letterPreviewPlace},
       {"LetterPreviewUndo", "backtracking removes a preview letter: lower, duller tick", letterPreviewUndo},
       {"LetterPreviewCancel", "the path is released without a commit, a refused tap: muffled buzz",
        letterPreviewCancel},
@@ -318,7 +322,8 @@ const std::vector<SfxDef>& sfxTable() {
       {"NewTile", "a locked tile is activated: warm plucked fifth", newTile},
       {"LevelUp", "the bar becomes full, a board is won: bright rising chime", levelUp},
       {"CardSelect", "a word card is picked, play again: crisp tonal click", cardSelect},
-      {"IndicatorPulseUp", "indicator pulse, rising half: soft upward swell", [] { return indicatorPulse(79, 84); }},
+      {"IndicatorPulseUp", "indicator pulse, rising half: soft upward swell",
+       [] { return indicatorPulse(79, 84); }},
       {"IndicatorPulseDown", "indicator pulse, falling half: soft downward swell",
        [] { return indicatorPulse(84, 79); }},
       {"RecordBreak", "a new best score: little rising fanfare", recordBreak},

@@ -67,8 +67,8 @@ bool makeSfx(const fs::path& dir, std::vector<Row>& rows) {
       std::fprintf(stderr, "cannot write %s\n", file.c_str());
       return false;
     }
-    rows.push_back({def.name, def.purpose, p.seconds(), toDb(samplePeak(p)), toDb(truePeak(p)), windowMaxLufs(p, kSfxWindow),
-                    fs::file_size(file)});
+    rows.push_back({def.name, def.purpose, p.seconds(), toDb(samplePeak(p)), toDb(truePeak(p)),
+                    windowMaxLufs(p, kSfxWindow), fs::file_size(file)});
     std::fprintf(stderr, "%-22s %5.3f s  peak %6.1f dBFS  %6.1f LUFS%s\n", def.name, p.seconds(),
                  toDb(samplePeak(p)), windowMaxLufs(p, kSfxWindow), limited ? "  (peak-limited)" : "");
   }
@@ -88,11 +88,13 @@ bool makeMusic(const fs::path& dir, std::vector<Row>& rows) {
     for (int pass = 0; pass < 8 && limited; ++pass) {
       scale(p, std::pow(10.0, (kMusicTargetLufs - integratedLufs(p)) / 20.0));
       limited = toDb(truePeak(p)) > kPeakCeilingDb;
-      if (limited) softKnee(p, std::pow(10.0, (kPeakCeilingDb - 4.0) / 20.0), std::pow(10.0, (kPeakCeilingDb - 0.5) / 20.0));
+      if (limited)
+        softKnee(p, std::pow(10.0, (kPeakCeilingDb - 4.0) / 20.0),
+                 std::pow(10.0, (kPeakCeilingDb - 0.5) / 20.0));
     }
     if (limited) {
-      std::fprintf(stderr, "%s: the mix peaks too high to reach %.0f LUFS; lower its loudest voices\n", def.file,
-                   kMusicTargetLufs);
+      std::fprintf(stderr, "%s: the mix peaks too high to reach %.0f LUFS; lower its loudest voices\n",
+                   def.file, kMusicTargetLufs);
       return false;
     }
     const fs::path file = dir / (std::string(def.file) + ".ogg");
@@ -106,7 +108,8 @@ bool makeMusic(const fs::path& dir, std::vector<Row>& rows) {
       return false;
     }
     rows.push_back({def.file, std::string(def.title) + ": " + def.description, heard.seconds(),
-                    toDb(samplePeak(heard)), toDb(truePeak(heard)), integratedLufs(heard), fs::file_size(file)});
+                    toDb(samplePeak(heard)), toDb(truePeak(heard)), integratedLufs(heard),
+                    fs::file_size(file)});
     std::fprintf(stderr, "%-18s %6.2f s  peak %6.1f dBFS  %6.1f LUFS  %ju bytes\n", def.file, heard.seconds(),
                  toDb(samplePeak(heard)), integratedLufs(heard), fs::file_size(file));
   }
@@ -122,7 +125,8 @@ std::string fmt(const char* f, double v) {
 void writeDoc(const fs::path& path, const std::vector<Row>& sfx, const std::vector<Row>& music) {
   std::ostringstream o;
   o << "# Audio assets\n\n"
-       "Every sound here is made by our own synthesiser, `tools/audio/` (C++), so all of it is ours to ship.\n"
+       "Every sound here is made by our own synthesiser, `tools/audio/` (C++), so all of it is ours to "
+       "ship.\n"
        "Regenerate everything with `tools/audio/make_all.sh`; this file is written by the same run.\n\n"
        "## Sound effects (`assets/audio/sfx/`)\n\n"
        "One clip per `SfxID`, named after it; 16-bit PCM WAV, mono, 44.1 kHz. Each clip starts and ends at\n"
@@ -152,7 +156,8 @@ void writeDoc(const fs::path& path, const std::vector<Row>& sfx, const std::vect
   for (const Row& r : music) {
     musicBytes += r.bytes;
     o << "| `" << r.name << ".ogg` | " << r.purpose << " | " << fmt("%.1f", r.seconds) << " | "
-      << fmt("%.1f", r.peakDb) << " | " << fmt("%.1f", r.truePeakDb) << " | " << fmt("%.1f", r.lufs) << " |\n";
+      << fmt("%.1f", r.peakDb) << " | " << fmt("%.1f", r.truePeakDb) << " | " << fmt("%.1f", r.lufs)
+      << " |\n";
   }
   o << "\nSizes: effects " << fmt("%.0f", double(sfxBytes) / 1024.0) << " KiB, music "
     << fmt("%.1f", double(musicBytes) / 1048576.0) << " MiB.\n";
@@ -165,10 +170,14 @@ int main(int argc, char** argv) {
   fs::path out = "assets/audio", doc;
   bool sfx = true, music = true;
   for (int i = 1; i < argc; ++i) {
-    if (!std::strcmp(argv[i], "--out") && i + 1 < argc) out = argv[++i];
-    else if (!std::strcmp(argv[i], "--doc") && i + 1 < argc) doc = argv[++i];
-    else if (!std::strcmp(argv[i], "--sfx-only")) music = false;
-    else if (!std::strcmp(argv[i], "--music-only")) sfx = false;
+    if (!std::strcmp(argv[i], "--out") && i + 1 < argc)
+      out = argv[++i];
+    else if (!std::strcmp(argv[i], "--doc") && i + 1 < argc)
+      doc = argv[++i];
+    else if (!std::strcmp(argv[i], "--sfx-only"))
+      music = false;
+    else if (!std::strcmp(argv[i], "--music-only"))
+      sfx = false;
     else {
       std::fprintf(stderr, "usage: %s [--out DIR] [--doc FILE] [--sfx-only | --music-only]\n", argv[0]);
       return 2;
