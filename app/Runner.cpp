@@ -143,6 +143,14 @@ int Run(const Options& o, const char* argv0) {
     for (const ScriptCommand& c : parsedScript->commands)
       needsPixels |= c.kind == ScriptCommand::Kind::Screenshot;
   std::unique_ptr<Platform> platform = MakePlatform(o, world.assetsDir, needsPixels);
+  // Without a window nobody can play or close this run: say so instead of
+  // running unseen forever.
+  if (!o.headless && platform->Kind() == PlatformKind::Headless && !o.frames && !o.seconds && !parsedScript &&
+      !o.autoplay) {
+    Log::Error("No window could be opened (is there a display?). For a run without one, add --headless "
+               "and --frames, --seconds or --script.");
+    return 1;
+  }
   std::optional<ScriptRunner> script;
   if (parsedScript) script.emplace(std::move(*parsedScript), MakeScriptHooks(platform.get()));
   std::optional<Autoplay> autoplay;
