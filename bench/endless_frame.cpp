@@ -29,10 +29,11 @@ void BM_EndlessFrame_Autoplay(benchmark::State& state) {
   // The game's frames are timed on their own (the autoplayer's search is
   // not the game's cost): the mean and the worst frame, which includes any
   // scene reload after a lost run.
-  double total = 0;
+  double total = 0, worstPlay = 0;
   long frames = 0;
   for (auto _ : state) {
     player.BeforeFrame(world);
+    const int scene = world.ActiveSceneHandle();
     const auto t0 = std::chrono::steady_clock::now();
     world.Step(1.0f / 60);
     const double us =
@@ -40,8 +41,12 @@ void BM_EndlessFrame_Autoplay(benchmark::State& state) {
     total += us;
     ++frames;
     worst = std::max(worst, us);
+    // The busiest frame of play (commits with removals, popups and discs in
+    // flight); a frame that reloads the scene after a lost run is not play.
+    if (world.ActiveSceneHandle() == scene) worstPlay = std::max(worstPlay, us);
   }
   state.counters["mean_frame_us"] = frames ? total / double(frames) : 0;
+  state.counters["worst_play_frame_us"] = worstPlay;
   state.counters["worst_frame_us"] = worst;
   state.counters["moves"] = player.MovesMade();
 }

@@ -131,7 +131,17 @@ struct Mat4 {
   static Mat4 RotationEuler(Vec3 deg);
   // Translation * Rotation * Scale.
   static Mat4 TRS(Vec3 t, Vec3 eulerDeg, Vec3 s) {
-    return Translation(t) * RotationEuler(eulerDeg) * Scaling(s);
+    // Translation * Rotation * Scale written out: scaled rotation columns, then t.
+    Mat4 r = RotationEuler(eulerDeg);
+    for (int i = 0; i < 3; ++i) {
+      r.m[i] *= s.x;
+      r.m[4 + i] *= s.y;
+      r.m[8 + i] *= s.z;
+    }
+    r.m[12] = t.x;
+    r.m[13] = t.y;
+    r.m[14] = t.z;
+    return r;
   }
 
   Mat4 operator*(const Mat4& o) const {
@@ -158,6 +168,17 @@ struct Mat4 {
 };
 
 inline Mat4 Mat4::RotationEuler(Vec3 deg) {
+  // Most objects are unrotated or turn about z only: skip the general product.
+  if (deg.x == 0 && deg.y == 0) {
+    Mat4 r;
+    if (deg.z == 0) return r;
+    const float z = deg.z * kDeg2Rad, cz = std::cos(z), sz = std::sin(z);
+    r.m[0] = cz;
+    r.m[1] = sz;
+    r.m[4] = -sz;
+    r.m[5] = cz;
+    return r;
+  }
   const float x = deg.x * kDeg2Rad, y = deg.y * kDeg2Rad, z = deg.z * kDeg2Rad;
   const float cx = std::cos(x), sx = std::sin(x), cy = std::cos(y), sy = std::sin(y), cz = std::cos(z),
               sz = std::sin(z);

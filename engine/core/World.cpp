@@ -123,13 +123,11 @@ void World::BeginCreationBatch() { ++batchDepth_; }
 void World::EndCreationBatch() {
   if (--batchDepth_ > 0) return;
   // Awake then OnEnable, object by object in creation order.
+  // Freeing a component also takes it out of this list (FlushDestroyed), so
+  // every entry is live.
   std::vector<Component*> pending;
   pending.swap(pendingActivation_);
-  std::unordered_set<Component*> live(components_.begin(), components_.end());
-  for (Component* c : pending) {
-    if (!live.count(c)) continue;
-    ActivateComponent(c);
-  }
+  for (Component* c : pending) ActivateComponent(c);
 }
 
 GameObject* World::Instantiate(const GameObject& original, GameObject* parent) {
