@@ -4,7 +4,8 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
-#include <chrono>
+#include <time.h>
+
 
 #include "app/Autoplay.h"
 #include "app/GameProbe.h"
@@ -15,6 +16,13 @@
 namespace {
 
 using namespace qs;
+
+// This thread's CPU time in microseconds: what the frame costs, whatever else the machine does.
+double CpuMicros() {
+  timespec t;
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return double(t.tv_sec) * 1e6 + double(t.tv_nsec) / 1e3;
+}
 
 void BM_EndlessFrame_Autoplay(benchmark::State& state) {
   Log::SetConsoleEnabled(false);
@@ -34,10 +42,9 @@ void BM_EndlessFrame_Autoplay(benchmark::State& state) {
   for (auto _ : state) {
     player.BeforeFrame(world);
     const int scene = world.ActiveSceneHandle();
-    const auto t0 = std::chrono::steady_clock::now();
+    const double t0 = CpuMicros();
     world.Step(1.0f / 60);
-    const double us =
-        std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - t0).count();
+    const double us = CpuMicros() - t0;
     total += us;
     ++frames;
     worst = std::max(worst, us);

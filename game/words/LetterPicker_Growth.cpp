@@ -104,12 +104,15 @@ int LetterPicker::CountPotentialNewWordsForLetter(
     char16_t letter, const std::unordered_set<std::u16string_view>& existingWords) const {
   auto it = wordsByLetter.find(letter);
   if (it == wordsByLetter.end()) return 0;
+  // The spelling test rejects most words at their first other locked letter,
+  // so it goes before the costlier look-up among the words already in play.
+  std::vector<uint8_t> mask = BankMask();
+  mask[letter] = 1;
   int count = 0;
   for (uint32_t index : it->second) {
     const std::u16string& w = allWordsForBank[index];
-    if (existingWords.count(w)) continue;
-    if (std::all_of(w.begin(), w.end(), [&](char16_t c) { return c == letter || bank.count(c) > 0; }))
-      ++count;
+    if (!IsSpelledWith(mask, w) || existingWords.count(w)) continue;
+    ++count;
   }
   return count;
 }
