@@ -21,10 +21,18 @@ World* gCurrent = nullptr;
 
 World* World::Current() { return gCurrent; }
 
+namespace {
+uint64_t NextWorldSerial() {
+  static uint64_t next = 1;
+  return next++;
+}
+}  // namespace
+
 World::World()
     : tweens_(std::make_unique<TweenManager>()),
       routines_(std::make_unique<RoutineScheduler>(*this)),
-      pointer_(std::make_unique<PointerDispatcher>()) {
+      pointer_(std::make_unique<PointerDispatcher>()),
+      serial_(NextWorldSerial()) {
   gCurrent = this;
 }
 
@@ -75,6 +83,7 @@ void World::DontDestroyOnLoad(GameObject* obj) {
 }
 
 void World::RegisterComponent(Component* c) {
+  ++componentsVersion_;
   c->serial_ = NextSerial();
   components_.push_back(c);
   unstarted_.push_back(c);
@@ -244,6 +253,7 @@ void World::FlushDestroyed() {
     }
   }
   if (!freedComps.empty()) {
+    ++componentsVersion_;
     auto gone = [&](Component* c) { return freedComps.count(c) > 0; };
     components_.erase(std::remove_if(components_.begin(), components_.end(), gone), components_.end());
     updateOrder_.erase(std::remove_if(updateOrder_.begin(), updateOrder_.end(), gone), updateOrder_.end());

@@ -77,24 +77,36 @@ class World {
   std::vector<GameObject*> FindObjectsWithTag(std::string_view tag) const;
   template <class T>
   T* FindObjectOfType(bool includeInactive = false) const {
-    for (auto& o : objects_) {
-      if (!includeInactive && !o->activeInHierarchy()) continue;
-      for (auto& c : o->Components())
-        if (auto* t = dynamic_cast<T*>(c.get()))
-          if (includeInactive || t->enabled()) return t;
-    }
+    for (T* t : ComponentsOfType<T>())
+      if (includeInactive || (t->gameObject().activeInHierarchy() && t->enabled())) return t;
     return nullptr;
   }
   template <class T>
   std::vector<T*> FindObjectsOfType(bool includeInactive = false) const {
     std::vector<T*> out;
-    for (auto& o : objects_) {
-      if (!includeInactive && !o->activeInHierarchy()) continue;
-      for (auto& c : o->Components())
-        if (auto* t = dynamic_cast<T*>(c.get()))
-          if (includeInactive || t->enabled()) out.push_back(t);
-    }
+    for (T* t : ComponentsOfType<T>())
+      if (includeInactive || (t->gameObject().activeInHierarchy() && t->enabled())) out.push_back(t);
     return out;
+  }
+  // Every live component that is a T, in object creation order (then the
+  // order on the object). Kept per type and rebuilt only after components
+  // came or went, because the game asks for the same types every frame.
+  template <class T>
+  const std::vector<T*>& ComponentsOfType() const {
+    struct Cache {
+      uint64_t world = 0, version = 0;
+      std::vector<T*> items;
+    };
+    static Cache cache;  // the engine is single-threaded
+    if (cache.world != serial_ || cache.version != componentsVersion_) {
+      cache.items.clear();
+      for (auto& o : objects_)
+        for (auto& c : o->Components())
+          if (auto* t = dynamic_cast<T*>(c.get())) cache.items.push_back(t);
+      cache.world = serial_;
+      cache.version = componentsVersion_;
+    }
+    return cache.items;
   }
   // Cameras: the first enabled camera tagged "MainCamera", and all enabled ones by depth.
   Camera* MainCamera() const;
@@ -190,6 +202,9 @@ class World {
   int nextCallbackToken_ = 1;
   bool quitRequested_ = false;
   bool inDestroyFlush_ = false;
+  // Identify this world and the state of its component set for the per-type caches.
+  uint64_t serial_ = 0;
+  uint64_t componentsVersion_ = 1;
 };
 
 }  // namespace qs

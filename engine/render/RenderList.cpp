@@ -57,6 +57,16 @@ void RenderList::AddTriangle(uint32_t base, int a, int b, int c) {
   commands.back().indexCount += 3;
 }
 
+void RenderList::AddTriangles(uint32_t base, std::span<const int> relative) {
+  const size_t n = relative.size() - relative.size() % 3;
+  if (n == 0) return;
+  const int o = int(base);
+  const size_t start = indices.size();
+  indices.resize(start + n);
+  for (size_t i = 0; i < n; ++i) indices[start + i] = o + relative[i];
+  commands.back().indexCount += uint32_t(n);
+}
+
 void RenderList::AddText(const TextRun& run, std::string_view characters) {
   if (characters.empty()) return;
   TextRun r = run;

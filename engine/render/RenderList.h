@@ -14,6 +14,7 @@
 // and two lists compare cheaply (an unchanged frame need not be redrawn).
 
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -84,6 +85,8 @@ class RenderList {
   // relative to the returned base.
   RenderVertex* BeginMesh(uint32_t texture, uint32_t vertexCount, uint32_t& base);
   void AddTriangle(uint32_t base, int a, int b, int c);
+  // Many triangles at once: every three indices, relative to base, make one.
+  void AddTriangles(uint32_t base, std::span<const int> relative);
   void AddText(const TextRun& run, std::string_view characters);
 
   std::string_view TextOf(const TextRun& run) const {

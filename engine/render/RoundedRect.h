@@ -5,6 +5,7 @@
 // fills the shape.
 
 #include <algorithm>
+#include <vector>
 
 #include "engine/render/Drawable.h"
 #include "engine/render/ShapeContours.h"
@@ -23,6 +24,22 @@ class RoundedRect : public Drawable {
   void SetAllRadii(float r) { cornerRadii = {r, r, r, r}; }
   bool Filled() const { return thickness <= 0 || 2 * thickness >= std::min(width, height); }
   void Emit(DrawContext& ctx) const override;
+
+ private:
+  // The last mesh this shape produced, in pixels: most shapes (tiles, cards,
+  // markers) stand still for many frames, so meshing them again is waste.
+  struct MeshCache {
+    bool valid = false;
+    Mat4 toPixels;
+    float pixelsPerUnit = 0, width = 0, height = 0, thickness = 0;
+    CornerRadii radii{};
+    Rgba8 color;
+    std::vector<RenderVertex> vertices;
+    std::vector<int> indices;  // relative to the first vertex
+  };
+  bool CacheMatches(const DrawContext& ctx, Rgba8 c) const;
+  void EmitFresh(DrawContext& ctx, Rgba8 c) const;
+  mutable MeshCache cache_;
 };
 
 }  // namespace qs
