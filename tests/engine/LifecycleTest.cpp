@@ -192,3 +192,27 @@ TEST_F(Lifecycle, CloneCopiesFieldsButStartsFreshLifecycle) {
 
 }  // namespace
 }  // namespace qs::test
+
+namespace qs::test {
+namespace {
+
+TEST_F(Lifecycle, TypeLookupsFollowComponentsThatComeAndGoAndStayPerWorld) {
+  Recorder* a = Make("a");
+  EXPECT_EQ(world.FindObjectsOfType<Recorder>().size(), 1u);
+  Recorder* b = Make("b");
+  EXPECT_EQ(world.FindObjectsOfType<Recorder>(), (std::vector<Recorder*>{a, b})) << "creation order";
+  b->SetEnabled(false);
+  EXPECT_EQ(world.FindObjectsOfType<Recorder>().size(), 1u);
+  EXPECT_EQ(world.FindObjectsOfType<Recorder>(true).size(), 2u);
+  world.Destroy(a);
+  Step();
+  EXPECT_EQ(world.FindObjectsOfType<Recorder>(true), (std::vector<Recorder*>{b}));
+  {
+    World other;
+    EXPECT_TRUE(other.FindObjectsOfType<Recorder>(true).empty()) << "another world has its own components";
+  }
+  EXPECT_EQ(world.FindObjectOfType<Recorder>(true), b);
+}
+
+}  // namespace
+}  // namespace qs::test

@@ -173,3 +173,50 @@ TEST_F(RenderTest, ListsCompareByContent) {
 
 }  // namespace
 }  // namespace qs::test
+
+namespace qs::test {
+namespace {
+
+TEST(RoundedRectMesh, AStillShapeDrawsTheSameAndAChangedOneAnew) {
+  RegisterEngineComponents();
+  World w;
+  w.SetScreenSize({200, 200});
+  GameObject* cam = w.CreateObject("cam");
+  cam->SetTag("MainCamera");
+  cam->SetLocalPosition({0, 0, -10});
+  cam->AddComponent<Camera>()->orthographicSize = 5;
+  auto* r = w.CreateObject("r")->AddComponent<RoundedRect>();
+  r->width = 3;
+  r->height = 2;
+  r->thickness = 0.3f;
+  r->SetAllRadii(0.5f);
+  RenderListBuilder builder;
+  RenderList first, second;
+  builder.Build(w, first);
+  builder.Build(w, second);
+  EXPECT_TRUE(first.SameAs(second)) << "reused mesh";
+  r->SetColor({1, 0, 0, 1});
+  r->cornerRadii[2] = 0;
+  RenderList changed;
+  builder.Build(w, changed);
+  EXPECT_FALSE(changed.SameAs(first));
+  // A fresh shape with the new settings draws exactly what the reused one did.
+  World w2;
+  w2.SetScreenSize({200, 200});
+  GameObject* cam2 = w2.CreateObject("cam");
+  cam2->SetTag("MainCamera");
+  cam2->SetLocalPosition({0, 0, -10});
+  cam2->AddComponent<Camera>()->orthographicSize = 5;
+  auto* r2 = w2.CreateObject("r")->AddComponent<RoundedRect>();
+  r2->width = 3;
+  r2->height = 2;
+  r2->thickness = 0.3f;
+  r2->cornerRadii = r->cornerRadii;
+  r2->SetColor({1, 0, 0, 1});
+  RenderList fresh;
+  builder.Build(w2, fresh);
+  EXPECT_TRUE(fresh.SameAs(changed));
+}
+
+}  // namespace
+}  // namespace qs::test
