@@ -3,6 +3,8 @@
 #include <cmath>
 #include <cstring>
 
+#include "engine/render/NameTable.h"
+
 namespace qs {
 
 Rgba8 Rgba8::From(Color c) {
@@ -55,6 +57,17 @@ void RenderList::AddTriangle(uint32_t base, int a, int b, int c) {
   indices.push_back(o + b);
   indices.push_back(o + c);
   commands.back().indexCount += 3;
+}
+
+TextRun TextRunFor(const TextStyle& style, Rgba8 color) {
+  TextRun run;
+  run.font = FontNames().Intern(style.font);
+  run.bold = style.bold;
+  run.hAlign = style.hAlign;
+  run.vAlign = style.vAlign;
+  run.lineSpacing = style.lineSpacing;
+  run.color = color;
+  return run;
 }
 
 void RenderList::AddTriangles(uint32_t base, std::span<const int> relative) {

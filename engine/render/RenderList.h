@@ -56,6 +56,9 @@ struct TextRun {
   bool operator==(const TextRun&) const = default;
 };
 
+// A run's font, style and colour from a text style; the caller places it.
+TextRun TextRunFor(const TextStyle& style, Rgba8 color);
+
 struct RenderCommand {
   enum class Kind : uint8_t { Clear, Triangles, Text };
   Kind kind = Kind::Triangles;

@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "engine/core/GameObject.h"
-#include "engine/render/NameTable.h"
 
 namespace qs {
 
@@ -41,13 +40,7 @@ Rect TextLabel::Bounds() const {
 
 void TextLabel::Emit(DrawContext& ctx) const {
   if (style.text.empty() || style.fontSize <= 0 || color.a <= 0) return;
-  TextRun run;
-  run.font = FontNames().Intern(style.font);
-  run.bold = style.bold;
-  run.hAlign = style.hAlign;
-  run.vAlign = style.vAlign;
-  run.lineSpacing = style.lineSpacing;
-  run.color = Rgba8::From(color);
+  TextRun run = TextRunFor(style, Rgba8::From(color));
   run.origin = ctx.Px({0, 0});
   run.axisX = ctx.PxVector({style.fontSize, 0});
   run.axisY = ctx.PxVector({0, style.fontSize});

@@ -1,6 +1,5 @@
 #include "engine/ui/UiText.h"
 
-#include "engine/render/NameTable.h"
 #include "engine/render/TextLabel.h"
 
 namespace qs {
@@ -14,13 +13,7 @@ void UiText::EmitUi(UiDrawContext& ctx) const {
   const Color col = DrawColor();
   if (style.text.empty() || style.fontSize <= 0 || col.a <= 0) return;
   const Rect r = ctx.pixelRect;
-  TextRun run;
-  run.font = FontNames().Intern(style.font);
-  run.bold = style.bold;
-  run.hAlign = style.hAlign;
-  run.vAlign = style.vAlign;
-  run.lineSpacing = style.lineSpacing;
-  run.color = Rgba8::From(col);
+  TextRun run = TextRunFor(style, Rgba8::From(col));
   const float x = style.hAlign == HAlign::Left     ? r.x
                   : style.hAlign == HAlign::Center ? r.x + r.w / 2
                                                    : r.x + r.w;
