@@ -11,5 +11,5 @@ if [ ! -f "$dir/CMakeCache.txt" ]; then
 else
   cmake "$dir" "$@" >/dev/null
 fi
-jobs="$(nproc 2>/dev/null || echo 2)"
+jobs="${QS_JOBS:-$(nproc 2>/dev/null || echo 2)}"
 cmake --build "$dir" -j "$jobs"

@@ -19,7 +19,7 @@ fi
 export SDL_AUDIODRIVER="${SDL_AUDIODRIVER:-dummy}"
 export SDL_VIDEODRIVER="${SDL_VIDEODRIVER:-offscreen}"
 cd "$dir"
-jobs="$(nproc 2>/dev/null || echo 2)"
+jobs="${QS_JOBS:-$(nproc 2>/dev/null || echo 2)}"
 if [ -n "${extra[*]}" ]; then
   # The software GL driver and SDL's device drivers keep allocations until the
   # process ends (in libraries they unload, so no suppression can name them):
