@@ -81,11 +81,13 @@ std::optional<std::string> Parse(const std::vector<std::string>& args, Options& 
       o.fixedDt = s;
     } else if (a == "--frames") {
       long n;
-      if (!value(v) || !ToNumber(v, n) || n < 0) return "--frames needs a count of frames";
+      if (!value(v) || !ToNumber(v, n) || n < 0 || n > kMaxRunFrames)
+        return "--frames needs a count of frames (0 to " + std::to_string(kMaxRunFrames) + ")";
       o.frames = n;
     } else if (a == "--seconds") {
       float s;
-      if (!value(v) || !ToNumber(v, s) || s < 0) return "--seconds needs a duration in seconds";
+      if (!value(v) || !ToNumber(v, s) || s < 0 || s > kMaxRunSeconds)
+        return "--seconds needs a duration in seconds (0 to " + std::to_string(int(kMaxRunSeconds)) + ")";
       o.seconds = s;
     } else if (a == "--window") {
       if (!value(v)) return "--window needs WIDTHxHEIGHT";

@@ -9,6 +9,11 @@
 
 namespace qs::app {
 
+// The longest run the command line accepts (docs/limits.md): a day of game
+// time, or ten million frames. Beyond that a run would never end in practice.
+inline constexpr float kMaxRunSeconds = 86400;
+inline constexpr long kMaxRunFrames = 10'000'000;
+
 struct Options {
   std::string scene;  // empty: the first scene of the build list
   std::string dataDir;

@@ -16,6 +16,7 @@
 #include "engine/core/Files.h"
 #include "engine/core/Log.h"
 #include "engine/core/Platform.h"
+#include "engine/core/QuitSignals.h"
 #include "engine/core/Random.h"
 #include "engine/core/SceneLoader.h"
 #include "engine/core/World.h"
@@ -88,6 +89,25 @@ bool ApplyOverrides(World& world, const std::vector<Options::FieldOverride>& set
   return true;
 }
 
+// Once the scene runs, every way out of Run (the end of the frames, a
+// script or --set error, a failed dump or screenshot, a quit signal) sends
+// the quit notification once, as closing the window does, so an undecided
+// run is written to the save file whatever the exit.
+class QuitOnExit {
+ public:
+  explicit QuitOnExit(World& world) : world_(world) {}
+  ~QuitOnExit() {
+    if (armed_ && !world_.QuitRequested()) world_.SendApplicationQuit();
+  }
+  QuitOnExit(const QuitOnExit&) = delete;
+  QuitOnExit& operator=(const QuitOnExit&) = delete;
+  void Arm() { armed_ = true; }
+
+ private:
+  World& world_;
+  bool armed_ = false;
+};
+
 }  // namespace
 
 int Run(const Options& o, const char* argv0) {
@@ -98,6 +118,7 @@ int Run(const Options& o, const char* argv0) {
                                      : std::filesystem::path(o.assetsDir);
   SetCurrentDataPaths(paths);
 
+  QuitSignals::Install();
   if (o.seed) SharedRandom().Seed(*o.seed);
   Log::Info("Seed " + std::to_string(SharedRandom().MasterSeed()));
 
@@ -129,8 +150,14 @@ int Run(const Options& o, const char* argv0) {
   }
 
   std::vector<Options::FieldOverride> sets = o.sets;
-  if (!o.words.empty())
-    sets.insert(sets.begin(), {"LetterPicker", "dictionaryFile", nlohmann::json(o.words).dump()});
+  if (!o.words.empty()) {
+    // A path on the command line means what it means in the shell: relative
+    // to the working folder, not to the assets.
+    std::error_code ec;
+    std::filesystem::path words = std::filesystem::absolute(o.words, ec);
+    if (ec) words = o.words;
+    sets.insert(sets.begin(), {"LetterPicker", "dictionaryFile", nlohmann::json(words.string()).dump()});
+  }
   std::string overrideError;
   if (!sets.empty()) {
     world.beforeSceneAwake = [&sets, &overrideError](World& w) {
@@ -167,12 +194,18 @@ int Run(const Options& o, const char* argv0) {
     scene = world.BuildList().front().name;
   }
   if (!world.LoadScene(scene)) return 2;
+  QuitOnExit quitOnExit(world);
 
   using Clock = std::chrono::steady_clock;
   auto last = Clock::now();
   long frame = 0;
   const bool realTime = fixedDt <= 0;
+  int quitSignal = 0;
   while (!world.QuitRequested()) {
+    if ((quitSignal = QuitSignals::Received()) != 0) {
+      Log::Info("Quitting on signal " + std::to_string(quitSignal));
+      break;
+    }
     if (o.frames && frame >= *o.frames) break;
     if (o.seconds && world.time().UnscaledTime() >= double(*o.seconds) - 1e-6) break;
     if (script && !script->BeforeFrame(world)) {
@@ -188,6 +221,12 @@ int Run(const Options& o, const char* argv0) {
     last = now;
     world.Step(dt);
     ++frame;
+    if (frame == 1) {
+      // The first scene could not be used at all: the game cannot start.
+      // World::CreateScene has logged the one line that says why.
+      if (!world.LastSceneProblem().empty()) return 1;
+      quitOnExit.Arm();
+    }
     if (!overrideError.empty()) {
       std::fprintf(stderr, "quillsong: %s\n", overrideError.c_str());
       return 2;
@@ -205,9 +244,10 @@ int Run(const Options& o, const char* argv0) {
     Log::Error("Could not write the screenshot " + o.screenshot);
     return 1;
   }
-  // A window closed by the player has already sent the quit notification.
-  if (!world.QuitRequested()) world.SendApplicationQuit();
-  return 0;
+  // A window closed by the player has already sent the quit notification;
+  // quitOnExit sends it otherwise. A signal still ends with the status a
+  // shell expects of it.
+  return quitSignal ? 128 + quitSignal : 0;
 }
 
 int Main(int argc, char** argv) {

@@ -42,6 +42,10 @@ std::optional<Script> ParseScript(const std::string& text, std::string& error) {
     error = "line " + std::to_string(lineNo) + ": " + why;
     return std::nullopt;
   };
+  if (text.size() > kMaxScriptBytes) {
+    error = "longer than " + std::to_string(kMaxScriptBytes) + " bytes";
+    return std::nullopt;
+  }
   while (std::getline(in, raw)) {
     ++lineNo;
     if (auto hash = raw.find('#'); hash != std::string::npos) raw.erase(hash);
@@ -56,10 +60,12 @@ std::optional<Script> ParseScript(const std::string& text, std::string& error) {
     auto need = [&](size_t n) { return args == n; };
     if (op == "wait") {
       c.kind = ScriptCommand::Kind::Wait;
-      if (!need(1) || !ParseFloat(w[1], c.seconds) || c.seconds < 0) return fail("wait needs SECONDS");
+      if (!need(1) || !ParseFloat(w[1], c.seconds) || c.seconds < 0 || c.seconds > kMaxScriptSeconds)
+        return fail("wait needs SECONDS (0 to " + std::to_string(int(kMaxScriptSeconds)) + ")");
     } else if (op == "frames") {
       c.kind = ScriptCommand::Kind::Frames;
-      if (!need(1) || !ParseInt(w[1], c.count) || c.count < 0) return fail("frames needs a count");
+      if (!need(1) || !ParseInt(w[1], c.count) || c.count < 0 || c.count > kMaxScriptFrames)
+        return fail("frames needs a count (0 to " + std::to_string(kMaxScriptFrames) + ")");
     } else if (op == "tap-card") {
       c.kind = ScriptCommand::Kind::TapCard;
       if (!need(1) || !ParseInt(w[1], c.count) || c.count < 0)
@@ -72,6 +78,7 @@ std::optional<Script> ParseScript(const std::string& text, std::string& error) {
         if (!ParseCell(w[i], cell)) return fail("drag: \"" + w[i] + "\" is not a cell X,Y");
         c.cells.push_back(cell);
       }
+      if (c.cells.size() > kMaxDragCells) return fail("drag: more than " + std::to_string(kMaxDragCells) + " cells");
     } else if (op == "press" || op == "move" || op == "tap") {
       c.kind = op == "press"  ? ScriptCommand::Kind::Press
                : op == "move" ? ScriptCommand::Kind::Move

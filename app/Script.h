@@ -44,6 +44,13 @@ struct ScriptCommand {
   std::string file;
 };
 
+// Limits of a script (docs/limits.md): a run that could never end, or a file
+// that is not a script, is refused when it is parsed.
+inline constexpr float kMaxScriptSeconds = 86400;     // one wait: a day of game time
+inline constexpr long kMaxScriptFrames = 10'000'000;  // one frames command
+inline constexpr std::size_t kMaxScriptBytes = std::size_t(4) << 20;
+inline constexpr std::size_t kMaxDragCells = 4096;
+
 struct Script {
   std::vector<ScriptCommand> commands;
 };

@@ -24,9 +24,18 @@ std::optional<float> NullAudioDevice::LoadData(const AudioClip&, const std::file
   return float(info->lengthSeconds);
 }
 
+void NullAudioDevice::Record(AudioEvent e) {
+  if (events_.size() >= kMaxEvents) {
+    const size_t drop = kMaxEvents / 2;
+    events_.erase(events_.begin(), events_.begin() + std::ptrdiff_t(drop));
+    dropped_ += drop;
+  }
+  events_.push_back(std::move(e));
+}
+
 void NullAudioDevice::PlayOneShot(const AudioClip& clip, float volume) {
   if (!clip.loaded()) return;
-  events_.push_back({AudioEvent::Kind::OneShot, clip.name(), -1, Clamp01(volume), Now(), muted_});
+  Record({AudioEvent::Kind::OneShot, clip.name(), -1, Clamp01(volume), Now(), muted_});
 }
 
 void NullAudioDevice::PlayMusic(int channel, const AudioClip& clip, float volume, bool loop) {
@@ -37,7 +46,7 @@ void NullAudioDevice::PlayMusic(int channel, const AudioClip& clip, float volume
     return;
   }
   c = {clip.name(), clip.length(), Clamp01(volume), Now(), loop, true};
-  events_.push_back({AudioEvent::Kind::MusicStart, clip.name(), channel, c.volume, c.start, muted_, loop});
+  Record({AudioEvent::Kind::MusicStart, clip.name(), channel, c.volume, c.start, muted_, loop});
 }
 
 void NullAudioDevice::SetMusicVolume(int channel, float volume) {
@@ -50,7 +59,7 @@ float NullAudioDevice::MusicVolume(int channel) const {
 
 void NullAudioDevice::StopMusic(int channel) {
   if (!ValidChannel(channel) || !music_[channel].playing) return;
-  events_.push_back(
+  Record(
       {AudioEvent::Kind::MusicStop, music_[channel].clip, channel, music_[channel].volume, Now(), muted_});
   music_[channel].playing = false;
 }

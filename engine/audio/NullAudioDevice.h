@@ -41,8 +41,13 @@ class NullAudioDevice : public AudioDevice {
   bool Muted() const override { return muted_; }
   bool IsNull() const override { return true; }
 
+  // The most recent events, oldest first: at most kMaxEvents are kept, so a
+  // long headless run does not grow without end (the oldest half goes when
+  // the log is full; DroppedEvents() counts what went).
+  static constexpr size_t kMaxEvents = 8192;
   const std::vector<AudioEvent>& Events() const { return events_; }
-  // Names of the one-shots played so far, in order.
+  size_t DroppedEvents() const { return dropped_; }
+  // Names of the one-shots kept in Events(), in order.
   std::vector<std::string> OneShotNames() const;
   void ClearEvents() { events_.clear(); }
 
@@ -52,6 +57,7 @@ class NullAudioDevice : public AudioDevice {
 
  private:
   double Now() const;
+  void Record(AudioEvent e);
   struct Channel {
     std::string clip;
     float length = 0;
@@ -63,6 +69,7 @@ class NullAudioDevice : public AudioDevice {
   Clock clock_;
   Channel music_[kMusicChannels];
   std::vector<AudioEvent> events_;
+  size_t dropped_ = 0;
   bool muted_ = false;
 };
 

@@ -162,10 +162,19 @@ std::string DescribeJsonType(const json& j) {
 
 void LoadContext::Error(const std::string& jsonPath, const std::string& message) {
   ++errors_;
-  Log::Error("Load error in " + file_ + " at " + (jsonPath.empty() ? "/" : jsonPath) + ": " + message);
+  const std::string line = "Load error in " + file_ + " at " + (jsonPath.empty() ? "/" : jsonPath) + ": " + message;
+  if (reportOnce)
+    Log::Once(LogLevel::Error, line, line);
+  else
+    Log::Error(line);
 }
 void LoadContext::Warning(const std::string& jsonPath, const std::string& message) {
-  Log::Warning("Load warning in " + file_ + " at " + (jsonPath.empty() ? "/" : jsonPath) + ": " + message);
+  const std::string line =
+      "Load warning in " + file_ + " at " + (jsonPath.empty() ? "/" : jsonPath) + ": " + message;
+  if (reportOnce)
+    Log::Once(LogLevel::Warning, line, line);
+  else
+    Log::Warning(line);
 }
 
 GameObject* LoadContext::ResolveObject(World& world, const std::string& ref, GameObject* origin) const {

@@ -62,6 +62,9 @@ class LoadContext {
   void Error(const std::string& jsonPath, const std::string& message);
   void Warning(const std::string& jsonPath, const std::string& message);
   int ErrorCount() const { return errors_; }
+  // Templates are built again on every use; their faults are the same each
+  // time, so each distinct line is logged once per process.
+  bool reportOnce = false;
 
   // Objects created by this load, in creation order (reference lookups use them first).
   std::vector<GameObject*> created;

@@ -88,8 +88,12 @@ FileStatus WriteAtomic(const std::filesystem::path& path, std::string_view text)
   if (FaultAt(ScopedWriteFault::At::Open)) {
     return FileStatus::Failure(FileErrorKind::Io, Describe("simulated failure creating", temp));
   }
-  // O_TRUNC reuses a temporary file that a crash left behind.
-  const int fd = OpenRetrying(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  // The temporary file is always a new one of our own: whatever is at its
+  // name (a leftover of a crash, or a symlink someone planted to make us
+  // write elsewhere) is unlinked, never followed, and O_EXCL | O_NOFOLLOW
+  // refuses anything that appears there again before the open.
+  (void)::unlink(temp.c_str());
+  const int fd = OpenRetrying(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
   if (fd < 0) return FileStatus::Failure(FileErrorKind::Io, Describe("cannot create", temp, errno));
   Descriptor file(fd);
 
@@ -138,7 +142,23 @@ bool Exists(const std::filesystem::path& path) {
 ReadResult ReadAllText(const std::filesystem::path& path, std::size_t maxBytes) {
   ReadResult result;
   try {
-    const int fd = OpenRetrying(path.c_str(), O_RDONLY | O_CLOEXEC);
+    // The type is checked before the open: opening a FIFO for reading waits
+    // for a writer that never comes, and a device may do anything at all.
+    struct stat before {};
+    if (::stat(path.c_str(), &before) != 0) {
+      const int err = errno;
+      const bool missing = err == ENOENT || err == ENOTDIR;
+      result.status = FileStatus::Failure(missing ? FileErrorKind::NotFound : FileErrorKind::Io,
+                                          Describe("cannot open", path, err));
+      return result;
+    }
+    if (!S_ISREG(before.st_mode)) {
+      result.status = FileStatus::Failure(FileErrorKind::Io, Describe("not a regular file:", path));
+      return result;
+    }
+    // O_NONBLOCK still, for a file swapped for a FIFO between the two calls;
+    // the fstat below then refuses it.
+    const int fd = OpenRetrying(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (fd < 0) {
       const int err = errno;
       const bool missing = err == ENOENT || err == ENOTDIR;
@@ -206,6 +226,18 @@ FileStatus Delete(const std::filesystem::path& path) {
   if (ec)
     return FileStatus::Failure(FileErrorKind::Io, "cannot delete " + path.string() + ": " + ec.message());
   return FileStatus::Success();
+}
+
+FileStatus MoveAside(const std::filesystem::path& path, const std::filesystem::path& aside) {
+  if (::rename(path.c_str(), aside.c_str()) != 0)
+    return FileStatus::Failure(FileErrorKind::Io, Describe("cannot move " + path.string() + " to", aside, errno));
+  SyncFolderOf(aside);
+  return FileStatus::Success();
+}
+
+bool IsRegularFile(const std::filesystem::path& path) {
+  struct stat info {};
+  return ::stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
 }
 
 FileStatus CreateFolders(const std::filesystem::path& folder) {

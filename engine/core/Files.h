@@ -4,8 +4,8 @@
 // the caller decides how loudly to report it.
 //
 // WriteAllTextAtomic is how the settings and the save file reach the disk: the
-// text goes to "<name>.tmp" beside the target, is flushed to the device, and
-// only then renamed over the target. A crash or a full disk at any point leaves
+// text goes to "<name>.tmp" beside the target (created new, never through a
+// symlink), is flushed to the device, and only then renamed over the target. A crash or a full disk at any point leaves
 // either the old file or the new one, never half of each.
 
 #include <cstddef>
@@ -45,8 +45,10 @@ inline constexpr std::size_t kDefaultMaxReadBytes = std::size_t(64) << 20;
 // True when anything (file, folder, ...) is at the path; false on any error.
 bool Exists(const std::filesystem::path& path);
 
-// Reads the file's bytes as they are (no newline translation). A file longer
-// than maxBytes is refused with TooLarge rather than read partially.
+// Reads the file's bytes as they are (no newline translation). Anything but a
+// regular file (a folder, a FIFO, a device) is refused before it is opened, so
+// a read never blocks. A file longer than maxBytes is refused with TooLarge
+// rather than read partially.
 ReadResult ReadAllText(const std::filesystem::path& path, std::size_t maxBytes = kDefaultMaxReadBytes);
 
 // Replaces the file with text, atomically (see the top of this header). The
@@ -57,6 +59,13 @@ FileStatus WriteAllTextAtomic(const std::filesystem::path& path, std::string_vie
 // Removes the file (or an empty folder). Succeeds when nothing is left at the
 // path afterwards, so deleting a file that was never written is not an error.
 FileStatus Delete(const std::filesystem::path& path);
+
+// Renames path to aside (replacing what was there), for a file we will not
+// use but must not destroy either.
+FileStatus MoveAside(const std::filesystem::path& path, const std::filesystem::path& aside);
+
+// True for a regular file (or a symlink to one); false for anything else or on error.
+bool IsRegularFile(const std::filesystem::path& path);
 
 // Creates the folder and any missing parents; succeeds when it already exists.
 FileStatus CreateFolders(const std::filesystem::path& folder);

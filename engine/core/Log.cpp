@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <set>
+#include <string>
 
 namespace qs {
 namespace {
@@ -9,6 +11,7 @@ struct LogState {
   LogLevel consoleLevel = LogLevel::Info;
   bool consoleEnabled = true;
   std::vector<LogCapture*> captures;
+  std::set<std::string, std::less<>> causesSeen;
 };
 LogState& State() {
   static LogState s;
@@ -40,6 +43,19 @@ void Write(LogLevel level, std::string_view text) {
     std::fprintf(stderr, "%s: %.*s\n", LevelName(level), int(text.size()), text.data());
   }
 }
+
+bool Once(LogLevel level, std::string_view cause, std::string_view text) {
+  LogState& s = State();
+  // Bounded like everything else: past this many distinct causes something is
+  // generating them, and the later ones are dropped rather than kept forever.
+  constexpr size_t kMaxCauses = 4096;
+  if (s.causesSeen.find(cause) != s.causesSeen.end() || s.causesSeen.size() >= kMaxCauses) return false;
+  s.causesSeen.emplace(cause);
+  Write(level, text);
+  return true;
+}
+
+void ResetOnce() { State().causesSeen.clear(); }
 
 void SetConsoleLevel(LogLevel level) { State().consoleLevel = level; }
 void SetConsoleEnabled(bool enabled) { State().consoleEnabled = enabled; }

@@ -25,6 +25,14 @@ void Error(std::string_view text);
 void Write(LogLevel level, std::string_view text);
 
 // Lines at or above this level go to stderr (default Info). Capture sinks see every line.
+// Writes the line only the first time this cause is seen in the process, so
+// a fault met on every frame, restart or pause is reported once, not
+// thousands of times. The cause is a short key ("template:Tile"); the text
+// is what is logged. Returns whether the line was written.
+bool Once(LogLevel level, std::string_view cause, std::string_view text);
+// Forgets every cause seen so far (tests that check a first report).
+void ResetOnce();
+
 void SetConsoleLevel(LogLevel level);
 void SetConsoleEnabled(bool enabled);
 const char* LevelName(LogLevel level);

@@ -1,10 +1,10 @@
 #include "engine/core/SceneLoader.h"
 
-#include <fstream>
+#include <algorithm>
 #include <map>
-#include <sstream>
 
 #include "engine/core/ComponentRegistry.h"
+#include "engine/core/Files.h"
 #include "engine/core/Grid.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
@@ -15,35 +15,67 @@ using nlohmann::json;
 
 namespace {
 
-// Guards against templates that contain themselves.
-constexpr int kMaxTemplateDepth = 16;
+// Limits of what one scene or template may ask for (docs/scene-format.md).
+// Real scenes are a few kilobytes, a few hundred objects and a handful of
+// levels deep; past these a file is broken or hostile, and building it would
+// exhaust the stack or the memory.
+constexpr std::size_t kMaxFileBytes = std::size_t(8) << 20;
+constexpr int kMaxObjectDepth = 64;      // children within children, templates counted
+constexpr int kMaxTemplateDepth = 16;    // templates within templates
+constexpr int kMaxObjectsPerLoad = 100000;
 
-bool ReadFile(const std::string& path, std::string& out) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return false;
-  std::ostringstream ss;
-  ss << in.rdbuf();
-  out = ss.str();
+// Reads a scene or template file: a regular file within the size limit. The
+// reason for a failure goes to why.
+bool ReadFile(const std::string& path, std::string& out, std::string& why) {
+  ReadResult r = Files::ReadAllText(path, kMaxFileBytes);
+  if (!r.Ok()) {
+    why = r.status.message;
+    return false;
+  }
+  out = std::move(r.text);
   return true;
 }
 
-bool ParseText(const std::string& text, const std::string& label, json& out) {
+bool ParseText(const std::string& text, const std::string& label, json& out, std::string* problem = nullptr) {
   try {
     out = json::parse(text);
     return true;
   } catch (const json::exception& e) {
-    Log::Error("Load error in " + label + ": not valid JSON (" + e.what() + ")");
+    const std::string why = "Load error in " + label + ": not valid JSON (" + e.what() + ")";
+    if (problem)
+      *problem = why;
+    else
+      Log::Error(why);
     return false;
   }
 }
 
+// What one load has used so far, shared by the builders of its templates.
+struct LoadBudget {
+  int objects = 0;
+  std::vector<std::string> templates;  // the templates being built, outermost first
+  bool reportedTooMany = false;
+};
+
 class Builder {
  public:
-  Builder(World& w, LoadContext& ctx) : world_(w), ctx_(ctx) {}
+  Builder(World& w, LoadContext& ctx, LoadBudget& budget) : world_(w), ctx_(ctx), budget_(budget) {}
 
+  // depth counts objects within objects; templates within templates are
+  // counted by the budget's template stack.
   GameObject* Build(const json& e, const std::string& path, GameObject* parent, int depth) {
     if (!e.is_object()) {
       ctx_.Error(path, "an object entry must be a JSON object, found " + DescribeJsonType(e));
+      return nullptr;
+    }
+    if (depth >= kMaxObjectDepth) {
+      ctx_.Error(path, "objects nest more than " + std::to_string(kMaxObjectDepth) + " levels deep");
+      return nullptr;
+    }
+    if (budget_.objects >= kMaxObjectsPerLoad) {
+      if (!budget_.reportedTooMany)
+        ctx_.Error(path, "more than " + std::to_string(kMaxObjectsPerLoad) + " objects; the rest are left out");
+      budget_.reportedTooMany = true;
       return nullptr;
     }
     GameObject* o = nullptr;
@@ -52,23 +84,33 @@ class Builder {
         ctx_.Error(path + "/template", "expected a template name");
         return nullptr;
       }
-      if (depth >= kMaxTemplateDepth) {
-        ctx_.Error(path + "/template", "templates nest too deeply (a template that contains itself?)");
+      const std::string name = t->get<std::string>();
+      auto& stack = budget_.templates;
+      if (std::find(stack.begin(), stack.end(), name) != stack.end()) {
+        ctx_.Error(path + "/template", "template \"" + name + "\" contains itself");
         return nullptr;
       }
-      TemplateRef tpl = SceneLoader::LoadTemplate(world_.assetsDir, t->get<std::string>());
+      if (int(stack.size()) >= kMaxTemplateDepth) {
+        ctx_.Error(path + "/template", "templates nest more than " + std::to_string(kMaxTemplateDepth) + " deep");
+        return nullptr;
+      }
+      TemplateRef tpl = SceneLoader::LoadTemplate(world_.assetsDir, name);
       if (!tpl) {
-        ctx_.Error(path + "/template", "template \"" + t->get<std::string>() + "\" could not be loaded");
+        ctx_.Error(path + "/template", "template \"" + name + "\" could not be loaded");
         return nullptr;
       }
       LoadContext inner(tpl->file());
-      Builder b(world_, inner);
-      o = b.Build(tpl->data(), "", parent, depth + 1);
+      inner.reportOnce = true;
+      Builder b(world_, inner, budget_);
+      stack.push_back(name);
+      o = b.Build(tpl->data(), "", parent, depth);
+      stack.pop_back();
       inner.RunResolvers();
       ctx_.created.insert(ctx_.created.end(), inner.created.begin(), inner.created.end());
       if (!o) return nullptr;
     } else {
       o = world_.CreateObject("GameObject", parent);
+      ++budget_.objects;
       ctx_.created.push_back(o);
     }
     ApplyObjectFields(*o, e, path);
@@ -85,7 +127,7 @@ class Builder {
         ctx_.Error(path + "/children", "expected an array of objects");
       } else {
         for (size_t i = 0; i < ch->size(); ++i)
-          Build((*ch)[i], path + "/children/" + std::to_string(i), o, depth);
+          Build((*ch)[i], path + "/children/" + std::to_string(i), o, depth + 1);
       }
     }
     if (auto b = e.find("board"); b != e.end()) ExpandBoard(*o, *b, path + "/board", depth);
@@ -215,7 +257,7 @@ class Builder {
         json entry = {{"template", it->second},
                       {"name", it->second + "_" + std::to_string(cell.x) + "_" + std::to_string(cell.y)}};
         GameObject* tile =
-            Build(entry, path + "/rows/" + std::to_string(r) + "/" + std::to_string(col), &o, depth);
+            Build(entry, path + "/rows/" + std::to_string(r) + "/" + std::to_string(col), &o, depth + 1);
         if (!tile) continue;
         const float z = tile->LocalPosition().z;
         Vec3 world = grid ? grid->GetCellCenterWorld(cell)
@@ -228,6 +270,7 @@ class Builder {
 
   World& world_;
   LoadContext& ctx_;
+  LoadBudget& budget_;
 };
 
 std::map<std::string, TemplateRef>& Cache() {
@@ -235,14 +278,19 @@ std::map<std::string, TemplateRef>& Cache() {
   return c;
 }
 
-bool LoadJsonInto(World& world, const json& j, const std::string& label) {
+bool LoadJsonInto(World& world, const json& j, const std::string& label, std::string* problem = nullptr) {
   LoadContext ctx(label);
   if (!j.is_object() || !j.contains("objects") || !j["objects"].is_array()) {
-    ctx.Error("/objects", "a scene file is an object with an \"objects\" array");
+    const std::string why = "a scene file is an object with an \"objects\" array";
+    if (problem)
+      *problem = "Load error in " + label + " at /objects: " + why;
+    else
+      ctx.Error("/objects", why);
     return false;
   }
   world.BeginCreationBatch();
-  Builder b(world, ctx);
+  LoadBudget budget;
+  Builder b(world, ctx, budget);
   const json& objs = j["objects"];
   for (size_t i = 0; i < objs.size(); ++i) b.Build(objs[i], "/objects/" + std::to_string(i), nullptr, 0);
   ctx.RunResolvers();
@@ -259,12 +307,21 @@ bool SceneLoader::LoadSceneText(World& world, const std::string& text, const std
 }
 
 bool SceneLoader::LoadSceneFile(World& world, const std::string& path) {
-  std::string text;
-  if (!ReadFile(path, text)) {
-    Log::Error("Scene file not found: " + path);
+  std::string problem;
+  const bool ok = LoadSceneFile(world, path, problem);
+  if (!problem.empty()) Log::Error(problem);
+  return ok;
+}
+
+bool SceneLoader::LoadSceneFile(World& world, const std::string& path, std::string& problem) {
+  std::string text, why;
+  if (!ReadFile(path, text, why)) {
+    problem = "Scene file could not be read: " + why;
     return false;
   }
-  return LoadSceneText(world, text, path);
+  json j;
+  if (!ParseText(text, path, j, &problem)) return false;
+  return LoadJsonInto(world, j, path, &problem);
 }
 
 TemplateRef SceneLoader::TemplateFromText(const std::string& name, const std::string& text) {
@@ -287,18 +344,19 @@ TemplateRef SceneLoader::LoadTemplate(const std::string& assetsDir, const std::s
   const std::string path = assetsDir + "/templates/" + name + ".json";
   auto& cache = Cache();
   if (auto it = cache.find(path); it != cache.end()) return it->second;
-  std::string text;
-  if (!ReadFile(path, text)) {
-    Log::Error("Template file not found: " + path);
-    return nullptr;
-  }
+  // A template that fails is remembered as failed: it is asked for on every
+  // use (each popup, each tile), and its fault is reported once.
+  std::string text, why;
+  TemplateRef t;
   json j;
-  if (!ParseText(text, path, j)) return nullptr;
-  if (!j.is_object()) {
+  if (!ReadFile(path, text, why)) {
+    Log::Error("Template file could not be read: " + why);
+  } else if (!ParseText(text, path, j)) {
+  } else if (!j.is_object()) {
     Log::Error("Load error in " + path + " at /: a template is one object entry");
-    return nullptr;
+  } else {
+    t = std::make_shared<Template>(name, path, std::move(j));
   }
-  auto t = std::make_shared<Template>(name, path, std::move(j));
   cache[path] = t;
   return t;
 }
@@ -308,8 +366,11 @@ void SceneLoader::ClearTemplateCache() { Cache().clear(); }
 GameObject* SceneLoader::Instantiate(World& world, const TemplateRef& t, GameObject* parent) {
   if (!t) return nullptr;
   LoadContext ctx(t->file());
+  ctx.reportOnce = true;
   world.BeginCreationBatch();
-  Builder b(world, ctx);
+  LoadBudget budget;
+  budget.templates.push_back(t->name());
+  Builder b(world, ctx, budget);
   GameObject* o = b.Build(t->data(), "", parent, 0);
   ctx.RunResolvers();
   world.EndCreationBatch();

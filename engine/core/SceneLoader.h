@@ -33,6 +33,9 @@ class Template {
 namespace SceneLoader {
 // Creates the scene's objects in the world (within the world's creation batch).
 bool LoadSceneFile(World& world, const std::string& path);
+// The same, but a file that cannot be used at all (unreadable, not JSON, not
+// a scene) is not logged: its one-line reason goes to problem instead.
+bool LoadSceneFile(World& world, const std::string& path, std::string& problem);
 bool LoadSceneText(World& world, const std::string& text, const std::string& fileLabel);
 // assets/templates/<name>.json, parsed once and cached. nullptr (and an error line) on failure.
 TemplateRef LoadTemplate(const std::string& assetsDir, const std::string& name);

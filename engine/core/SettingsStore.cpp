@@ -107,7 +107,10 @@ std::optional<SettingsStore::Value> FromJson(const Json& entry, std::string* why
   return std::nullopt;
 }
 
-std::optional<SettingsStore::Values> ParseJson(const Json& root, std::string* why) {
+// Bad entries are dropped one by one (each reason goes to dropped); only a
+// file whose shape is not ours at all is refused whole.
+std::optional<SettingsStore::Values> ParseJson(const Json& root, std::string* why,
+                                               std::vector<std::string>* dropped) {
   // The shape is exact: anything else was not written by us, or by a newer
   // build whose format we cannot vouch for.
   if (!root.is_object() || root.size() != 2 || !root.contains(kVersion) || !root.contains(kValues)) {
@@ -116,7 +119,7 @@ std::optional<SettingsStore::Values> ParseJson(const Json& root, std::string* wh
   }
   const Json& version = root[kVersion];
   if (!version.is_number_integer() || version.get<std::int64_t>() != SettingsStore::kFormatVersion) {
-    *why = "unsupported version " + version.dump();
+    *why = "unsupported version " + version.dump(-1, ' ', false, Json::error_handler_t::replace).substr(0, 40);
     return std::nullopt;
   }
   const Json& values = root[kValues];
@@ -124,13 +127,17 @@ std::optional<SettingsStore::Values> ParseJson(const Json& root, std::string* wh
     *why = "\"values\" must be an object";
     return std::nullopt;
   }
+  if (values.size() > SettingsStore::kMaxEntries) {
+    *why = "more than " + std::to_string(SettingsStore::kMaxEntries) + " values";
+    return std::nullopt;
+  }
   SettingsStore::Values out;
   for (const auto& [key, entry] : values.items()) {
     std::string entryWhy;
     std::optional<SettingsStore::Value> value = FromJson(entry, &entryWhy);
     if (!value) {
-      *why = "value " + Quoted(key) + ": " + entryWhy;
-      return std::nullopt;
+      if (dropped) dropped->push_back("value " + Quoted(key) + ": " + entryWhy);
+      continue;
     }
     out.emplace(key, std::move(*value));
   }
@@ -144,31 +151,54 @@ SettingsStore::SettingsStore(std::filesystem::path dataFolder) : file_(std::move
 }
 
 void SettingsStore::Load() {
+  values_.clear();
   const ReadResult read = Files::ReadAllText(file_, kMaxFileBytes);
   if (read.Ok()) {
     LoadFromText(read.text, file_.string());
     return;
   }
-  values_.clear();
   if (read.status.kind == FileErrorKind::NotFound) return;  // a first run, not a problem
+  if (read.status.kind == FileErrorKind::TooLarge) {
+    fileState_ = FileState::Rejected;
+    Log::Warning("[Settings] Could not load " + file_.string() + ": " + read.status.message +
+                 "; starting from defaults, and the file is moved to " + AsidePath().filename().string() +
+                 " at the next save");
+    return;
+  }
+  // Unreadable (permissions, a folder or a FIFO in its place): it may hold the
+  // player's records and become readable again, so it is never written over.
+  fileState_ = FileState::Unreadable;
   Log::Warning("[Settings] Could not load " + file_.string() + ": " + read.status.message +
-               "; starting from defaults");
+               "; starting from defaults, and the file is kept as it is");
 }
 
 bool SettingsStore::LoadFromText(std::string_view text, std::string_view sourceName) {
   std::string why;
-  std::optional<Values> parsed = Parse(text, &why);
+  std::vector<std::string> dropped;
+  std::optional<Values> parsed = Parse(text, &why, &dropped);
   if (!parsed) {
     values_.clear();
+    if (!file_.empty()) fileState_ = FileState::Rejected;
     Log::Warning("[Settings] Could not load " + std::string(sourceName) + ": " + why +
-                 "; starting from defaults");
+                 "; starting from defaults" +
+                 (file_.empty() ? std::string()
+                                : ", and the file is moved to " + AsidePath().filename().string() +
+                                      " at the next save"));
     return false;
   }
+  // One line per bad entry, up to a few: a file full of them says so once.
+  constexpr size_t kMaxDropLines = 8;
+  for (size_t i = 0; i < dropped.size() && i < kMaxDropLines; ++i)
+    Log::Warning("[Settings] Dropped from " + std::string(sourceName) + ": " + dropped[i]);
+  if (dropped.size() > kMaxDropLines)
+    Log::Warning("[Settings] Dropped " + std::to_string(dropped.size() - kMaxDropLines) + " more values from " +
+                 std::string(sourceName));
   values_ = std::move(*parsed);
   return true;
 }
 
-std::optional<SettingsStore::Values> SettingsStore::Parse(std::string_view text, std::string* why) {
+std::optional<SettingsStore::Values> SettingsStore::Parse(std::string_view text, std::string* why,
+                                                          std::vector<std::string>* dropped) {
   std::string ignored;
   if (why == nullptr) why = &ignored;
   try {
@@ -184,11 +214,17 @@ std::optional<SettingsStore::Values> SettingsStore::Parse(std::string_view text,
       *why = "not usable JSON (a number beyond any range)";
       return std::nullopt;
     }
-    return ParseJson(root, why);
+    return ParseJson(root, why, dropped);
   } catch (const std::exception& e) {
     *why = std::string("cannot read: ") + e.what();
     return std::nullopt;
   }
+}
+
+std::filesystem::path SettingsStore::AsidePath() const {
+  std::filesystem::path p = file_;
+  p += ".bad";
+  return p;
 }
 
 std::string SettingsStore::ToText() const {
@@ -213,10 +249,27 @@ bool SettingsStore::Save() {
     Log::Warning("[Settings] Could not save " + file_.string() + ": out of memory");
     return false;
   }
+  if (fileState_ == FileState::Unreadable) {
+    Log::Once(LogLevel::Warning, "settings-kept:" + file_.string(),
+              "[Settings] Not saved: " + file_.string() + " could not be read and is kept as it is");
+    return false;
+  }
+  if (fileState_ == FileState::Rejected) {
+    // Set aside, not overwritten: the player (or a newer build) may still want it.
+    const FileStatus moved = Files::MoveAside(file_, AsidePath());
+    if (!moved.Ok() && Files::Exists(file_)) {
+      Log::Once(LogLevel::Warning, "settings-aside:" + moved.message,
+                "[Settings] Not saved: the unusable " + file_.string() + " could not be moved aside (" +
+                    moved.message + ")");
+      return false;
+    }
+    fileState_ = FileState::Ours;
+  }
   FileStatus status = Files::CreateFolders(file_.parent_path());
   if (status.Ok()) status = Files::WriteAllTextAtomic(file_, text);
   if (!status.Ok()) {
-    Log::Warning("[Settings] Could not save " + file_.string() + ": " + status.message);
+    Log::Once(LogLevel::Warning, "settings-write:" + status.message,
+              "[Settings] Could not save " + file_.string() + ": " + status.message);
     return false;
   }
   return true;

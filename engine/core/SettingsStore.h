@@ -4,9 +4,13 @@
 // data folder. The format is in docs/settings.md.
 //
 // The file is read once, at construction. A missing file is a first run and
-// gives an empty store quietly; a file we cannot use (unreadable, not JSON,
-// wrong shape or types, too large) gives an empty store and one warning, and
-// is replaced by the next Save(). Nothing is written until Save() is called.
+// gives an empty store quietly. An entry with a wrong or unknown type is
+// dropped with one warning and every other entry is kept. A file whose shape
+// is not ours (not JSON, another version, too large) gives an empty store and
+// one warning, and is moved to "settings.json.bad" by the next Save() rather
+// than written over. A file that cannot be read at all (permissions, not a
+// regular file) is never written over: Save() refuses while this store lives.
+// Nothing is written until Save() is called.
 
 #include <cstdint>
 #include <filesystem>
@@ -15,6 +19,7 @@
 #include <string>
 #include <string_view>
 #include <variant>
+#include <vector>
 
 namespace qs {
 
@@ -27,6 +32,7 @@ class SettingsStore {
   static constexpr int kFormatVersion = 1;
   // Real settings are a few hundred bytes; anything near this is not ours.
   static constexpr std::size_t kMaxFileBytes = std::size_t(1) << 20;
+  static constexpr std::size_t kMaxEntries = 10000;
 
   // Kept in memory only; Save() has nowhere to write and reports that.
   SettingsStore() = default;
@@ -55,22 +61,32 @@ class SettingsStore {
   bool Save();
 
   // The file's text for the current values, and the reverse. Parse returns
-  // nothing (and says why) for text that is not a valid settings file.
+  // nothing (and says why) for text that is not a settings file at all; bad
+  // entries are left out of its values, each reason added to dropped.
   std::string ToText() const;
-  static std::optional<Values> Parse(std::string_view text, std::string* why = nullptr);
+  static std::optional<Values> Parse(std::string_view text, std::string* why = nullptr,
+                                     std::vector<std::string>* dropped = nullptr);
 
-  // Replaces every value with those in text, as loading a file does: on bad
-  // text the store is emptied and one warning naming sourceName is logged.
+  // Replaces every value with those in text, as loading a file does: a bad
+  // entry is dropped with a warning naming sourceName; text that is not a
+  // settings file empties the store with one warning and returns false.
   bool LoadFromText(std::string_view text, std::string_view sourceName);
 
   const Values& AllValues() const { return values_; }
   const std::filesystem::path& FilePath() const { return file_; }
 
  private:
+  enum class FileState {
+    Ours,        // missing, or read and understood: Save() replaces it
+    Rejected,    // read but not a settings file: moved aside before the next write
+    Unreadable,  // could not be read: never written over
+  };
   void Load();
+  std::filesystem::path AsidePath() const;
 
   std::filesystem::path file_;  // empty for an in-memory store
   Values values_;
+  FileState fileState_ = FileState::Ours;
 };
 
 }  // namespace qs

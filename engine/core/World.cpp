@@ -7,6 +7,7 @@
 
 #include "engine/core/Camera.h"
 #include "engine/core/ComponentRegistry.h"
+#include "engine/core/Files.h"
 #include "engine/core/Log.h"
 #include "engine/core/Platform.h"
 #include "engine/core/PointerDispatcher.h"
@@ -314,23 +315,43 @@ std::vector<Camera*> World::AllCameras() const {
 
 // --- scenes ---
 
+namespace {
+// A build-list entry is a plain scene name: letters, digits, '_' and '-'. It
+// becomes "scenes/<name>.json", so anything else could name a file outside
+// the scenes folder.
+bool IsPlainSceneName(const std::string& name) {
+  if (name.empty() || name.size() > 128) return false;
+  return std::all_of(name.begin(), name.end(), [](char c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' || c == '-';
+  });
+}
+constexpr std::size_t kMaxBuildListBytes = std::size_t(1) << 20;
+constexpr std::size_t kMaxBuildListScenes = 1000;
+}  // namespace
+
 bool World::LoadBuildList(const std::string& assetsDirectory) {
   const std::string path = assetsDirectory + "/scenes/build.json";
-  std::ifstream in(path);
-  if (!in) {
-    Log::Error("Scene build list not found: " + path);
+  const ReadResult read = Files::ReadAllText(path, kMaxBuildListBytes);
+  if (!read.Ok()) {
+    Log::Error("Scene build list could not be read: " + read.status.message);
     return false;
   }
-  nlohmann::json j = nlohmann::json::parse(in, nullptr, false);
+  nlohmann::json j = nlohmann::json::parse(read.text, nullptr, false);
   if (j.is_discarded() || !j.is_object() || !j.contains("scenes") || !j["scenes"].is_array()) {
     Log::Error("Scene build list is malformed: " + path + " (expected {\"scenes\": [names]})");
     return false;
   }
   std::vector<SceneInfo> list;
   for (auto& s : j["scenes"]) {
-    if (!s.is_string()) {
-      Log::Error("Scene build list entry is not a name: " + path);
+    if (!s.is_string() || !IsPlainSceneName(s.get<std::string>())) {
+      Log::Error("Scene build list entry is not a plain scene name (letters, digits, _ and -): " + path + ": " +
+                 s.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace).substr(0, 80));
       continue;
+    }
+    if (list.size() >= kMaxBuildListScenes) {
+      Log::Error("Scene build list has more than " + std::to_string(kMaxBuildListScenes) +
+                 " scenes; the rest are left out: " + path);
+      break;
     }
     list.push_back({s.get<std::string>(), "scenes/" + s.get<std::string>() + ".json"});
   }
@@ -412,11 +433,13 @@ bool World::CreateScene(const std::string& name) {
       break;
     }
   bool ok = true;
+  lastSceneProblem_.clear();
   BeginCreationBatch();
   if (auto it = sceneBuilders_.find(name); it != sceneBuilders_.end()) {
     it->second(*this);
   } else {
-    ok = SceneLoader::LoadSceneFile(*this, assetsDir + "/" + path);
+    ok = SceneLoader::LoadSceneFile(*this, assetsDir + "/" + path, lastSceneProblem_);
+    if (!lastSceneProblem_.empty()) Log::Error("Cannot load scene '" + name + "': " + lastSceneProblem_);
   }
   if (beforeSceneAwake) beforeSceneAwake(*this);
   EndCreationBatch();

@@ -128,6 +128,9 @@ class World {
   int ActiveSceneBuildIndex() const { return activeSceneIndex_; }
   int ActiveSceneHandle() const { return activeSceneHandle_; }
   bool SceneLoadPending() const { return pendingScene_.has_value(); }
+  // Why the last scene created could not be used at all (its file missing,
+  // unreadable, not JSON, not a scene); empty when it loaded, if only in part.
+  const std::string& LastSceneProblem() const { return lastSceneProblem_; }
   using SceneCallback = std::function<void(const std::string& sceneName)>;
   int OnSceneLoaded(SceneCallback cb);
   int OnSceneUnloaded(SceneCallback cb);
@@ -194,6 +197,7 @@ class World {
   std::vector<SceneInfo> buildList_;
   std::map<std::string, std::function<void(World&)>> sceneBuilders_;
   std::optional<std::string> pendingScene_;
+  std::string lastSceneProblem_;
   std::string activeSceneName_;
   int activeSceneIndex_ = -1;
   int activeSceneHandle_ = 1;

@@ -190,6 +190,8 @@ class TweenManager {
   // Top-level tweens and sequences that have not ended: running, paused,
   // delayed or looping forever. A sequence counts once, its children not.
   int ActiveCount() const { return activeCount_; }
+  // Distinct ids carried by live tweens (ids are forgotten with their last tween).
+  size_t IdCount() const;
 
   // ---- Creation -----------------------------------------------------------
   // Tweens the property behind getter/setter to `end`. The start value is read
@@ -322,7 +324,9 @@ class TweenManager {
   void MarkDeadTree(uint32_t index, bool fireKill, bool silent);
   bool Fire(uint32_t index, uint32_t gen, uint16_t epoch, int which);
   double TotalLength(const Slot& s) const;
-  uint32_t InternId(std::string_view id);
+  uint32_t InternId(std::string_view id);  // counts one more tween using the id
+  void ReleaseId(uint32_t key);             // one fewer; the id goes with its last tween
+  void SetIdAt(uint32_t index, std::string_view id);
   uint32_t FindId(std::string_view id) const;
   uint32_t NextRandom();
 

@@ -175,7 +175,15 @@ struct TweenManager::Impl {
   StablePool<PathData> paths;
   std::vector<uint32_t> freeSlots, freeSeqs, freePaths, pendingFree;
   std::vector<Entry> active;  // top-level update order; may hold stale entries until compacted
-  std::unordered_map<std::string, uint32_t, StringHash, std::equal_to<>> ids;
+  // Ids in use: each text id maps to a key and the number of live tweens
+  // carrying it. An id goes when its last tween is recycled, so ids built
+  // from instance numbers ("corner_anim_<id>_<k>") do not pile up forever.
+  struct IdEntry {
+    uint32_t key, refs;
+  };
+  std::unordered_map<std::string, IdEntry, StringHash, std::equal_to<>> ids;
+  std::unordered_map<uint32_t, const std::string*> idNames;  // key -> its text in ids
+  uint32_t nextIdKey = 1;
   bool flushing = false;
 };
 
@@ -295,6 +303,8 @@ void TweenManager::Recycle(uint32_t i) {
   s.setter.Reset();
   s.life.reset();
   Cold& c = m.cold[i];
+  ReleaseId(c.idKey);
+  c.idKey = 0;
   c.getter.Reset();
   for (auto& cb : c.cb) cb.Reset();
   if (++s.gen == 0) s.gen = 1;
@@ -1100,17 +1110,43 @@ int TweenManager::ForEachTop(Op&& op) {
 
 uint32_t TweenManager::InternId(std::string_view id) {
   if (id.empty() || destroying_) return 0;
-  auto& ids = impl_->ids;
-  if (auto it = ids.find(id); it != ids.end()) return it->second;
-  const uint32_t key = static_cast<uint32_t>(ids.size()) + 1;
-  ids.emplace(std::string(id), key);
+  Impl& m = *impl_;
+  if (auto it = m.ids.find(id); it != m.ids.end()) {
+    ++it->second.refs;
+    return it->second.key;
+  }
+  uint32_t key = m.nextIdKey++;
+  while (key == 0 || m.idNames.count(key)) key = m.nextIdKey++;  // after 4 billion ids, skip those in use
+  auto [it, inserted] = m.ids.emplace(std::string(id), Impl::IdEntry{key, 1});
+  (void)inserted;
+  m.idNames.emplace(key, &it->first);
   return key;
 }
+
+void TweenManager::ReleaseId(uint32_t key) {
+  if (key == 0 || destroying_) return;
+  Impl& m = *impl_;
+  const auto name = m.idNames.find(key);
+  if (name == m.idNames.end()) return;
+  const auto it = m.ids.find(*name->second);
+  if (it != m.ids.end() && --it->second.refs > 0) return;
+  if (it != m.ids.end()) m.ids.erase(it);
+  m.idNames.erase(name);
+}
+
+void TweenManager::SetIdAt(uint32_t index, std::string_view id) {
+  Cold& c = impl_->cold[index];
+  const uint32_t key = InternId(id);  // before the release, so re-setting the same id keeps it
+  ReleaseId(c.idKey);
+  c.idKey = key;
+}
+
+size_t TweenManager::IdCount() const { return impl_->ids.size(); }
 
 uint32_t TweenManager::FindId(std::string_view id) const {
   if (id.empty() || destroying_) return 0;
   auto it = impl_->ids.find(id);
-  return it == impl_->ids.end() ? 0 : it->second;
+  return it == impl_->ids.end() ? 0 : it->second.key;
 }
 
 // ---- Control by id and target --------------------------------------------------------
@@ -1487,7 +1523,7 @@ Self TweenHandleBase<Self>::SetLoops(int count, LoopType type) {
 }
 template <class Self>
 Self TweenHandleBase<Self>::SetId(std::string_view id) {
-  if (mgr_ && mgr_->Live(index_, gen_)) mgr_->ColdAt(index_).idKey = mgr_->InternId(id);
+  if (mgr_ && mgr_->Live(index_, gen_)) mgr_->SetIdAt(index_, id);
   return Me();
 }
 template <class Self>

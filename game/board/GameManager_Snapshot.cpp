@@ -98,9 +98,10 @@ bool GameManager::TryRestoreFromSave() {
     ws->PrepareRestore(d.activeCardWords.value_or(std::vector<std::u16string>{}), d.alternateRotation);
   _hasShownEndlessWinMessage = d.hasShownEndlessWinMessage;
   if (d.barClearPending && !_isSelectingExpansion) StartRoutine(DeferredEnterActivationMode());
-  SaveManager::Delete();
-  // The restored run stays safe until its board has settled again: closing the
-  // app before the first new snapshot writes this one back.
+  // The file stays on disk until a newer snapshot replaces it, so an exit of
+  // any kind (even a kill) before the next pause still finds this run; and
+  // the restored run is pending, so a pause before the board settles again
+  // writes it back.
   SaveManager::CaptureSnapshot(d);
   return true;
 }

@@ -78,7 +78,9 @@ void EndlessScoreManager::ReadFields(FieldReader& f) {
 
 void EndlessScoreManager::Awake() {
   if (!SingleInstance<EndlessScoreManager>::ClaimOrDestroyObject(*this)) return;
-  highScore = Settings().GetInt(highScorePrefsKey, 0);
+  // A negative stored best is not a best score (no run can end below zero):
+  // it counts as none, so it is neither shown nor "beaten" by an empty run.
+  highScore = std::max(Settings().GetInt(highScorePrefsKey, 0), 0);
   // Only a run that has a stored best to beat gets the celebration; a first
   // run would otherwise "break the record" with its very first point.
   canCelebrateRecordThisRun = highScore > 0;

@@ -2,8 +2,27 @@
 
 #include "engine/core/DataPaths.h"
 #include "engine/core/Files.h"
+#include "engine/core/Log.h"
 
 namespace qs::game {
+
+namespace {
+
+// The file at the save path could not be read (permissions, a folder or a
+// FIFO in its place). It may be a good run that becomes readable again, so
+// this process neither deletes it nor writes over it.
+// Keyed by the path, so pointing the data folder elsewhere (tests do) starts clean.
+std::filesystem::path& KeptUnreadPath() {
+  static std::filesystem::path kept;
+  return kept;
+}
+bool KeptUnread() { return !KeptUnreadPath().empty() && KeptUnreadPath() == SaveManager::FilePath(); }
+void KeepUnread() { KeptUnreadPath() = SaveManager::FilePath(); }
+
+// Save files are a few kilobytes; anything this large is not ours.
+constexpr std::size_t kMaxSaveBytes = std::size_t(4) << 20;
+
+}  // namespace
 
 std::optional<SaveData>& SaveManager::LastSnapshot() {
   static std::optional<SaveData> s;
@@ -12,31 +31,86 @@ std::optional<SaveData>& SaveManager::LastSnapshot() {
 
 std::filesystem::path SaveManager::FilePath() { return CurrentDataPaths().DataFile(FILE_NAME); }
 
+std::filesystem::path SaveManager::SetAsidePath() {
+  std::filesystem::path p = FilePath();
+  p += ".bad";
+  return p;
+}
+
 void SaveManager::CaptureSnapshot(SaveData data) { LastSnapshot() = std::move(data); }
 
 void SaveManager::FlushToDisk() {
   const auto& s = LastSnapshot();
   if (!s) return;
+  const std::filesystem::path path = FilePath();
+  if (KeptUnread()) {
+    Log::Once(LogLevel::Warning, "save-kept:" + path.string(),
+              "[Save] Not saved: " + path.string() + " could not be read and is kept as it is");
+    return;
+  }
   // Atomic: a crash or a full disk mid-write leaves the previous file whole,
   // never a truncated one that the next start would have to throw away.
-  if (!CurrentDataPaths().EnsureDataFolder().Ok()) return;
-  (void)Files::WriteAllTextAtomic(FilePath(), s->ToJsonText());
+  FileStatus status = CurrentDataPaths().EnsureDataFolder();
+  if (status.Ok()) status = Files::WriteAllTextAtomic(path, s->ToJsonText());
+  if (!status.Ok())
+    Log::Once(LogLevel::Warning, "save-write:" + status.message,
+              "[Save] Could not write the run: " + status.message + "; the previous file is kept");
 }
 
 std::optional<SaveData> SaveManager::Load() {
   const auto path = FilePath();
-  if (!Files::Exists(path)) return std::nullopt;
-  ReadResult r = Files::ReadAllText(path, std::size_t(32) << 20);
-  std::optional<SaveData> d = r.Ok() ? SaveData::FromJsonText(r.text) : std::nullopt;
-  if (d && d->appVersion == std::string(APP_VERSION) && d->hadGridCells && d->bank && d->availableWords)
-    return d;
-  Delete();
+  KeptUnreadPath().clear();  // judged afresh on every read
+  ReadResult r = Files::ReadAllText(path, kMaxSaveBytes);
+  if (r.status.kind == FileErrorKind::NotFound) return std::nullopt;
+  if (r.status.kind == FileErrorKind::Io) {
+    KeepUnread();
+    Log::Warning("[Save] Could not read " + path.string() + ": " + r.status.message +
+                 "; the file is kept and a new run starts");
+    return std::nullopt;
+  }
+  std::string why;
+  std::optional<SaveData> d;
+  if (!r.Ok()) {
+    why = r.status.message;
+  } else if (!(d = SaveData::FromJsonText(r.text))) {
+    why = "not a save file (bad JSON, a wrong type or an absurd size)";
+  } else if (d->appVersion != std::string(APP_VERSION)) {
+    why = "written by version " + (d->appVersion ? "\"" + *d->appVersion + "\"" : std::string("(none)"));
+  } else if (!d->hadGridCells || !d->bank || !d->availableWords) {
+    why = "gridCells, bank or availableWords is missing";
+  } else {
+    return d;  // the file stays until a newer snapshot replaces it or the run is lost
+  }
+  SetAside(why);
   return std::nullopt;
+}
+
+void SaveManager::SetAside(const std::string& why) {
+  const auto path = FilePath();
+  const auto aside = SetAsidePath();
+  const FileStatus moved = Files::MoveAside(path, aside);
+  if (moved.Ok()) {
+    Log::Warning("[Save] Rejected " + path.string() + " (" + why + "); moved to " + aside.filename().string() +
+                 " and a new run starts");
+    return;
+  }
+  // Not deleted either: a file we could not move may still be worth having.
+  KeepUnread();
+  Log::Warning("[Save] Rejected " + path.string() + " (" + why + ") and could not move it aside (" +
+               moved.message + "); it is kept and a new run starts");
 }
 
 void SaveManager::Delete() {
   LastSnapshot().reset();
-  (void)Files::Delete(FilePath());
+  if (KeptUnread()) return;
+  const FileStatus status = Files::Delete(FilePath());
+  if (!status.Ok())
+    Log::Once(LogLevel::Warning, "save-delete:" + status.message, "[Save] Could not delete: " + status.message);
+}
+
+void SaveManager::ResetForTests() {
+  LastSnapshot().reset();
+  KeptUnreadPath().clear();
 }
 
 }  // namespace qs::game

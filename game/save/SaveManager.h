@@ -1,10 +1,13 @@
 #pragma once
 // Holds the pending run snapshot and is the only reader and writer of the
 // save file. The snapshot lives across scene loads; the file is written only
-// when the app goes to the background or quits mid-run.
+// when the app goes to the background or quits mid-run (a signal that ends
+// the process counts as a quit), and deleted only when the run is lost or
+// restarted, so no exit, clean or not, leaves the player without a run.
 
 #include <filesystem>
 #include <optional>
+#include <string>
 
 #include "game/save/SaveData.h"
 
@@ -17,18 +20,28 @@ class SaveManager {
   static constexpr const char* APP_VERSION = "0.1.0";
 
   static std::filesystem::path FilePath();
+  // Where a rejected file goes ("save.json.bad"; the last one is kept).
+  static std::filesystem::path SetAsidePath();
   static bool HasPendingSnapshot() { return LastSnapshot().has_value(); }
   static const std::optional<SaveData>& PendingSnapshot() { return LastSnapshot(); }
 
   static void CaptureSnapshot(SaveData data);
   // Writes the pending snapshot; a failure leaves the older file in place.
   static void FlushToDisk();
-  // The file's snapshot, or nullopt; a bad or foreign file is deleted.
+  // The file's snapshot, or nullopt. The file itself stays where it is: it
+  // is the run's only copy until a newer snapshot replaces it. A bad or
+  // foreign file is moved to SetAsidePath(); one that cannot be read at all
+  // is left alone and never written over or deleted by this process. Each
+  // case logs one line.
   static std::optional<SaveData> Load();
+  // Drops the pending snapshot and deletes the file (a lost or restarted run).
   static void Delete();
   static void ClearSnapshot() { LastSnapshot().reset(); }
+  // Forgets the pending snapshot and any file kept unread (tests only).
+  static void ResetForTests();
 
  private:
+  static void SetAside(const std::string& why);
   static std::optional<SaveData>& LastSnapshot();
 };
 

@@ -73,6 +73,9 @@ class LetterPicker : public Component {
   // The word list, relative to the assets folder (an absolute path is taken as
   // it is); empty means none.
   std::string dictionaryFile;
+  // The list that ships with the game (assets-relative): what an unusable
+  // dictionaryFile falls back to.
+  static constexpr const char* SHIPPED_WORD_LIST = "words/words_en.txt";
   std::string letterBankString = DEFAULT_LETTERS;
   int startLettersCount = 5;  // also the size of the opening pool
   std::vector<StartBankPreset> randomizedStartBanks;
@@ -136,6 +139,9 @@ class LetterPicker : public Component {
   static std::u16string NormalizeLetterSequence(std::string_view rawUtf8);
   // Reads dictionaryFile and applies FilterWordList; an unreadable file reads as empty.
   std::vector<std::u16string> LoadDictionaryFilteredToAlphabet(std::u16string_view alphabet);
+  // Loads dictionaryFile into allWordsForBank and builds the letter index and
+  // the start bank; returns why the list cannot be played ("" when it can).
+  std::string LoadPlayableWordList();
   // The word-list format: entries split at CR and LF in any mix, white space
   // trimmed, upper-cased; kept when 3..maxLen long and spelled only with the
   // alphabet's characters; first occurrence wins; file order. A leading

@@ -130,6 +130,22 @@ std::vector<std::u16string> LetterPicker::LoadDictionaryFilteredToAlphabet(std::
   return FilterWordList(read.text, alphabet, MaxLen());
 }
 
+std::string LetterPicker::LoadPlayableWordList() {
+  allWordsForBank = LoadDictionaryFilteredToAlphabet(activeLetterBankString);
+  if (allWordsForBank.empty()) {
+    if (!dictionaryReadProblem.empty()) return dictionaryReadProblem;
+    return "no word of " + std::to_string(ABS_MIN_LEN) + " to " + std::to_string(MaxLen()) +
+           " letters spelled from \"" + ToUtf8(activeLetterBankString) + "\"";
+  }
+  BuildWordsByLetterIndex();
+  BuildPresetBank();
+  const std::vector<uint8_t> mask = BankMask();
+  const bool anyPlayable = std::any_of(allWordsForBank.begin(), allWordsForBank.end(),
+                                       [&](const std::u16string& w) { return IsSpelledWith(mask, w); });
+  if (!anyPlayable) return "no word can be built from the start letters";
+  return {};
+}
+
 void LetterPicker::ClampWordLengthConfiguration() {
   const int maxLen = MaxLen();
   startMinWordLength = std::clamp(startMinWordLength, ABS_MIN_LEN, maxLen);
@@ -165,22 +181,39 @@ void LetterPicker::InitializeRandomizedBankMode() {
   activeLetterBankString = NormalizeLetterSequence(sequence);
   if (activeLetterBankString.empty()) activeLetterBankString = FromUtf8(DEFAULT_LETTERS);
 
-  allWordsForBank = LoadDictionaryFilteredToAlphabet(activeLetterBankString);
+  std::string problem = LoadPlayableWordList();
+  if (!problem.empty() && dictionaryFile != SHIPPED_WORD_LIST) {
+    // A list that cannot be played would lose every run at once: play the
+    // shipped list instead, and say so once (not again on every restart).
+    const std::string configured = dictionaryFile;
+    dictionaryFile = SHIPPED_WORD_LIST;
+    if (LoadPlayableWordList().empty()) {
+      Log::Once(LogLevel::Warning, "words-fallback:" + configured,
+                "[LetterPicker] Word list \"" + configured + "\" cannot be used (" + problem +
+                    "); using the shipped list \"" + SHIPPED_WORD_LIST + "\".");
+      problem.clear();
+    } else {
+      dictionaryFile = configured;  // no better list to offer: go on with this one
+      problem = LoadPlayableWordList();
+    }
+  }
   if (allWordsForBank.empty()) {
     // Without words there are no cards; say why once, since nothing else will.
     if (!dictionaryReadProblem.empty())
-      Log::Warning("[LetterPicker] Word list unavailable (" + dictionaryReadProblem +
-                   "); the letter supply is disabled.");
+      Log::Once(LogLevel::Warning, "words-disabled:" + dictionaryFile + ":" + dictionaryReadProblem,
+                "[LetterPicker] Word list unavailable (" + dictionaryReadProblem +
+                    "); the letter supply is disabled.");
     else
-      Log::Warning("[LetterPicker] Word list \"" + dictionaryFile + "\" has no word of " +
-                   std::to_string(ABS_MIN_LEN) + " to " + std::to_string(MaxLen()) +
-                   " letters spelled from \"" + ToUtf8(activeLetterBankString) +
-                   "\"; the letter supply is disabled.");
+      Log::Once(LogLevel::Warning, "words-disabled:" + dictionaryFile,
+                "[LetterPicker] Word list \"" + dictionaryFile + "\" has no word of " +
+                    std::to_string(ABS_MIN_LEN) + " to " + std::to_string(MaxLen()) + " letters spelled from \"" +
+                    ToUtf8(activeLetterBankString) + "\"; the letter supply is disabled.");
     SetEnabled(false);
     return;
   }
-  BuildWordsByLetterIndex();
-  BuildPresetBank();
+  if (!problem.empty())
+    Log::Once(LogLevel::Warning, "words-unplayable:" + dictionaryFile,
+              "[LetterPicker] Word list \"" + dictionaryFile + "\": " + problem + ".");
   ResetAvailableWords();
   LogCurrentState("Setup");
 }

@@ -37,9 +37,14 @@ TEST(ScriptParse, ErrorsNameTheLine) {
     const char* error;
   };
   for (const Case& c :
-       {Case{"wait\n", "line 1: wait needs SECONDS"}, Case{"\n\nfly 3\n", "line 3: unknown command \"fly\""},
+       {Case{"wait\n", "line 1: wait needs SECONDS (0 to 86400)"},
+        Case{"\n\nfly 3\n", "line 3: unknown command \"fly\""},
         Case{"drag 1,1 x\n", "line 1: drag: \"x\" is not a cell X,Y"},
-        Case{"wait -1\n", "line 1: wait needs SECONDS"},
+        Case{"wait -1\n", "line 1: wait needs SECONDS (0 to 86400)"},
+        // A wait that would never end: beyond float range, or beyond a day.
+        Case{"wait 1e39\n", "line 1: wait needs SECONDS (0 to 86400)"},
+        Case{"wait 86401\n", "line 1: wait needs SECONDS (0 to 86400)"},
+        Case{"frames 99999999999\n", "line 1: frames needs a count (0 to 10000000)"},
         Case{"tap-card -1\n", "line 1: tap-card needs a card index (0 = bottom)"},
         Case{"release now\n", "line 1: release takes no arguments"},
         Case{"press 1,\n", "line 1: press needs a cell X,Y"},
@@ -70,6 +75,10 @@ TEST(CommandLine, FlagsAndErrors) {
                                                         {"--window", "10x10"},
                                                         {"--set", "nodot=1"},
                                                         {"--frames", "1", "--seconds", "1"},
+                                                        // runs that would never end
+                                                        {"--seconds", "1e39"},
+                                                        {"--seconds", "86401"},
+                                                        {"--frames", "10000001"},
                                                         {"--what"}}) {
     Options b;
     EXPECT_TRUE(Parse(bad, b)) << bad[0];

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <bit>
 #include <cmath>
@@ -180,73 +182,93 @@ TEST_F(SettingsStoreTest, MissingFileIsAQuietFirstRun) {
   EXPECT_EQ(SettingsStore(folder).GetInt("A"), 1);
 }
 
-// A file we cannot use costs the player their settings, but nothing more:
-// one warning naming the file, an empty store, and the next save replaces it.
-TEST_F(SettingsStoreTest, BadFileGivesEmptyStoreOneWarningAndIsReplacedOnSave) {
+// A file whose shape is not ours gives an empty store and one warning; the
+// next save moves it to settings.json.bad (its bytes intact) instead of
+// writing over it. A bad entry costs only that entry: the others are kept,
+// and the next save drops it.
+TEST_F(SettingsStoreTest, BadFilesAreSetAsideAndBadEntriesAreDroppedAlone) {
   const std::string valid = R"({"version": 1, "values": {"SoundOn": {"int": 1}, "Volume": {"float": 0.5}}})";
   std::string garbage;
   for (int i = 0; i < 512; ++i) garbage.push_back(char((i * 37) & 0xFF));
   const std::string deep = std::string(100000, '[') + std::string(100000, ']');
+  // Entry cases put the bad entry "A" beside a good "Best", which must survive.
+  auto entry = [](const std::string& bad) {
+    return R"({"version": 1, "values": {"Best": {"int": 42}, "A": )" + bad + "}}";
+  };
   struct Case {
     const char* name;
     std::string text;
+    bool wholeFile;
   } cases[] = {
-      {"not JSON", "SoundOn=1"},
-      {"empty file", ""},
-      {"only whitespace", " \n\t"},
-      {"truncated", valid.substr(0, valid.size() / 2)},
-      {"binary garbage", garbage},
-      {"NUL bytes", std::string(64, '\0')},
-      {"invalid UTF-8 in text", "{\"version\":1,\"values\":{\"Name\":{\"string\":\"\xff\xfe\"}}}"},
-      {"array at the top", "[1, 2]"},
-      {"number at the top", "42"},
-      {"no values", R"({"version": 1})"},
-      {"no version", R"({"values": {}})"},
-      {"an extra member", R"({"version": 1, "values": {}, "more": 0})"},
-      {"newer version", R"({"version": 2, "values": {}})"},
-      {"version as text", R"({"version": "1", "values": {}})"},
-      {"version not whole", R"({"version": 1.0, "values": {}})"},
-      {"values is a list", R"({"version": 1, "values": [1]})"},
-      {"bare value", R"({"version": 1, "values": {"A": 1}})"},
-      {"untyped entry", R"({"version": 1, "values": {"A": {}}})"},
-      {"two types", R"({"version": 1, "values": {"A": {"int": 1, "float": 1.0}}})"},
-      {"unknown type", R"({"version": 1, "values": {"A": {"bool": true}}})"},
-      {"int as text", R"({"version": 1, "values": {"A": {"int": "1"}}})"},
-      {"int with a fraction", R"({"version": 1, "values": {"A": {"int": 1.5}}})"},
-      {"int above 32 bits", R"({"version": 1, "values": {"A": {"int": 2147483648}}})"},
-      {"int below 32 bits", R"({"version": 1, "values": {"A": {"int": -2147483649}}})"},
-      {"int at 64-bit max", R"({"version": 1, "values": {"A": {"int": 18446744073709551615}}})"},
-      {"float as text", R"({"version": 1, "values": {"A": {"float": "0.5"}}})"},
-      {"float null (a NaN)", R"({"version": 1, "values": {"A": {"float": null}}})"},
-      {"float beyond float range", R"({"version": 1, "values": {"A": {"float": 3.5e38}}})"},
-      {"float rounding to infinity", R"({"version": 1, "values": {"A": {"float": 3.4028236e38}}})"},
-      {"float beyond double range", R"({"version": 1, "values": {"A": {"float": 1e999}}})"},
-      {"text as number", R"({"version": 1, "values": {"A": {"string": 5}}})"},
-      {"one bad among good", R"({"version": 1, "values": {"A": {"int": 1}, "B": {"int": true}}})"},
-      {"deeply nested", deep},
-      {"deep inside a value", R"({"version": 1, "values": {"A": {"int": )" + deep + "}}}"},
+      {"not JSON", "SoundOn=1", true},
+      {"empty file", "", true},
+      {"only whitespace", " \n\t", true},
+      {"truncated", valid.substr(0, valid.size() / 2), true},
+      {"binary garbage", garbage, true},
+      {"NUL bytes", std::string(64, '\0'), true},
+      {"invalid UTF-8 in text", "{\"version\":1,\"values\":{\"Name\":{\"string\":\"\xff\xfe\"}}}", true},
+      {"array at the top", "[1, 2]", true},
+      {"number at the top", "42", true},
+      {"no values", R"({"version": 1})", true},
+      {"no version", R"({"values": {}})", true},
+      {"an extra member", R"({"version": 1, "values": {}, "more": 0})", true},
+      {"newer version", R"({"version": 2, "values": {}})", true},
+      {"version as text", R"({"version": "1", "values": {}})", true},
+      {"version not whole", R"({"version": 1.0, "values": {}})", true},
+      {"values is a list", R"({"version": 1, "values": [1]})", true},
+      {"deeply nested", deep, true},
       {"over the size limit", R"({"version": 1, "values": {"A": {"string": ")" +
-                                  std::string(SettingsStore::kMaxFileBytes, 'x') + "\"}}}"},
+                                  std::string(SettingsStore::kMaxFileBytes, 'x') + "\"}}}",
+       true},
+      {"bare value", entry("1"), false},
+      {"untyped entry", entry("{}"), false},
+      {"two types", entry(R"({"int": 1, "float": 1.0})"), false},
+      {"unknown type", entry(R"({"bool": true})"), false},
+      {"int as text", entry(R"({"int": "1"})"), false},
+      {"int with a fraction", entry(R"({"int": 1.5})"), false},
+      {"int above 32 bits", entry(R"({"int": 2147483648})"), false},
+      {"int below 32 bits", entry(R"({"int": -2147483649})"), false},
+      {"int at 64-bit max", entry(R"({"int": 18446744073709551615})"), false},
+      {"float as text", entry(R"({"float": "0.5"})"), false},
+      {"float null (a NaN)", entry(R"({"float": null})"), false},
+      {"float beyond float range", entry(R"({"float": 3.5e38})"), false},
+      {"float rounding to infinity", entry(R"({"float": 3.4028236e38})"), false},
+      {"float beyond double range", entry(R"({"float": 1e999})"), true},  // the parser refuses it
+      {"text as number", entry(R"({"string": 5})"), false},
+      {"deep inside a value", entry(R"({"int": )" + deep + "}"), false},
   };
+  const fs::path aside = dir_ / "settings.json.bad";
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
+    fs::remove(aside);
     WriteFile(c.text);
     {
       LogCapture log;
       SettingsStore store(dir_);
-      EXPECT_TRUE(store.AllValues().empty());
       ASSERT_EQ(log.Lines().size(), 1u);
       EXPECT_EQ(log.Lines()[0].level, LogLevel::Warning);
       EXPECT_NE(log.Lines()[0].text.find(File().string()), std::string::npos) << log.Lines()[0].text;
-
+      if (c.wholeFile) {
+        EXPECT_TRUE(store.AllValues().empty());
+      } else {
+        EXPECT_EQ(store.AllValues(), (SettingsStore::Values{{"Best", 42}}));
+        EXPECT_NE(log.Lines()[0].text.find("\"A\""), std::string::npos) << "names the dropped entry";
+      }
       store.SetInt("Fixed", 1);
       ASSERT_TRUE(store.Save());
+    }
+    if (c.wholeFile) {
+      std::ifstream in(aside, std::ios::binary);
+      const std::string kept((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+      EXPECT_TRUE(kept == c.text) << "the unusable file is set aside whole";
+    } else {
+      EXPECT_FALSE(Files::Exists(aside)) << "a file we understood is simply rewritten";
     }
     LogCapture log;
     const SettingsStore reloaded(dir_);
     EXPECT_TRUE(log.Lines().empty());
     EXPECT_EQ(reloaded.GetInt("Fixed"), 1);
-    EXPECT_EQ(reloaded.AllValues().size(), 1u);
+    EXPECT_EQ(reloaded.AllValues().size(), c.wholeFile ? 1u : 2u);
   }
 }
 
@@ -281,7 +303,9 @@ TEST_F(SettingsStoreTest, HandWrittenFilesAtTheLimitsStillLoad) {
   }
 }
 
-TEST_F(SettingsStoreTest, UnreadableFileIsReportedOnce) {
+// A file we cannot read at all may be the player's good settings behind a
+// permission or a stray folder: it is reported and never written over.
+TEST_F(SettingsStoreTest, UnreadableFileIsReportedOnceAndNeverWrittenOver) {
   fs::create_directories(File() / "in-the-way");  // a folder where the file should be
   LogCapture log;
   SettingsStore store(dir_);
@@ -289,6 +313,31 @@ TEST_F(SettingsStoreTest, UnreadableFileIsReportedOnce) {
   ASSERT_EQ(log.Lines().size(), 1u);
   EXPECT_EQ(log.Lines()[0].level, LogLevel::Warning);
   EXPECT_NE(log.Lines()[0].text.find(File().string()), std::string::npos);
+  store.SetInt("A", 1);
+  EXPECT_FALSE(store.Save());
+  EXPECT_FALSE(store.Save());
+  EXPECT_TRUE(fs::is_directory(File() / "in-the-way"));
+  EXPECT_EQ(log.Lines().size(), 2u) << "the refusal is said once, not on every save";
+
+  if (::geteuid() != 0) {  // root reads anything: the permission case needs a normal user
+    fs::remove_all(File());
+    WriteFile(R"({"version": 1, "values": {"Endless_HighScore": {"int": 900}}})");
+    fs::permissions(File(), fs::perms::none);
+    SettingsStore locked(dir_);
+    locked.SetInt("Endless_HighScore", 0);
+    EXPECT_FALSE(locked.Save());
+    fs::permissions(File(), fs::perms::owner_read | fs::perms::owner_write);
+    EXPECT_EQ(SettingsStore(dir_).GetInt("Endless_HighScore"), 900);
+  }
+}
+
+// A FIFO in place of the file would block a plain open for ever.
+TEST_F(SettingsStoreTest, AFifoInPlaceOfTheFileDoesNotHang) {
+  ASSERT_EQ(::mkfifo(File().c_str(), 0600), 0);
+  LogCapture log;
+  SettingsStore store(dir_);
+  EXPECT_TRUE(store.AllValues().empty());
+  EXPECT_TRUE(log.AnyContaining("not a regular file"));
 }
 
 TEST_F(SettingsStoreTest, InterruptedSaveKeepsTheLastSavedSettings) {

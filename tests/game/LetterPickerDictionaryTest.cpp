@@ -88,6 +88,7 @@ TEST_F(LetterPickerSetup, WithoutUsableWordsTheSupplyIsDisabledWithOneLine) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     if (c.file && std::string(c.file) == "words.txt") WriteList(c.bytes);
+    Log::ResetOnce();  // each case is a fresh start of the game
     LogCapture log;
     LetterPicker* p = Make([&](LetterPicker& lp) {
       lp.dictionaryFile = c.file ? c.file : "";

@@ -55,6 +55,7 @@ class LetterPickerTest : public ::testing::Test {
     RegisterLetterPicker();
     SharedRandom().Seed(20240611);
     Log::SetConsoleEnabled(false);
+    Log::ResetOnce();
     const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
     std::string name = std::string(info->test_suite_name()) + "_" + info->name();
     for (char& c : name)
