@@ -13,10 +13,25 @@ if [ ! -f "$dir/CMakeCache.txt" ]; then
     -DQS_BUILD_BENCH=OFF -DQS_WITH_SDL=OFF -DCMAKE_BUILD_TYPE=RelWithDebInfo
 fi
 targets=$(cd "$root/fuzz" && ls *.cpp | sed 's/\.cpp$//')
-for t in $targets; do cmake --build "$dir" --target "fuzz_$t" -j "$(nproc 2>/dev/null || echo 2)"; done
+jobs="${QS_JOBS:-$(nproc 2>/dev/null || echo 2)}"
+for t in $targets; do cmake --build "$dir" --target "fuzz_$t" -j "$jobs"; done
+status=0
 for t in $targets; do
+  # New inputs go to the build folder's corpus; the committed seeds in
+  # fuzz/corpus/<target>/ are read, never written.
   corpus="$dir/corpus/$t"
+  seeds="$root/fuzz/corpus/$t"
   mkdir -p "$corpus"
+  [ -d "$seeds" ] || seeds=""
   echo "fuzzing $t for ${seconds}s"
-  "$dir/fuzz/fuzz_$t" -max_total_time="$seconds" -print_final_stats=1 "$corpus" 2>&1 | tail -n 3
+  log="$dir/fuzz-$t.log"
+  if ! "$dir/fuzz/fuzz_$t" -max_total_time="$seconds" -print_final_stats=1 -artifact_prefix="$dir/crash-$t-" \
+      "$corpus" $seeds >"$log" 2>&1; then
+    echo "fuzz_$t failed: see $log"
+    tail -n 40 "$log"
+    status=1
+  fi
+  grep -E '^stat::(number_of_executed_units|new_units_added|peak_rss_mb)' "$log" || true
+  grep -E '^#[0-9]+ *DONE' "$log" | tail -n 1 || true
 done
+exit $status
