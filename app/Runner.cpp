@@ -19,6 +19,7 @@
 #include "engine/core/QuitSignals.h"
 #include "engine/core/Random.h"
 #include "engine/core/SceneLoader.h"
+#include "engine/core/Settings.h"
 #include "engine/core/World.h"
 #if defined(QS_HAVE_SDL) && __has_include("engine/backend/sdl/SdlPlatform.h")
 #include "engine/backend/sdl/SdlPlatform.h"
@@ -117,6 +118,7 @@ int Run(const Options& o, const char* argv0) {
                                                                       QS_DEFAULT_ASSETS_DIR)
                                      : std::filesystem::path(o.assetsDir);
   SetCurrentDataPaths(paths);
+  ReloadSettings();  // the settings of this data folder, read now as at any start
 
   QuitSignals::Install();
   if (o.seed) SharedRandom().Seed(*o.seed);
@@ -174,8 +176,9 @@ int Run(const Options& o, const char* argv0) {
   // running unseen forever.
   if (!o.headless && platform->Kind() == PlatformKind::Headless && !o.frames && !o.seconds && !parsedScript &&
       !o.autoplay) {
-    Log::Error("No window could be opened (is there a display?). For a run without one, add --headless "
-               "and --frames, --seconds or --script.");
+    Log::Error(
+        "No window could be opened (is there a display?). For a run without one, add --headless "
+        "and --frames, --seconds or --script.");
     return 1;
   }
   std::optional<ScriptRunner> script;

@@ -78,7 +78,8 @@ std::optional<Script> ParseScript(const std::string& text, std::string& error) {
         if (!ParseCell(w[i], cell)) return fail("drag: \"" + w[i] + "\" is not a cell X,Y");
         c.cells.push_back(cell);
       }
-      if (c.cells.size() > kMaxDragCells) return fail("drag: more than " + std::to_string(kMaxDragCells) + " cells");
+      if (c.cells.size() > kMaxDragCells)
+        return fail("drag: more than " + std::to_string(kMaxDragCells) + " cells");
     } else if (op == "press" || op == "move" || op == "tap") {
       c.kind = op == "press"  ? ScriptCommand::Kind::Press
                : op == "move" ? ScriptCommand::Kind::Move

@@ -59,8 +59,7 @@ float NullAudioDevice::MusicVolume(int channel) const {
 
 void NullAudioDevice::StopMusic(int channel) {
   if (!ValidChannel(channel) || !music_[channel].playing) return;
-  Record(
-      {AudioEvent::Kind::MusicStop, music_[channel].clip, channel, music_[channel].volume, Now(), muted_});
+  Record({AudioEvent::Kind::MusicStop, music_[channel].clip, channel, music_[channel].volume, Now(), muted_});
   music_[channel].playing = false;
 }
 

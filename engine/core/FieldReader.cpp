@@ -162,7 +162,8 @@ std::string DescribeJsonType(const json& j) {
 
 void LoadContext::Error(const std::string& jsonPath, const std::string& message) {
   ++errors_;
-  const std::string line = "Load error in " + file_ + " at " + (jsonPath.empty() ? "/" : jsonPath) + ": " + message;
+  const std::string line =
+      "Load error in " + file_ + " at " + (jsonPath.empty() ? "/" : jsonPath) + ": " + message;
   if (reportOnce)
     Log::Once(LogLevel::Error, line, line);
   else

@@ -230,7 +230,8 @@ FileStatus Delete(const std::filesystem::path& path) {
 
 FileStatus MoveAside(const std::filesystem::path& path, const std::filesystem::path& aside) {
   if (::rename(path.c_str(), aside.c_str()) != 0)
-    return FileStatus::Failure(FileErrorKind::Io, Describe("cannot move " + path.string() + " to", aside, errno));
+    return FileStatus::Failure(FileErrorKind::Io,
+                               Describe("cannot move " + path.string() + " to", aside, errno));
   SyncFolderOf(aside);
   return FileStatus::Success();
 }

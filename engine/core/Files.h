@@ -5,8 +5,8 @@
 //
 // WriteAllTextAtomic is how the settings and the save file reach the disk: the
 // text goes to "<name>.tmp" beside the target (created new, never through a
-// symlink), is flushed to the device, and only then renamed over the target. A crash or a full disk at any point leaves
-// either the old file or the new one, never half of each.
+// symlink), is flushed to the device, and only then renamed over the target. A crash or a full disk at any
+// point leaves either the old file or the new one, never half of each.
 
 #include <cstddef>
 #include <filesystem>

@@ -14,7 +14,7 @@ extern "C" void OnQuitSignal(int signo) {
 // Every signal whose default action ends the process and that is sent from
 // outside rather than raised by a fault in our own code (SIGSEGV, SIGABRT and
 // the like keep their default: no game code may run after those).
-constexpr int kQuitSignals[] = {SIGHUP, SIGINT,    SIGQUIT, SIGTERM, SIGUSR1, SIGUSR2,
+constexpr int kQuitSignals[] = {SIGHUP,  SIGINT,    SIGQUIT, SIGTERM, SIGUSR1, SIGUSR2,
                                 SIGALRM, SIGVTALRM, SIGPROF, SIGXCPU, SIGXFSZ};
 
 }  // namespace

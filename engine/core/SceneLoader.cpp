@@ -20,8 +20,8 @@ namespace {
 // levels deep; past these a file is broken or hostile, and building it would
 // exhaust the stack or the memory.
 constexpr std::size_t kMaxFileBytes = std::size_t(8) << 20;
-constexpr int kMaxObjectDepth = 64;      // children within children, templates counted
-constexpr int kMaxTemplateDepth = 16;    // templates within templates
+constexpr int kMaxObjectDepth = 64;    // children within children, templates counted
+constexpr int kMaxTemplateDepth = 16;  // templates within templates
 constexpr int kMaxObjectsPerLoad = 100000;
 
 // Reads a scene or template file: a regular file within the size limit. The
@@ -74,7 +74,8 @@ class Builder {
     }
     if (budget_.objects >= kMaxObjectsPerLoad) {
       if (!budget_.reportedTooMany)
-        ctx_.Error(path, "more than " + std::to_string(kMaxObjectsPerLoad) + " objects; the rest are left out");
+        ctx_.Error(path,
+                   "more than " + std::to_string(kMaxObjectsPerLoad) + " objects; the rest are left out");
       budget_.reportedTooMany = true;
       return nullptr;
     }
@@ -91,7 +92,8 @@ class Builder {
         return nullptr;
       }
       if (int(stack.size()) >= kMaxTemplateDepth) {
-        ctx_.Error(path + "/template", "templates nest more than " + std::to_string(kMaxTemplateDepth) + " deep");
+        ctx_.Error(path + "/template",
+                   "templates nest more than " + std::to_string(kMaxTemplateDepth) + " deep");
         return nullptr;
       }
       TemplateRef tpl = SceneLoader::LoadTemplate(world_.assetsDir, name);

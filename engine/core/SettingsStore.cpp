@@ -119,7 +119,8 @@ std::optional<SettingsStore::Values> ParseJson(const Json& root, std::string* wh
   }
   const Json& version = root[kVersion];
   if (!version.is_number_integer() || version.get<std::int64_t>() != SettingsStore::kFormatVersion) {
-    *why = "unsupported version " + version.dump(-1, ' ', false, Json::error_handler_t::replace).substr(0, 40);
+    *why =
+        "unsupported version " + version.dump(-1, ' ', false, Json::error_handler_t::replace).substr(0, 40);
     return std::nullopt;
   }
   const Json& values = root[kValues];
@@ -179,11 +180,11 @@ bool SettingsStore::LoadFromText(std::string_view text, std::string_view sourceN
   if (!parsed) {
     values_.clear();
     if (!file_.empty()) fileState_ = FileState::Rejected;
-    Log::Warning("[Settings] Could not load " + std::string(sourceName) + ": " + why +
-                 "; starting from defaults" +
-                 (file_.empty() ? std::string()
-                                : ", and the file is moved to " + AsidePath().filename().string() +
-                                      " at the next save"));
+    Log::Warning(
+        "[Settings] Could not load " + std::string(sourceName) + ": " + why + "; starting from defaults" +
+        (file_.empty()
+             ? std::string()
+             : ", and the file is moved to " + AsidePath().filename().string() + " at the next save"));
     return false;
   }
   // One line per bad entry, up to a few: a file full of them says so once.
@@ -191,8 +192,8 @@ bool SettingsStore::LoadFromText(std::string_view text, std::string_view sourceN
   for (size_t i = 0; i < dropped.size() && i < kMaxDropLines; ++i)
     Log::Warning("[Settings] Dropped from " + std::string(sourceName) + ": " + dropped[i]);
   if (dropped.size() > kMaxDropLines)
-    Log::Warning("[Settings] Dropped " + std::to_string(dropped.size() - kMaxDropLines) + " more values from " +
-                 std::string(sourceName));
+    Log::Warning("[Settings] Dropped " + std::to_string(dropped.size() - kMaxDropLines) +
+                 " more values from " + std::string(sourceName));
   values_ = std::move(*parsed);
   return true;
 }

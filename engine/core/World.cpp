@@ -344,8 +344,8 @@ bool World::LoadBuildList(const std::string& assetsDirectory) {
   std::vector<SceneInfo> list;
   for (auto& s : j["scenes"]) {
     if (!s.is_string() || !IsPlainSceneName(s.get<std::string>())) {
-      Log::Error("Scene build list entry is not a plain scene name (letters, digits, _ and -): " + path + ": " +
-                 s.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace).substr(0, 80));
+      Log::Error("Scene build list entry is not a plain scene name (letters, digits, _ and -): " + path +
+                 ": " + s.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace).substr(0, 80));
       continue;
     }
     if (list.size() >= kMaxBuildListScenes) {

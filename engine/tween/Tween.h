@@ -325,7 +325,7 @@ class TweenManager {
   bool Fire(uint32_t index, uint32_t gen, uint16_t epoch, int which);
   double TotalLength(const Slot& s) const;
   uint32_t InternId(std::string_view id);  // counts one more tween using the id
-  void ReleaseId(uint32_t key);             // one fewer; the id goes with its last tween
+  void ReleaseId(uint32_t key);            // one fewer; the id goes with its last tween
   void SetIdAt(uint32_t index, std::string_view id);
   uint32_t FindId(std::string_view id) const;
   uint32_t NextRandom();

@@ -90,8 +90,8 @@ void SaveManager::SetAside(const std::string& why) {
   const auto aside = SetAsidePath();
   const FileStatus moved = Files::MoveAside(path, aside);
   if (moved.Ok()) {
-    Log::Warning("[Save] Rejected " + path.string() + " (" + why + "); moved to " + aside.filename().string() +
-                 " and a new run starts");
+    Log::Warning("[Save] Rejected " + path.string() + " (" + why + "); moved to " +
+                 aside.filename().string() + " and a new run starts");
     return;
   }
   // Not deleted either: a file we could not move may still be worth having.
@@ -105,7 +105,8 @@ void SaveManager::Delete() {
   if (KeptUnread()) return;
   const FileStatus status = Files::Delete(FilePath());
   if (!status.Ok())
-    Log::Once(LogLevel::Warning, "save-delete:" + status.message, "[Save] Could not delete: " + status.message);
+    Log::Once(LogLevel::Warning, "save-delete:" + status.message,
+              "[Save] Could not delete: " + status.message);
 }
 
 void SaveManager::ResetForTests() {

@@ -206,8 +206,9 @@ void LetterPicker::InitializeRandomizedBankMode() {
     else
       Log::Once(LogLevel::Warning, "words-disabled:" + dictionaryFile,
                 "[LetterPicker] Word list \"" + dictionaryFile + "\" has no word of " +
-                    std::to_string(ABS_MIN_LEN) + " to " + std::to_string(MaxLen()) + " letters spelled from \"" +
-                    ToUtf8(activeLetterBankString) + "\"; the letter supply is disabled.");
+                    std::to_string(ABS_MIN_LEN) + " to " + std::to_string(MaxLen()) +
+                    " letters spelled from \"" + ToUtf8(activeLetterBankString) +
+                    "\"; the letter supply is disabled.");
     SetEnabled(false);
     return;
   }

@@ -36,19 +36,18 @@ TEST(ScriptParse, ErrorsNameTheLine) {
     const char* text;
     const char* error;
   };
-  for (const Case& c :
-       {Case{"wait\n", "line 1: wait needs SECONDS (0 to 86400)"},
-        Case{"\n\nfly 3\n", "line 3: unknown command \"fly\""},
-        Case{"drag 1,1 x\n", "line 1: drag: \"x\" is not a cell X,Y"},
-        Case{"wait -1\n", "line 1: wait needs SECONDS (0 to 86400)"},
-        // A wait that would never end: beyond float range, or beyond a day.
-        Case{"wait 1e39\n", "line 1: wait needs SECONDS (0 to 86400)"},
-        Case{"wait 86401\n", "line 1: wait needs SECONDS (0 to 86400)"},
-        Case{"frames 99999999999\n", "line 1: frames needs a count (0 to 10000000)"},
-        Case{"tap-card -1\n", "line 1: tap-card needs a card index (0 = bottom)"},
-        Case{"release now\n", "line 1: release takes no arguments"},
-        Case{"press 1,\n", "line 1: press needs a cell X,Y"},
-        Case{"dump\n", "line 1: dump needs a file name"}}) {
+  for (const Case& c : {Case{"wait\n", "line 1: wait needs SECONDS (0 to 86400)"},
+                        Case{"\n\nfly 3\n", "line 3: unknown command \"fly\""},
+                        Case{"drag 1,1 x\n", "line 1: drag: \"x\" is not a cell X,Y"},
+                        Case{"wait -1\n", "line 1: wait needs SECONDS (0 to 86400)"},
+                        // A wait that would never end: beyond float range, or beyond a day.
+                        Case{"wait 1e39\n", "line 1: wait needs SECONDS (0 to 86400)"},
+                        Case{"wait 86401\n", "line 1: wait needs SECONDS (0 to 86400)"},
+                        Case{"frames 99999999999\n", "line 1: frames needs a count (0 to 10000000)"},
+                        Case{"tap-card -1\n", "line 1: tap-card needs a card index (0 = bottom)"},
+                        Case{"release now\n", "line 1: release takes no arguments"},
+                        Case{"press 1,\n", "line 1: press needs a cell X,Y"},
+                        Case{"dump\n", "line 1: dump needs a file name"}}) {
     std::string err;
     EXPECT_FALSE(ParseScript(c.text, err)) << c.text;
     EXPECT_EQ(err, c.error) << c.text;

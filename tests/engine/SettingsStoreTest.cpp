@@ -217,8 +217,9 @@ TEST_F(SettingsStoreTest, BadFilesAreSetAsideAndBadEntriesAreDroppedAlone) {
       {"version not whole", R"({"version": 1.0, "values": {}})", true},
       {"values is a list", R"({"version": 1, "values": [1]})", true},
       {"deeply nested", deep, true},
-      {"over the size limit", R"({"version": 1, "values": {"A": {"string": ")" +
-                                  std::string(SettingsStore::kMaxFileBytes, 'x') + "\"}}}",
+      {"over the size limit",
+       R"({"version": 1, "values": {"A": {"string": ")" + std::string(SettingsStore::kMaxFileBytes, 'x') +
+           "\"}}}",
        true},
       {"bare value", entry("1"), false},
       {"untyped entry", entry("{}"), false},
