@@ -102,7 +102,10 @@ void SaveManager::SetAside(const std::string& why) {
 
 void SaveManager::Delete() {
   LastSnapshot().reset();
-  if (KeptUnread()) return;
+  if (KeptUnread() || !Files::Exists(FilePath())) return;
+  // Said before the file goes, so a log cut short by a kill still tells
+  // whether the run ended or was lost by a fault.
+  Log::Info("[Save] The run is over; deleting " + FilePath().string());
   const FileStatus status = Files::Delete(FilePath());
   if (!status.Ok())
     Log::Once(LogLevel::Warning, "save-delete:" + status.message,
