@@ -27,6 +27,20 @@ TEST_F(NullDeviceTest, ClipsLoadOnceAndKnowTheirLength) {
   EXPECT_NEAR(a->length(), 0.5f, 1e-4f);
 }
 
+// Hours of headless play send hundreds of thousands of effects: the record
+// keeps the latest ones, never all of them.
+TEST_F(NullDeviceTest, TheRecordOfEventsIsBounded) {
+  AudioClipPtr a = device.Load("pop.wav");
+  const size_t plays = NullAudioDevice::kMaxEvents * 5 + 3;
+  for (size_t i = 0; i < plays; ++i) {
+    now = double(i);
+    device.PlayOneShot(*a);
+  }
+  EXPECT_LE(device.Events().size(), NullAudioDevice::kMaxEvents);
+  EXPECT_EQ(device.Events().size() + device.DroppedEvents(), plays);
+  EXPECT_EQ(device.Events().back().time, double(plays - 1)) << "the newest is kept";
+}
+
 TEST_F(NullDeviceTest, AMissingClipIsReportedOnceAndPlaysAsSilence) {
   LogCapture log;
   AudioClipPtr c = device.Load("sounds/missing.ogg");
