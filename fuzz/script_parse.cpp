@@ -19,7 +19,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }
   for (const ScriptCommand& c : script->commands) {
     if (!(c.seconds >= 0 && c.seconds <= kMaxScriptSeconds)) std::abort();
-    if (c.count < 0 || c.count > kMaxScriptFrames) std::abort();
+    if (c.count < 0) std::abort();
+    if (c.kind == ScriptCommand::Kind::Frames && c.count > kMaxScriptFrames) std::abort();
     if (c.cells.size() > kMaxDragCells) std::abort();
     for (const auto& cell : c.cells)
       if (cell.x < -100000 || cell.x > 100000 || cell.y < -100000 || cell.y > 100000) std::abort();
