@@ -106,13 +106,14 @@ TEST_F(ScriptedRun, APausedRunComesBackInTheNextStartExactly) {
   EXPECT_TRUE(resumed["savePending"]) << "the restored run stays safe until the board settles again";
 }
 
-TEST_F(ScriptedRun, ABrokenSaveFileIsDeletedAndAFreshRunStarts) {
+TEST_F(ScriptedRun, ABrokenSaveFileIsSetAsideAndAFreshRunStarts) {
   fs::create_directories(dir / "data");
   std::ofstream(dir / "data" / "save.json") << "{\"appVersion\": 3";
   ASSERT_EQ(RunScript("wait 1\ndump " + (dir / "fresh.json").string() + "\n"), 0);
   nlohmann::json fresh = Dump("fresh.json");
   EXPECT_TRUE(fresh["grid"].empty());
   EXPECT_FALSE(fresh["saveFileExists"]);
+  EXPECT_TRUE(fs::exists(dir / "data" / "save.json.bad"));
 }
 
 }  // namespace

@@ -85,7 +85,7 @@ TEST_F(SaveFile, AFlushedSnapshotLoadsBack) {
   EXPECT_EQ(*d, Sample());
 }
 
-TEST_F(SaveFile, ABadFileIsDeletedAndNothingIsRestored) {
+TEST_F(SaveFile, ABadFileIsSetAsideAndNothingIsRestored) {
   std::string good = Sample().ToJsonText();
   auto without = [&](const std::string& key) {
     nlohmann::ordered_json j = nlohmann::ordered_json::parse(good);
@@ -127,7 +127,8 @@ TEST_F(SaveFile, ABadFileIsDeletedAndNothingIsRestored) {
        }) {
     WriteFile(c.text);
     EXPECT_FALSE(SaveManager::Load()) << c.name;
-    EXPECT_FALSE(fs::exists(SaveManager::FilePath())) << c.name << ": a bad file is deleted";
+    EXPECT_FALSE(fs::exists(SaveManager::FilePath())) << c.name << ": a bad file is not used again";
+    EXPECT_TRUE(fs::exists(SaveManager::SetAsidePath())) << c.name << ": it is moved aside, not deleted";
   }
 }
 
