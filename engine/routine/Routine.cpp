@@ -9,9 +9,6 @@ namespace qs {
 
 using Promise = Routine::promise_type;
 
-namespace {
-constexpr float kSecondsTolerance = 1e-5f;
-}
 using Awaiter = Promise::WaitAwaiter;
 
 void Promise::unhandled_exception() {
@@ -251,15 +248,14 @@ void RoutineScheduler::ResumeFrame() {
       case Routine::WaitKind::None:
         ready = true;
         break;
-      // A small tolerance absorbs float rounding: 0.15 s is nine steps of
-      // 1/60 s, not ten, even though the sum of nine steps falls a hair short.
+      // Within the shared tolerance: 0.15 s is nine steps of 1/60 s, not ten.
       case Routine::WaitKind::Seconds:
         p.remaining -= dt;
-        ready = p.remaining <= kSecondsTolerance;
+        ready = p.remaining <= kTimeTolerance;
         break;
       case Routine::WaitKind::RealSeconds:
         p.remaining -= udt;
-        ready = p.remaining <= kSecondsTolerance;
+        ready = p.remaining <= kTimeTolerance;
         break;
       case Routine::WaitKind::Until:
         if (!p.condition) {
