@@ -270,6 +270,31 @@ TEST_F(Routines, SubRoutinesDieWithTheirStoppedParent) {
   EXPECT_TRUE(Only(r->log, "parent after").empty());
 }
 
+Routine StopsItsParent(Runner* r, RoutineHandle* parent, std::string& parentsLocal) {
+  co_await NextFrame{};
+  r->StopRoutine(*parent);
+  parentsLocal += "!";  // the parent's frame must outlive this slice
+  r->log.push_back("child ran on to its wait");
+  co_await NextFrame{};
+  r->log.push_back("child never");
+}
+Routine ParentOfAStopper(Runner* r, RoutineHandle* self) {
+  std::string local(64, 'p');  // on the heap: a use after free shows in the sanitizer pass
+  co_await StopsItsParent(r, self, local);
+  r->log.push_back("parent never");
+}
+
+TEST_F(Routines, AChildThatStopsItsParentEndsAtItsNextWaitAndTheParentWithIt) {
+  Runner* r = MakeRunner();
+  RoutineHandle parent;
+  parent = r->StartRoutine(ParentOfAStopper(r, &parent));
+  Step(3);
+  EXPECT_EQ(Only(r->log, "child ran on").size(), 1u);
+  EXPECT_TRUE(Only(r->log, "child never").empty());
+  EXPECT_TRUE(Only(r->log, "parent never").empty());
+  EXPECT_EQ(world.routines().Count(), 0);
+}
+
 Routine AwaitsHandle(Runner* r, RoutineHandle other) {
   co_await other;
   r->log.push_back("after other");
