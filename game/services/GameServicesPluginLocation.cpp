@@ -1,0 +1,41 @@
+#include "game/services/GameServicesPluginLocation.h"
+
+#include "engine/core/DataPaths.h"
+#include "engine/core/Log.h"
+#include "engine/core/Settings.h"
+
+namespace qs::game {
+
+std::filesystem::path GameServicesPluginLocation::DefaultFolder() {
+  const std::filesystem::path exe = DataPaths::ExecutableFolder(nullptr);
+  return exe.empty() ? exe : exe / kFolderName;
+}
+
+GameServicesPluginLocation GameServicesPluginLocation::FromSettings() {
+  GameServicesPluginLocation location;
+  location.folder = DefaultFolder();
+  location.fileName = Settings().GetString(kSettingsKey, kDefaultFileName);
+  return location;
+}
+
+bool GameServicesPluginLocation::IsPlainFileName(const std::string& name) {
+  if (name.empty() || name.front() == '.' || name.size() > 255) return false;
+  for (char c : name) {
+    const bool ok = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '.' ||
+                    c == '_' || c == '+' || c == '-';
+    if (!ok) return false;
+  }
+  return true;
+}
+
+std::filesystem::path GameServicesPluginLocation::Resolve() const {
+  if (folder.empty()) return {};
+  if (!IsPlainFileName(fileName)) {
+    Log::Warning("[GameServices] Plugin name '" + fileName + "' refused: only a file name inside " +
+                 folder.string() + " may be loaded.");
+    return {};
+  }
+  return folder / fileName;
+}
+
+}  // namespace qs::game
