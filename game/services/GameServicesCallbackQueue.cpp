@@ -21,9 +21,11 @@ struct Queue {
   std::uintptr_t nextId = 1;
 };
 
+// Never destroyed: a plugin thread may still answer while the process exits,
+// and must not find the lock already torn down.
 Queue& Q() {
-  static Queue q;
-  return q;
+  static Queue* q = new Queue;
+  return *q;
 }
 
 std::uintptr_t IdOf(void* context) { return reinterpret_cast<std::uintptr_t>(context); }
