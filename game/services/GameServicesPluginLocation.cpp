@@ -7,8 +7,17 @@
 namespace qs::game {
 
 std::filesystem::path GameServicesPluginLocation::DefaultFolder() {
-  const std::filesystem::path exe = DataPaths::ExecutableFolder(nullptr);
-  return exe.empty() ? exe : exe / kFolderName;
+  return DefaultFolder(DataPaths::ExecutableFolder(nullptr));
+}
+
+std::filesystem::path GameServicesPluginLocation::DefaultFolder(const std::filesystem::path& exeFolder) {
+  if (exeFolder.empty()) return {};
+  const std::filesystem::path folder = exeFolder.lexically_normal();
+  // A trailing separator leaves an empty last part; the folder's name is the one before it.
+  const std::filesystem::path name =
+      folder.has_filename() ? folder.filename() : folder.parent_path().filename();
+  if (name == "bin") return (folder / ".." / "lib" / "quillsong" / kFolderName).lexically_normal();
+  return folder / kFolderName;
 }
 
 GameServicesPluginLocation GameServicesPluginLocation::FromSettings() {

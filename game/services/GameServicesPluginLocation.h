@@ -1,9 +1,9 @@
 #pragma once
 // Where the game-services plugin is looked for. Only a plain file name is a
 // setting (the settings key "GameServices_Plugin"); the folder is always the
-// game's own "plugins" folder beside the executable. So neither the settings
-// file, a scene nor the command line can make the game load code from
-// anywhere else.
+// game's own plugins folder, found from the executable. So neither the
+// settings file, a scene nor the command line can make the game load code
+// from anywhere else.
 
 #include <filesystem>
 #include <string>
@@ -18,8 +18,12 @@ struct GameServicesPluginLocation {
   std::filesystem::path folder;
   std::string fileName = kDefaultFileName;
 
-  // <executable folder>/plugins, or empty when the executable's folder is unknown.
+  // The running executable's plugins folder (below), or empty when its folder is unknown.
   static std::filesystem::path DefaultFolder();
+  // <exeFolder>/../lib/quillsong/plugins for an installed game (the executable
+  // in a "bin" folder, beside lib/ under one prefix), else <exeFolder>/plugins
+  // (a build folder, or a game unpacked as one folder).
+  static std::filesystem::path DefaultFolder(const std::filesystem::path& exeFolder);
   // The default folder with the file name from the settings store (the default name when unset).
   static GameServicesPluginLocation FromSettings();
 

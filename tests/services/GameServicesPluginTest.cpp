@@ -105,12 +105,32 @@ TEST(GameServicesPluginLocationTest, OnlyPlainFileNamesInsideThePluginsFolder) {
   }
 }
 
+TEST(GameServicesPluginLocationTest, ThePluginsFolderBelongsToTheGame) {
+  struct Case {
+    const char* exeFolder;
+    const char* plugins;
+  };
+  const Case cases[] = {
+      {"/home/ada/quillsong/build/app", "/home/ada/quillsong/build/app/plugins"},
+      {"/opt/Quillsong", "/opt/Quillsong/plugins"},
+      {"/usr/bin", "/usr/lib/quillsong/plugins"},
+      {"/usr/local/bin/", "/usr/local/lib/quillsong/plugins"},
+      {"/home/ada/.local/bin", "/home/ada/.local/lib/quillsong/plugins"},
+      {"", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.exeFolder);
+    EXPECT_EQ(GameServicesPluginLocation::DefaultFolder(c.exeFolder), std::filesystem::path(c.plugins));
+  }
+}
+
 TEST(GameServicesPluginLocationTest, TheSettingNamesAFileInTheGamesOwnFolder) {
   testing::TempSettings settings;
   const std::filesystem::path exeFolder = DataPaths::ExecutableFolder(nullptr);
   ASSERT_FALSE(exeFolder.empty());
   GameServicesPluginLocation location = GameServicesPluginLocation::FromSettings();
-  EXPECT_EQ(location.folder, exeFolder / "plugins");
+  EXPECT_EQ(location.folder, GameServicesPluginLocation::DefaultFolder(exeFolder));
+  EXPECT_EQ(location.folder, exeFolder / "plugins");  // a build folder
   EXPECT_EQ(location.fileName, "libquillsong_game_services.so");
 
   // Even a settings file written by someone else can only pick among the game's own plugins.
