@@ -11,8 +11,8 @@
 #include <fstream>
 #include <functional>
 #include <iostream>
-#include <nlohmann/json.hpp>
 #include <map>
+#include <nlohmann/json.hpp>
 #include <set>
 #include <sstream>
 #include <string>
@@ -186,9 +186,9 @@ TEST_F(WordList, HasNoneOfTheFormsThatOnceLeaked) {
 // One spelling of each variant pair, the one American speakers use.
 TEST_F(WordList, KeepsOneSpellingOfEachVariantPair) {
   const std::set<std::string> listed(words().begin(), words().end());
-  const std::pair<const char*, const char*> pairs[] = {
-      {"dialogue", "dialog"}, {"disk", "disc"}, {"burned", "burnt"},
-      {"gray", "grey"},       {"color", "colour"},    {"center", "centre"}};
+  const std::pair<const char*, const char*> pairs[] = {{"dialogue", "dialog"}, {"disk", "disc"},
+                                                       {"burned", "burnt"},    {"gray", "grey"},
+                                                       {"color", "colour"},    {"center", "centre"}};
   for (const auto& [kept, dropped] : pairs) {
     EXPECT_EQ(listed.count(kept), 1u) << kept;
     EXPECT_EQ(listed.count(dropped), 0u) << dropped;
@@ -200,8 +200,8 @@ TEST_F(WordList, KeepsOneSpellingOfEachVariantPair) {
 // million and a word seen once scores 1.3.
 std::map<std::string, double> zipfTable() {
   std::map<std::string, double> out;
-  for (const std::string& line : splitLines(readAll(std::string(QS_SOURCE_DIR) +
-                                                    "/tools/words/frequency/subtlex-us.txt"))) {
+  for (const std::string& line :
+       splitLines(readAll(std::string(QS_SOURCE_DIR) + "/tools/words/frequency/subtlex-us.txt"))) {
     if (line.empty() || line[0] == '#') continue;
     std::istringstream in(line);
     std::string word;
@@ -273,7 +273,8 @@ TEST_F(WordList, OpensTheEndlessRunWithEverydayWords) {
     if (opening.size() == kOpening) break;
   }
   ASSERT_EQ(opening.size(), kOpening) << "the opening letters spell too few words";
-  for (const auto& w : opening) EXPECT_GE(zipfOf(zipf, w), kEveryday) << w << " opens a run but is not everyday";
+  for (const auto& w : opening)
+    EXPECT_GE(zipfOf(zipf, w), kEveryday) << w << " opens a run but is not everyday";
 }
 
 // The figures a reviewer reads: words per length, and in a fixed random
