@@ -5,6 +5,7 @@
 #include "engine/audio/NullAudioDevice.h"
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/DataPaths.h"
+#include "engine/core/Log.h"
 #include "engine/core/Settings.h"
 #include "engine/core/World.h"
 #include "game/audio/SoundManager.h"
@@ -169,6 +170,22 @@ TEST_F(Sound, TheFirstTrackFadesInAndTheNextPlaysOnAfterTheCrossfade) {
     if (e.kind == AudioEvent::Kind::MusicStart && e.channel == 1) ++startsOnOne;
   EXPECT_EQ(startsOnOne, 1) << "the second track was started again after its crossfade";
   EXPECT_NEAR(audio.MusicVolume(1), s->musicVolume, 1e-6);
+}
+
+// A track missing from the package (the scene lists five) costs one log
+// line; the playlist skips it and plays the next.
+TEST_F(Sound, AMissingTrackLogsOnceAndThePlaylistGoesOn) {
+  LogCapture log;
+  SoundManager* s = Make({"audio/music/NoSuchTrack.ogg", "audio/sfx/LevelUp.wav"}, 0.25f);
+  Step(60);
+  std::size_t lines = 0;
+  for (const auto& l : log.Lines()) lines += l.text.find("NoSuchTrack") != std::string::npos ? 1 : 0;
+  EXPECT_EQ(lines, 1u);
+  EXPECT_TRUE(s->PlaylistRunning());
+  bool levelUpPlayed = false;
+  for (const AudioEvent& e : Music())
+    levelUpPlayed = levelUpPlayed || (e.kind == AudioEvent::Kind::MusicStart && e.clip == "LevelUp");
+  EXPECT_TRUE(levelUpPlayed) << "the playlist did not move past the missing track";
 }
 
 TEST_F(Sound, PrewarmRunsOnlyWhileMusicIsOff) {
