@@ -147,7 +147,8 @@ TEST_F(WordList, HasNoDuplicatesIgnoringCase) {
 // "sissies", "kill" takes "killers". An inflection stays only where it is also
 // an inflection of a word the list keeps ("spiced" from "spice", not from the
 // blocked "spic"), or where the exclusion list's [keep] section names it as a
-// word of its own; [typos] entries are single forms, not word families.
+// word of its own; [typos] and [archaic] entries are single forms, not word
+// families.
 TEST_F(WordList, KeepsOutEveryBlockedWordWithItsInflections) {
   const std::string dir = std::string(QS_SOURCE_DIR) + "/tools/words/blocklist/";
   std::map<std::string, std::string> blocked = blocklist(dir + "naughty-words-en.txt");
@@ -165,7 +166,7 @@ TEST_F(WordList, KeepsOutEveryBlockedWordWithItsInflections) {
   for (const auto& [w, category] : blocked) {
     if (category == "keep") continue;
     EXPECT_EQ(listed.count(w), 0u) << w << " is on a blocklist (" << category << ")";
-    if (category == "typos") continue;
+    if (category == "typos" || category == "archaic") continue;
     for (const auto& f : inflectionsOf(w))
       if (listed.count(f) && !keep.count(f) && !innocent.count(f))
         ADD_FAILURE() << f << " is an inflection of the blocked " << w << " (" << category << ")";
@@ -176,7 +177,9 @@ TEST_F(WordList, KeepsOutEveryBlockedWordWithItsInflections) {
 TEST_F(WordList, HasNoneOfTheFormsThatOnceLeaked) {
   const std::set<std::string> listed(words().begin(), words().end());
   for (const char* w : {"sissies", "fatties", "pussies", "killers", "killings", "murdered", "stabbing",
-                        "bloodier", "drunker", "drunkest", "gorier", "lynches", "nooses", "rapists"})
+                        "bloodier", "drunker", "drunkest", "gorier", "lynches", "nooses", "rapists",
+                        // and an irregular form, and words no list named before
+                        "slain", "moron", "naked", "thy"})
     EXPECT_EQ(listed.count(w), 0u) << w;
   // and the words of their own that look like one stay
   for (const char* w : {"spiced", "peer", "scatter", "paper", "super", "supper", "mass", "wives"})

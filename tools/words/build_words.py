@@ -123,6 +123,16 @@ class WordNet:
                 self.exc.setdefault(name, {})[form] = bases
         self.verb_exc = self.exc["verb"]
 
+    def irregular_forms(self):
+        """{base: [irregular forms]} over every part of speech: "slay" ->
+        ["slain", "slew"], "knife" -> ["knives"]."""
+        out = {}
+        for table in self.exc.values():
+            for form, bases in table.items():
+                for b in bases:
+                    out.setdefault(b, []).append(form)
+        return {b: sorted(set(fs)) for b, fs in out.items()}
+
     def is_entry(self, word):
         return any((word, pos) in self.lemmas for pos in "nvar")
 
@@ -304,12 +314,13 @@ def load_blocklist(paths):
 
 # Categories whose entries are single odd forms, not words with a family:
 # "cant" must not take "canter" with it.
-EXACT_CATEGORIES = ("typos",)
+EXACT_CATEGORIES = ("typos", "archaic")
 
 
-def blocked_forms(category_of, candidates, keep):
+def blocked_forms(category_of, candidates, keep, irregular=None):
     """{candidate: (blocked word, category)} for every candidate that is a
-    blocked word or one of its inflections. An inflection stays only when it is
+    blocked word or one of its inflections, irregular ones included
+    (`irregular`: base -> forms, from WordNet: "slay" -> "slain", "slew"). An inflection stays only when it is
     also an inflection of a word we keep ("spiced" comes from "spice", not from
     the blocked "spic") or the exclusion list's [keep] section names it."""
     hits = {}
@@ -320,7 +331,8 @@ def blocked_forms(category_of, candidates, keep):
             hits.setdefault(word, (word, category))
         if category in EXACT_CATEGORIES:
             continue
-        for form in sorted(inflections(word)):
+        forms = set(inflections(word)) | set((irregular or {}).get(word, ()))
+        for form in sorted(forms):
             form = spelled_form(form)
             if form in candidates and form not in keep and form not in category_of:
                 hits.setdefault(form, (word, category))
@@ -345,7 +357,7 @@ BANDS = (("everyday", 4.0), ("common", 3.0), ("familiar", KEEP_ZIPF))
 # nobody says ("vasts", "glads", "gentling") stays rare even when its base
 # is common.
 INFLECTION_DISCOUNT = 0.7
-INFLECTION_LIFT = 0.8
+INFLECTION_LIFT = 0.6
 
 
 # The corpus splits contractions at the apostrophe, so "don't" and "haven't"
@@ -467,7 +479,8 @@ def build(scowl_dir, wordnet_dir, blocklist_files, frequency_file, variants_file
         "unknown to WordNet": [],
         "unfamiliar": [],
     }
-    block = blocked_forms(category_of, candidates, keep)
+    irregular = wn.irregular_forms()
+    block = blocked_forms(category_of, candidates, keep, irregular)
     by_category = {}
     for w, (_, category) in block.items():
         by_category.setdefault(category, []).append(w)
@@ -506,7 +519,7 @@ def build(scowl_dir, wordnet_dir, blocklist_files, frequency_file, variants_file
     # An inflection was let through above because a kept word could have made
     # it; if that word has just gone as unfamiliar, the inflection goes too.
     while True:
-        late = blocked_forms(category_of, set(kept), keep)
+        late = blocked_forms(category_of, set(kept), keep, irregular)
         if not late:
             break
         for w, (_, category) in late.items():
