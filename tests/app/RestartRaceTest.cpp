@@ -70,5 +70,42 @@ TEST_F(RestartRace, ABoardThatWouldBeLostIsNotJudgedDuringTheShrink) {
   EXPECT_FALSE(gm().IsGameFinished());
 }
 
+TEST_F(RestartRace, OverflowDiscsBoundForTheBarNeverLandDuringTheShrink) {
+  // A full stack of six cards and a 3-letter word whose every letter is worn
+  // out by placing it: three removals empty the board, the first disc deals
+  // a card, the other two bounce off the full stack towards the bar.
+  game::SaveData d = SettledRun();
+  const std::vector<std::u16string> pool = d.availableWords.value_or(std::vector<std::u16string>{});
+  std::vector<std::u16string> words;
+  for (const auto& w : pool)
+    if (words.empty() && w.size() == 3) words.push_back(w);
+  for (const auto& w : pool)
+    if (words.size() < 6 && w != words.front()) words.push_back(w);
+  ASSERT_EQ(words.size(), 6u);
+  d.activeCardWords = words;
+  d.gridCells.clear();
+  for (int i = 0; i < 3; ++i) d.gridCells.push_back({1 + i, 1, words[0][size_t(i)], 2});
+  d.barFillIndex = 0;
+  OpenWithSave(d);
+  Wait(0.5f);
+  ASSERT_EQ(cards().Cards().size(), 6u);
+  TapCard(0);
+  Drag(Row(1, 3));
+  StepUntil([&] { return Played("WordCardShake") > 0; }, 3);
+  ASSERT_GT(Played("WordCardShake"), 0) << "the stack overflowed";
+  Wait(0.5f);  // the restart comes while the discs are about to land
+  ASSERT_TRUE(world().tweens().IsTweening(game::GameManager::POPUP_ID))
+      << "discs are on their way to the bar";
+  const int fill = bar().CurrentFill();
+  RestartFromTheMenu();
+  game::GameManager* old = game::GameManager::Instance();
+  for (int f = 0; f < 120 && game::GameManager::Instance() == old; ++f) {
+    Step();
+    if (game::GameManager::Instance() != old) break;
+    EXPECT_LE(bar().CurrentFill(), fill) << "frame " << f;
+  }
+  EXPECT_EQ(Played("DiscScore"), 0) << "a disc landed on the bar during the restart";
+}
+
 }  // namespace
 }  // namespace qs::app::test
