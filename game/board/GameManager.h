@@ -201,6 +201,8 @@ class GameManager : public Component {
 
  private:
   void DestroyPreviewLetters();
+  // The preview letters, the path and its counts, gone.
+  void ClearPath();
   Routine CheckStateWhenSettled();
   Routine RestartCurrentSceneWithBoardShrinkSequence(float duration);
   Routine WinGameSequence();

@@ -107,15 +107,19 @@ void GameManager::Backtrack() {
   _lastCell = _path.empty() ? Cell{0, 0} : _path.back();
 }
 
-void GameManager::CancelDraw() {
-  if (!_isDrawing) return;
-  _isDrawing = false;
-  SoundManager::Play(SfxID::LetterPreviewCancel, 1);
+void GameManager::ClearPath() {
   DestroyPreviewLetters();
   _path.clear();
   _mismatchFlags.clear();
   _nextLetterIdx = 0;
   _mismatchCnt = 0;
+}
+
+void GameManager::CancelDraw() {
+  if (!_isDrawing) return;
+  _isDrawing = false;
+  SoundManager::Play(SfxID::LetterPreviewCancel, 1);
+  ClearPath();
 }
 
 bool GameManager::IsPlacementValid(const std::vector<Cell>& path, std::u16string_view word) const {
@@ -149,11 +153,7 @@ void GameManager::EndDraw() {
   } else {
     SoundManager::Play(SfxID::LetterPreviewCancel, 1);
   }
-  DestroyPreviewLetters();
-  _path.clear();
-  _mismatchFlags.clear();
-  _nextLetterIdx = 0;
-  _mismatchCnt = 0;
+  ClearPath();
 }
 
 // --- the placement test ---
