@@ -219,8 +219,8 @@ TEST_F(Restart, LettersCardsAndPopupsShrinkToNothingThenTheSceneReloads) {
   Press({2, 0});  // a preview letter, left mid-draw
   ASSERT_EQ(gm->PreviewLetters().size(), 1u);
   Ref<GameObject> preview = gm->PreviewLetters()[0];
-  std::vector<Ref<GameObject>> targets{gm->Grid().at({0, 0}).go, gm->Grid().at({1, 0}).go, AddCard()->GetRef(),
-                                       AddPopup()->GetRef()};
+  std::vector<Ref<GameObject>> targets{gm->Grid().at({0, 0}).go, gm->Grid().at({1, 0}).go,
+                                       AddCard()->GetRef(), AddPopup()->GetRef()};
   GameObject* flying = targets.back().get();
   bool landed = false;
   // A popup still in flight must not land its point during the shrink.
