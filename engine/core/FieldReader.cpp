@@ -160,22 +160,20 @@ std::string DescribeJsonType(const json& j) {
 
 // --- LoadContext ---
 
+void LoadContext::Report(LogLevel level, const std::string& jsonPath, const std::string& message) const {
+  const std::string line = std::string(level == LogLevel::Error ? "Load error in " : "Load warning in ") +
+                           file_ + " at " + (jsonPath.empty() ? "/" : jsonPath) + ": " + message;
+  if (reportOnce)
+    Log::Once(level, line, line);
+  else
+    Log::Write(level, line);
+}
 void LoadContext::Error(const std::string& jsonPath, const std::string& message) {
   ++errors_;
-  const std::string line =
-      "Load error in " + file_ + " at " + (jsonPath.empty() ? "/" : jsonPath) + ": " + message;
-  if (reportOnce)
-    Log::Once(LogLevel::Error, line, line);
-  else
-    Log::Error(line);
+  Report(LogLevel::Error, jsonPath, message);
 }
 void LoadContext::Warning(const std::string& jsonPath, const std::string& message) {
-  const std::string line =
-      "Load warning in " + file_ + " at " + (jsonPath.empty() ? "/" : jsonPath) + ": " + message;
-  if (reportOnce)
-    Log::Once(LogLevel::Warning, line, line);
-  else
-    Log::Warning(line);
+  Report(LogLevel::Warning, jsonPath, message);
 }
 
 GameObject* LoadContext::ResolveObject(World& world, const std::string& ref, GameObject* origin) const {

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
 #include "engine/core/Math.h"
 #include "engine/core/Ref.h"
 #include "engine/tween/Ease.h"
@@ -76,6 +77,8 @@ class LoadContext {
   void RunResolvers();
 
  private:
+  void Report(LogLevel level, const std::string& jsonPath, const std::string& message) const;
+
   std::string file_;
   int errors_ = 0;
 };
