@@ -6,6 +6,8 @@
 #include <fstream>
 #include <functional>
 
+#include "engine/core/Files.h"
+
 namespace qs {
 namespace {
 
@@ -117,6 +119,11 @@ std::optional<AudioFileInfo> Probe(const Source& src, std::string& error) {
 }  // namespace
 
 std::optional<AudioFileInfo> ProbeAudioFile(const std::filesystem::path& file, std::string& error) {
+  // Before the open: a FIFO would block it, and a device or folder is no clip.
+  if (Files::Exists(file) && !Files::IsRegularFile(file)) {
+    error = "not a regular file: " + file.string();
+    return std::nullopt;
+  }
   std::ifstream in(file, std::ios::binary);
   if (!in) {
     error = "cannot open " + file.string();

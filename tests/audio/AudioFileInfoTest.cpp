@@ -1,6 +1,9 @@
 // Sound files tell their format and length from their headers alone.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <filesystem>
 #include <fstream>
 #include <random>
 #include <sstream>
@@ -76,6 +79,13 @@ TEST(AudioFileInfo, BrokenOrForeignFilesAreRefusedWithAReason) {
   std::string error;
   EXPECT_FALSE(ProbeAudioFile("/nonexistent/x.wav", error));
   EXPECT_EQ(error, "cannot open /nonexistent/x.wav");
+  // A FIFO named like a clip would block a plain open for ever.
+  const std::string fifo =
+      (std::filesystem::temp_directory_path() / ("qs-clip-" + std::to_string(::getpid()) + ".wav")).string();
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  EXPECT_FALSE(ProbeAudioFile(fifo, error));
+  EXPECT_EQ(error, "not a regular file: " + fifo);
+  std::filesystem::remove(fifo);
 }
 
 TEST(AudioFileInfo, OggVorbisLengthComesFromTheLastPage) {
