@@ -22,7 +22,6 @@ TEST_F(KillTest, AfterAKillAtAnyMomentTheNextStartHasTheNewerOrTheOlderRun) {
   const int rounds = roundsText ? std::atoi(roundsText) : 50;
   SCOPED_TRACE("QS_KILL_SEED=" + std::to_string(seed));
   std::mt19937 rng(seed);
-  std::uniform_int_distribution<int> delayMs(5, 450);
 
   // Autoplay makes moves (and restarts lost runs); the script sends the app
   // to the background and back every fifth of a second, each time a write.
@@ -30,6 +29,24 @@ TEST_F(KillTest, AfterAKillAtAnyMomentTheNextStartHasTheNewerOrTheOlderRun) {
   for (int i = 0; i < 3000; ++i) script += "wait 0.2\npause\nresume\n";
   const fs::path scriptFile = dir / "pauses.txt";
   Write(scriptFile, script);
+
+  // How long this build takes to reach its first write, so the kills fall
+  // before and after writes in a fast build and a sanitizer build alike.
+  int firstWriteMs = 0;
+  {
+    GameProcess game({"--headless", "--autoplay", "--seed", "1", "--data-dir", data.string(), "--script",
+                      scriptFile.string()},
+                     dir / "calibrate.log");
+    const auto start = std::chrono::steady_clock::now();
+    while (!fs::exists(SaveFile()) && std::chrono::steady_clock::now() - start < std::chrono::seconds(60))
+      std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    firstWriteMs =
+        int(std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start)
+                .count());
+    ASSERT_TRUE(fs::exists(SaveFile())) << "no write within a minute";
+  }
+  fs::remove_all(data);
+  std::uniform_int_distribution<int> delayMs(std::max(1, firstWriteMs / 4), std::max(10, firstWriteMs * 3 / 2));
 
   std::string older;  // the file before this start, "" for none
   int newer = 0, kept = 0;

@@ -63,13 +63,21 @@ TEST_F(SaveSurvival, QuitSignalsSaveTheRun) {
   for (int signo : {SIGHUP, SIGINT, SIGTERM}) {
     SCOPED_TRACE(signo);
     fs::remove_all(data);
-    GameProcess game({"--headless", "--seconds", "86400", "--data-dir", data.string()}, dir / "signal.log");
-    // Long enough for the start wave to settle and the first snapshot to be taken.
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-    std::this_thread::sleep_for(std::chrono::milliseconds(700));
+    // The dump says the start wave has settled and the run has a snapshot;
+    // then the game would play on for a day.
+    const fs::path ready = dir / "ready.json";
+    fs::remove(ready);
+    Write(dir / "long.txt", "wait 3\ndump " + ready.string() + "\nwait 86400\n");
+    GameProcess game({"--headless", "--data-dir", data.string(), "--script", (dir / "long.txt").string()},
+                     dir / "signal.log");
+    const auto start = std::chrono::steady_clock::now();
+    while (!fs::exists(ready) && std::chrono::steady_clock::now() - start < std::chrono::seconds(60))
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));  // the dump is written whole
+    ASSERT_TRUE(Dump("ready.json")["savePending"]) << game.Log();
+    ASSERT_FALSE(fs::exists(SaveFile())) << "nothing written before the signal";
     game.Signal(signo);
-    EXPECT_EQ(game.Wait(std::chrono::seconds(20)), 128 + signo) << game.Log();
-    EXPECT_LT(std::chrono::steady_clock::now(), deadline);
+    EXPECT_EQ(game.Wait(std::chrono::seconds(30)), 128 + signo) << game.Log();
     EXPECT_NE(game.Log().find("Quitting on signal " + std::to_string(signo)), std::string::npos)
         << game.Log();
     EXPECT_TRUE(fs::is_regular_file(SaveFile())) << game.Log();
