@@ -7,10 +7,13 @@
 #include "engine/core/Grid.h"
 #include "engine/core/Log.h"
 #include "engine/core/Platform.h"
+#include "engine/core/Settings.h"
 #include "engine/core/World.h"
 #include "engine/tween/Tween.h"
 #include "game/board/ActivationIndicator.h"
 #include "game/board/GameManager.h"
+#include "game/levels/LevelManager.h"
+#include "game/levels/ScreenOverlayFader.h"
 #include "game/progress/BarManager.h"
 #include "game/progress/EndlessScoreManager.h"
 #include "game/save/SaveManager.h"
@@ -137,6 +140,17 @@ void DumpAchievements(nlohmann::json& j) {
   j["achievements"] = a;
 }
 
+// The level mode's progress, when its manager is in the game.
+void DumpLevel(nlohmann::json& j) {
+  game::LevelManager* lm = game::LevelManager::Instance();
+  if (!lm) return;
+  game::ScreenOverlayFader* fader = game::ScreenOverlayFader::Instance();
+  j["level"] = {{"current", lm->CurrentLevelNumber()},
+                {"unlocked", lm->HighestLevelUnlocked()},
+                {"lastPlayed", Settings().GetInt(game::LevelManager::LastPlayedLevelPrefsKey, 1)},
+                {"faderBusy", fader && fader->IsTransitioning()}};
+}
+
 }  // namespace
 
 nlohmann::json BuildStateDump(World& world) {
@@ -150,6 +164,7 @@ nlohmann::json BuildStateDump(World& world) {
   DumpLetters(j);
   DumpScore(j);
   DumpAchievements(j);
+  DumpLevel(j);
   j["savePending"] = game::SaveManager::HasPendingSnapshot();
   j["saveFileExists"] = Files::Exists(game::SaveManager::FilePath());
   j["activeTweens"] = world.tweens().ActiveCount();

@@ -13,6 +13,8 @@
 
 namespace qs::game {
 
+void RegisterLevelComponents();
+
 void RegisterGameComponents() {
   auto& r = ComponentRegistry::Get();
   r.Register<GameManager>("GameManager");
@@ -25,6 +27,7 @@ void RegisterGameComponents() {
   RegisterBarManager();
   RegisterEndlessScoreManager();
   RegisterServiceComponents();
+  RegisterLevelComponents();
 }
 
 }  // namespace qs::game

@@ -232,6 +232,7 @@ class GameManager : public Component {
   Cell _lastCell{0, 0};
   bool _isSelectingExpansion = false;
   int _remainingSelection = 0;
+  int _activationsInFlight = 0;  // tiles growing in for the current selection
   bool _isLevelUpPause = false;
   bool _isGameFinished = false;
   bool _isGameOverStateActive = false;

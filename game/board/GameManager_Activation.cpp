@@ -57,6 +57,9 @@ bool GameManager::TryActivateIndicator() {
   if (!hit) return false;
   ActivationIndicator* ind = hit->gameObject().GetComponent<ActivationIndicator>();
   if (!ind || ind->IsActivated()) return false;
+  // A second tap while the chosen tile still grows in would open a tile the
+  // level-up never paid for.
+  if (_activationsInFlight >= _remainingSelection) return false;
   ind->Activate();
   return true;
 }
@@ -90,6 +93,7 @@ void GameManager::HandleIndicatorActivation(ActivationIndicator& ind) {
   Ref<GameManager> self = RefTo<GameManager>();
   Ref<GameObject> tileRef = tile->GetRef();
   const bool hadCorners = corners != nullptr;
+  ++_activationsInFlight;
   tween::Scale(world().tweens(), *tile, 1.0f, tileGrowDur).SetEase(tileGrowEase).OnComplete([=] {
     if (GameManager* gm = self.get()) gm->OnTileGrown(cell, tileRef, hadCorners);
   });
@@ -126,6 +130,7 @@ void GameManager::UpdateAffectedTileCorners(Cell position, bool animateCenter) {
 // Runs when the new tile has grown in.
 void GameManager::FinishTileActivation() {
   --_remainingSelection;
+  if (_activationsInFlight > 0) --_activationsInFlight;
   if (!endlessMode) {
     const bool anyLeft = HasAnyActivationIndicators();
     if (_remainingSelection <= 0) {
