@@ -67,27 +67,39 @@ void UIManager::ToggleMenu() {
   OpenMenu();
 }
 
-void UIManager::Slide(Vec2 panelTo, Vec2 toggleTo) {
+void UIManager::Slide(Vec2 panelTo, Vec2 toggleTo, std::function<void()> onDone) {
   TweenManager& tm = world().tweens();
   for (auto [rect, to] : {std::pair{menuPanel.get(), panelTo}, std::pair{toggleRect.get(), toggleTo}}) {
     RectTransform* r = rect;
-    tm.To([r] { return r->anchoredPosition; }, [r](Vec2 v) { r->anchoredPosition = v; }, to,
-          animationDuration)
-        .SetEase(animationEase)
-        .SetTarget(r, r->Life());
+    Tween t = tm.To([r] { return r->anchoredPosition; }, [r](Vec2 v) { r->anchoredPosition = v; }, to,
+                    animationDuration)
+                  .SetEase(animationEase)
+                  .SetTarget(r, r->Life());
+    if (onDone && r == menuPanel.get()) t.OnComplete(std::move(onDone));
   }
+}
+
+// While the menu is open the board takes no presses: its buttons lie over
+// the board's top rows. The board listens again once the panel is away, so
+// the tap that closed the menu does not also start a word.
+void UIManager::BlockBoard(bool blocked) {
+  if (GameManager* gm = GameManager::Instance()) gm->SetExternalInputBlocked(blocked);
 }
 
 void UIManager::OpenMenu() {
   if (isMenuOpen || !menuPanel || !toggleRect || IsSliding()) return;
   isMenuOpen = true;
-  Slide(menuPanelOnScreenPos, toggleButtonOffScreenPos);
+  BlockBoard(true);
+  Slide(menuPanelOnScreenPos, toggleButtonOffScreenPos, {});
 }
 
 void UIManager::CloseMenu() {
   if (!isMenuOpen || !menuPanel || !toggleRect || IsSliding()) return;
   isMenuOpen = false;
-  Slide(menuPanelOffScreenPos, toggleButtonOnScreenPos);
+  Ref<UIManager> self = RefTo<UIManager>();
+  Slide(menuPanelOffScreenPos, toggleButtonOnScreenPos, [self] {
+    if (UIManager* ui = self.get(); ui && !ui->isMenuOpen) ui->BlockBoard(false);
+  });
 }
 
 void UIManager::UpdateNavigationButtons(bool canGoNext, bool canGoPrevious) {

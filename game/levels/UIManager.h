@@ -5,6 +5,8 @@
 // interface. It cannot be opened while the run is over or the screen fader
 // is busy. One live instance; a later copy removes its whole object.
 
+#include <functional>
+
 #include "engine/core/Component.h"
 #include "engine/core/FieldReader.h"
 #include "engine/core/Math.h"
@@ -53,7 +55,8 @@ class UIManager : public Component {
   void OnDestroy() override;
 
  private:
-  void Slide(Vec2 panelTo, Vec2 toggleTo);
+  void Slide(Vec2 panelTo, Vec2 toggleTo, std::function<void()> onDone);
+  static void BlockBoard(bool blocked);
   int toggleListener_ = 0;
   bool canGoNext_ = true, canGoPrevious_ = true;
 };

@@ -84,14 +84,21 @@ TEST_F(Menu, TheToggleSlidesThePanelInAndOutAndASlideBlocksIt) {
 TEST_F(Menu, ATapOutsideClosesTheMenuAndATapOnItsButtonDoesNot) {
   withSystems = false;
   Start("Level_01");
+  world.BeginCreationBatch();
+  GameManager* gm = world.CreateObject("GameManager")->AddComponent<GameManager>();
+  world.EndCreationBatch();
+  Step();
   Ui()->OpenMenu();
+  EXPECT_TRUE(gm->IsExternalInputBlocked()) << "the board takes no presses under the open menu";
   Seconds(0.4f);
   Tap(CentreOf("Next"));
   Seconds(0.4f);
   EXPECT_TRUE(Ui()->isMenuOpen);
   Tap({270, 100});
+  EXPECT_TRUE(gm->IsExternalInputBlocked()) << "the closing tap is not also a press on the board";
   Seconds(0.4f);
   EXPECT_FALSE(Ui()->isMenuOpen);
+  EXPECT_FALSE(gm->IsExternalInputBlocked());
 }
 
 TEST_F(Menu, AFinishedRunOrABusyFaderKeepsTheMenuClosedButNeverOpen) {

@@ -1,0 +1,77 @@
+// The level mode played through the shipped scenes: from the start-up scene
+// through won levels (with the fader's counter) and a lost level restarted
+// by a tap.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <set>
+#include <string>
+
+#include "app/Autoplay.h"
+#include "app/GameProbe.h"
+#include "app/HeadlessGame.h"
+#include "engine/core/Settings.h"
+#include "engine/core/World.h"
+#include "engine/ui/UiText.h"
+#include "game/board/GameManager.h"
+#include "game/levels/LevelManager.h"
+#include "game/levels/ScreenOverlayFader.h"
+
+namespace qs::app {
+namespace {
+
+using game::LevelManager;
+using game::ScreenOverlayFader;
+
+TEST(LevelFlow, WinsCarryThePlayerFromTheLoaderToTheNextLevels) {
+  HeadlessGame game(QS_ASSETS_DIR, "Loader", 1, "quillsong-levelflow-" + std::to_string(::getpid()));
+  ASSERT_TRUE(game.Loaded());
+  World& world = game.world;
+  Autoplay player(MakeScriptHooks(&game.platform), 1);
+  std::set<std::string> counterShown;
+  for (int frame = 0; frame < 120 * 60 && world.ActiveSceneName() != "Level_03"; ++frame) {
+    player.BeforeFrame(world);
+    world.Step(1.0f / 60);
+    ScreenOverlayFader* fader = ScreenOverlayFader::Instance();
+    ASSERT_TRUE(fader);
+    if (fader->IsTransitioning() && fader->currentLevelText && fader->currentLevelText->GetColor().a > 0.5f)
+      counterShown.insert(fader->currentLevelText->text() + "/" + fader->totalLevelsText->text());
+  }
+  ASSERT_EQ(world.ActiveSceneName(), "Level_03");
+  EXPECT_TRUE(counterShown.count("1/20") && counterShown.count("2/20") && counterShown.count("3/20"))
+      << "the counter ticked from each won level to the next";
+  EXPECT_EQ(Settings().GetInt(LevelManager::LastPlayedLevelPrefsKey), 3);
+  EXPECT_EQ(Settings().GetInt(LevelManager::HighestLevelPrefsKey), 3);
+  EXPECT_EQ(LevelManager::Instance()->CurrentLevelNumber(), 3);
+}
+
+TEST(LevelFlow, ALostLevelShowsCrossesAndATapPlaysItAgain) {
+  // The hardest board, with a seed that loses it before it wins.
+  HeadlessGame game(QS_ASSETS_DIR, "Level_20", 1, "quillsong-levelloss-" + std::to_string(::getpid()));
+  ASSERT_TRUE(game.Loaded());
+  World& world = game.world;
+  Autoplay player(MakeScriptHooks(&game.platform), 1);
+  bool lost = false, crosses = false;
+  int frame = 0;
+  for (; frame < 300 * 60 && !lost; ++frame) {
+    player.BeforeFrame(world);
+    world.Step(1.0f / 60);
+    game::GameManager* gm = game::GameManager::Instance();
+    lost = gm->IsGameOverStateActive();
+    crosses = lost && world.Find("Cross") != nullptr;
+  }
+  ASSERT_TRUE(lost) << "seed 1 should lose level 20 at least once";
+  EXPECT_TRUE(crosses) << "crosses stand where the locked tiles were";
+  const int handle = world.ActiveSceneHandle();
+  for (int i = 0; i < 10 * 60 && world.ActiveSceneHandle() == handle; ++i) {
+    player.BeforeFrame(world);
+    world.Step(1.0f / 60);
+  }
+  EXPECT_NE(world.ActiveSceneHandle(), handle) << "the autoplayer's tap restarts the level";
+  EXPECT_EQ(world.ActiveSceneName(), "Level_20");
+  EXPECT_FALSE(game::GameManager::Instance()->IsGameFinished());
+  EXPECT_EQ(Settings().GetInt(LevelManager::HighestLevelPrefsKey, 1), 1) << "a loss unlocks nothing";
+}
+
+}  // namespace
+}  // namespace qs::app
