@@ -48,7 +48,10 @@ void LevelMenuButton::Perform() {
       if (ScreenOverlayFader* f = ScreenOverlayFader::Instance()) f->RequestPreviousLevelTick();
       break;
     case LevelMenuAction::ReloadLevel:
-      if (LevelManager* lm = LevelManager::Instance()) lm->ReloadCurrentLevel();
+      if (LevelManager* lm = LevelManager::Instance()) {
+        if (UIManager* ui = UIManager::Instance()) ui->CloseMenu();
+        lm->ReloadCurrentLevel();
+      }
       break;
     case LevelMenuAction::PlayAgain:
       if (EndGamePanel* p = gameObject().GetComponentInParent<EndGamePanel>(true)) p->PlayAgain();

@@ -262,8 +262,10 @@ def level_menu(number):
                           "color": "#FFFFFF"}]},
                      button("PreviousLevel", [-360, -110], [180, 150], "<", "PreviousLevel", font=90),
                      button("NextLevel", [360, -110], [180, 150], ">", "NextLevel", font=90),
-                     button("EndlessButton", [0, -300], [560, 130], "ENDLESS GAME", "LoadScene",
-                            color="#5FD0C0", font=56, scene="Endless_new"),
+                     button("RestartButton", [-245, -300], [420, 130], "RESTART", "ReloadLevel",
+                            color="#F6BD60", font=52),
+                     button("EndlessButton", [230, -300], [450, 130], "ENDLESS GAME", "LoadScene",
+                            color="#5FD0C0", font=52, scene="Endless_new"),
                  ]},
             ]}
 
