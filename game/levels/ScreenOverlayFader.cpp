@@ -215,6 +215,18 @@ float ScreenOverlayFader::InsertTickAnimation(Sequence& seq, float at, int to) {
   return out + in;
 }
 
+Sequence ScreenOverlayFader::CoverWithCounter(int current, int total, float duration) {
+  SetOverlayToCamera(0);
+  SetTextAndShadows(currentLevelText.get(), currentLevelText_Shadow.get(), current);
+  SetTextAndShadows(totalLevelsText.get(), totalLevelsText_Shadow.get(), total);
+  HideAllElementsImmediately();
+  RecordTextPositions();
+  Sequence seq = world().tweens().NewSequence().SetTarget(this, Life());
+  InsertOverlayFade(seq, 0, 1, duration);
+  InsertElementFades(seq, 0, duration, true);
+  return seq;
+}
+
 // --- transitions ---
 
 void ScreenOverlayFader::FadeOut(bool playSound) {
@@ -257,14 +269,7 @@ void ScreenOverlayFader::StartStandardTransitionToNextLevel() {
 void ScreenOverlayFader::StartTransition(int from, int to, int total, std::function<void()> midpoint) {
   StopSequence(true);
   _currentState = FaderState::FadingIn;
-  SetOverlayToCamera(0);
-  SetTextAndShadows(currentLevelText.get(), currentLevelText_Shadow.get(), from);
-  SetTextAndShadows(totalLevelsText.get(), totalLevelsText_Shadow.get(), total);
-  HideAllElementsImmediately();
-  RecordTextPositions();
-  Sequence seq = world().tweens().NewSequence().SetTarget(this, Life());
-  InsertOverlayFade(seq, 0, 1, fadeInDuration);
-  InsertElementFades(seq, 0, fadeInDuration, true);
+  Sequence seq = CoverWithCounter(from, total, fadeInDuration);
   const float tickAt = fadeInDuration + tickDelay;
   const float tickLength = InsertTickAnimation(seq, tickAt, to);
   seq.InsertCallback(tickAt + tickLength + 0.2f, [this, midpoint = std::move(midpoint)] {
@@ -316,14 +321,7 @@ void ScreenOverlayFader::InitializeInteractiveTransition(bool isNext) {
   _currentDisplayLevel = _targetLevel = lm->CurrentLevelNumber();
   tickedSinceOpen_ = false;
   _totalLevels = lm->TotalLevelCount();
-  SetOverlayToCamera(0);
-  SetTextAndShadows(currentLevelText.get(), currentLevelText_Shadow.get(), _currentDisplayLevel);
-  SetTextAndShadows(totalLevelsText.get(), totalLevelsText_Shadow.get(), _totalLevels);
-  HideAllElementsImmediately();
-  RecordTextPositions();
-  Sequence seq = world().tweens().NewSequence().SetTarget(this, Life());
-  InsertOverlayFade(seq, 0, 1, quickFadeInDuration);
-  InsertElementFades(seq, 0, quickFadeInDuration, true);
+  Sequence seq = CoverWithCounter(_currentDisplayLevel, _totalLevels, quickFadeInDuration);
   // The click that opened the overlay also counts as the first tick.
   seq.InsertCallback(quickFadeInDuration, [this, isNext] {
     _currentState = FaderState::Interactive;

@@ -90,6 +90,9 @@ class ScreenOverlayFader : public Component {
   Routine SceneFadeIn();
 
   // Element helpers.
+  // A new sequence that fades the overlay and the counter (showing current
+  // and total) in over duration.
+  Sequence CoverWithCounter(int current, int total, float duration);
   void HideAllElementsImmediately();
   void InsertElementFades(Sequence& seq, float at, float duration, bool in);
   void InsertOverlayFade(Sequence& seq, float at, float alpha, float duration);
