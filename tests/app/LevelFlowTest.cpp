@@ -16,12 +16,25 @@
 #include "game/board/GameManager.h"
 #include "game/levels/LevelManager.h"
 #include "game/levels/ScreenOverlayFader.h"
+#include "game/words/WordSelector.h"
 
 namespace qs::app {
 namespace {
 
 using game::LevelManager;
 using game::ScreenOverlayFader;
+
+TEST(LevelFlow, ALevelIsNotJudgedBeforeItsFirstCardsArrive) {
+  // The cards wait for the opening fade; a check that ran when the fade ended
+  // would find no card and lose the level before it began.
+  HeadlessGame game(QS_ASSETS_DIR, "Level_01", 1, "quillsong-levelstart-" + std::to_string(::getpid()));
+  ASSERT_TRUE(game.Loaded());
+  for (int frame = 0; frame < 3 * 60; ++frame) {
+    game.Step();
+    ASSERT_FALSE(game::GameManager::Instance()->IsGameFinished()) << "frame " << frame;
+  }
+  EXPECT_EQ(game::WordSelector::Instance()->ActiveCardCount(), 5);
+}
 
 TEST(LevelFlow, WinsCarryThePlayerFromTheLoaderToTheNextLevels) {
   HeadlessGame game(QS_ASSETS_DIR, "Loader", 1, "quillsong-levelflow-" + std::to_string(::getpid()));
