@@ -59,31 +59,35 @@ TEST(LevelFlow, WinsCarryThePlayerFromTheLoaderToTheNextLevels) {
 }
 
 TEST(LevelFlow, ALostLevelShowsCrossesAndATapPlaysItAgain) {
-  // The hardest board, with a seed that loses it before it wins.
-  HeadlessGame game(QS_ASSETS_DIR, "Level_20", 1, "quillsong-levelloss-" + std::to_string(::getpid()));
-  ASSERT_TRUE(game.Loaded());
-  World& world = game.world;
-  Autoplay player(MakeScriptHooks(&game.platform), 1);
-  bool lost = false, crosses = false;
-  int frame = 0;
-  for (; frame < 300 * 60 && !lost; ++frame) {
-    player.BeforeFrame(world);
-    world.Step(1.0f / 60);
-    game::GameManager* gm = game::GameManager::Instance();
-    lost = gm->IsGameOverStateActive();
-    crosses = lost && world.Find("Cross") != nullptr;
+  // A hard board, and the first seed that loses it.
+  for (uint32_t seed = 1; seed <= 8; ++seed) {
+    HeadlessGame game(QS_ASSETS_DIR, "Level_17", seed, "quillsong-levelloss-" + std::to_string(::getpid()));
+    ASSERT_TRUE(game.Loaded());
+    World& world = game.world;
+    Autoplay player(MakeScriptHooks(&game.platform), seed);
+    bool lost = false, crosses = false;
+    for (int frame = 0; frame < 120 * 60 && !lost; ++frame) {
+      player.BeforeFrame(world);
+      world.Step(1.0f / 60);
+      game::GameManager* gm = game::GameManager::Instance();
+      if (gm->IsAnimatingWin()) break;
+      lost = gm->IsGameOverStateActive();
+      crosses = lost && world.Find("Cross") != nullptr;
+    }
+    if (!lost) continue;
+    EXPECT_TRUE(crosses) << "crosses stand where the locked tiles were";
+    const int handle = world.ActiveSceneHandle();
+    for (int i = 0; i < 10 * 60 && world.ActiveSceneHandle() == handle; ++i) {
+      player.BeforeFrame(world);
+      world.Step(1.0f / 60);
+    }
+    EXPECT_NE(world.ActiveSceneHandle(), handle) << "the autoplayer's tap restarts the level";
+    EXPECT_EQ(world.ActiveSceneName(), "Level_17");
+    EXPECT_FALSE(game::GameManager::Instance()->IsGameFinished());
+    EXPECT_EQ(Settings().GetInt(LevelManager::HighestLevelPrefsKey, 1), 1) << "a loss unlocks nothing";
+    return;
   }
-  ASSERT_TRUE(lost) << "seed 1 should lose level 20 at least once";
-  EXPECT_TRUE(crosses) << "crosses stand where the locked tiles were";
-  const int handle = world.ActiveSceneHandle();
-  for (int i = 0; i < 10 * 60 && world.ActiveSceneHandle() == handle; ++i) {
-    player.BeforeFrame(world);
-    world.Step(1.0f / 60);
-  }
-  EXPECT_NE(world.ActiveSceneHandle(), handle) << "the autoplayer's tap restarts the level";
-  EXPECT_EQ(world.ActiveSceneName(), "Level_20");
-  EXPECT_FALSE(game::GameManager::Instance()->IsGameFinished());
-  EXPECT_EQ(Settings().GetInt(LevelManager::HighestLevelPrefsKey, 1), 1) << "a loss unlocks nothing";
+  FAIL() << "no seed lost level 17";
 }
 
 }  // namespace
