@@ -2,7 +2,7 @@
 // The level mode's end panel: a board that drops in with a "TRY AGAIN!"
 // header and a play button that rocks until it is clicked; the click zooms
 // the button and reloads the level. It shows once. Scenes call Show and
-// PlayAgain through their own wiring (LevelMenuButton).
+// PlayAgain through their own wiring (EndGamePanelOpener, LevelMenuButton).
 
 #include "engine/core/Component.h"
 #include "engine/core/FieldReader.h"

@@ -2,6 +2,7 @@
 #include "engine/core/ComponentRegistry.h"
 #include "game/levels/AnimatedButton.h"
 #include "game/levels/EndGamePanel.h"
+#include "game/levels/EndGamePanelOpener.h"
 #include "game/levels/GameInitializer.h"
 #include "game/levels/LevelManager.h"
 #include "game/levels/LevelMenuButton.h"
@@ -19,6 +20,7 @@ void RegisterLevelComponents() {
   r.Register<ScreenOverlayFader>("ScreenOverlayFader");
   r.Register<UIManager>("UIManager");
   r.Register<EndGamePanel>("EndGamePanel");
+  r.Register<EndGamePanelOpener>("EndGamePanelOpener");
   r.Register<AnimatedButton>("AnimatedButton");
   r.Register<LevelMenuButton>("LevelMenuButton");
 }

@@ -12,8 +12,10 @@
 #include "app/HeadlessGame.h"
 #include "engine/core/Settings.h"
 #include "engine/core/World.h"
+#include "engine/render/TextLabel.h"
 #include "engine/ui/UiText.h"
 #include "game/board/GameManager.h"
+#include "game/levels/EndGamePanel.h"
 #include "game/levels/LevelManager.h"
 #include "game/levels/ScreenOverlayFader.h"
 #include "game/words/WordSelector.h"
@@ -23,6 +25,10 @@ namespace {
 
 using game::LevelManager;
 using game::ScreenOverlayFader;
+
+void Step(HeadlessGame& game, int frames) {
+  for (int i = 0; i < frames; ++i) game.Step();
+}
 
 TEST(LevelFlow, ALevelIsNotJudgedBeforeItsFirstCardsArrive) {
   // The cards wait for the opening fade; a check that ran when the fade ended
@@ -76,6 +82,10 @@ TEST(LevelFlow, ALostLevelShowsCrossesAndATapPlaysItAgain) {
     }
     if (!lost) continue;
     EXPECT_TRUE(crosses) << "crosses stand where the locked tiles were";
+    Step(game, 30);
+    game::EndGamePanel* panel = world.FindObjectOfType<game::EndGamePanel>();
+    ASSERT_TRUE(panel) << "the end panel is up";
+    EXPECT_EQ(panel->headerText->text(), "TRY AGAIN!");
     const int handle = world.ActiveSceneHandle();
     for (int i = 0; i < 10 * 60 && world.ActiveSceneHandle() == handle; ++i) {
       player.BeforeFrame(world);

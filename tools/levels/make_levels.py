@@ -270,6 +270,37 @@ def level_menu(number):
             ]}
 
 
+def end_panel(y):
+    """The "TRY AGAIN!" panel that drops onto a lost board; the next tap restarts."""
+    plate = lambda name, pos, w, h, color, order, radius: {  # noqa: E731
+        "name": name, "position": pos, "components": [
+            {"type": "RoundedRect", "width": w, "height": h, "cornerRadius": radius, "color": color,
+             "sortingOrder": order}]}
+    return {"name": "EndPanel", "position": [0, round(y, 2), -1],
+            "components": [{"type": "EndGamePanel", "board": "EndPanel/Board", "headerText": "EndPanel/Board/Header",
+                            "playBtn": "EndPanel/Board/PlayButton", "hiddenPos": [0, 12, 0]}],
+            "children": [{
+                "name": "Board",
+                "components": [{"type": "RoundedRect", "width": 5.4, "height": 3.3, "cornerRadius": 0.5,
+                                "color": "#F5EBD3", "sortingOrder": 80}],
+                "children": [
+                    {"name": "Header", "position": [0, 0.85, -0.01], "components": [
+                        {"type": "TextLabel", "text": "TRY AGAIN!", "bold": True, "fontSize": 0.72,
+                         "color": "#2B2F3A", "sortingOrder": 82}]},
+                    {"name": "PlayButton", "position": [0, -0.55, -0.01],
+                     "components": [{"type": "RoundedRect", "width": 2.4, "height": 1.0, "cornerRadius": 0.5,
+                                     "color": "#F6BD60", "sortingOrder": 81}],
+                     "children": [
+                         {"name": "Label", "position": [0, 0, -0.01], "components": [
+                             {"type": "TextLabel", "text": "PLAY", "bold": True, "fontSize": 0.5,
+                              "color": "#2B2F3A", "sortingOrder": 83}]}]},
+                ]}]}
+
+
+def end_panel_opener():
+    return {"name": "EndPanelOpener", "components": [{"type": "EndGamePanelOpener", "panel": "EndPanel"}]}
+
+
 def camera_size(width, height):
     # Cells are one world unit. The view is 9:16; the board needs half a cell
     # of margin at the sides, and room for the bar above and the cards below.
@@ -310,7 +341,8 @@ def level_scene(number, rows, segments):
     ]
     cards = endless_object("Cards")
     cards["position"] = [0.3, round(-size + 0.45, 2), 0]
-    objects += [cards, endless_object("SelectionIndicator"), level_menu(number)]
+    objects += [cards, endless_object("SelectionIndicator"), end_panel(centre), end_panel_opener(),
+                level_menu(number)]
     return {"objects": objects}
 
 
