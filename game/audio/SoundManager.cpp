@@ -155,6 +155,7 @@ void SoundManager::StartMusicLoopIfNeeded() {
 }
 
 void SoundManager::StopMusicLoop() {
+  ++musicGeneration_;
   StopRoutine(playlistRoutine);
   musicSource1.Stop();
   musicSource2.Stop();
@@ -178,37 +179,55 @@ void SoundManager::PlayTrack(const AudioClipPtr& clip) {
 }
 
 Routine SoundManager::PlayMusicPlaylist() {
+  // After a crossfade the incoming track is already playing: it carries on
+  // from where it is. Starting it again from its beginning would be heard as
+  // a jump back by the length of the fade.
+  bool carriedIn = false;
   while (isMusicOn && !musicPlaylist.empty()) {
     const AudioClipPtr clip = musicPlaylist[size_t(currentTrackIndex) % musicPlaylist.size()];
-    PlayTrack(clip);
+    double position = 0;
+    if (carriedIn && currentMusicSource && currentMusicSource->IsPlaying()) {
+      currentMusicSource->SetVolume(musicVolume);
+      position = CurrentAudio().MusicPosition(currentMusicSource->channel);
+    } else {
+      PlayTrack(clip);
+    }
+    carriedIn = false;
     // An empty or unreadable entry has no length; the wait still lasts to the
     // next frame, so the loop never spins within one.
     const AudioClipPtr& playing = currentMusicSource->clip;
     const float length = playing && playing->loaded() ? playing->length() : 0.0f;
-    co_await Seconds{std::max(0.0f, length - fadeDuration)};
+    co_await Seconds{std::max(0.0f, length - float(position) - fadeDuration)};
     if (!isMusicOn) break;
     const int next = (currentTrackIndex + 1) % int(musicPlaylist.size());
     co_await CrossfadeToNext(musicPlaylist[size_t(next)]);
     currentTrackIndex = next;
+    carriedIn = true;
   }
   playlistRoutine = {};
 }
 
 Routine SoundManager::CrossfadeToNext(AudioClipPtr nextClip) {
-  nextMusicSource = currentMusicSource == &musicSource1 ? &musicSource2 : &musicSource1;
-  nextMusicSource->clip = Ready(nextClip);
-  nextMusicSource->volume = 0;
-  nextMusicSource->Play();
+  // A music switch-off ends the fade with the loop; should this routine
+  // still be resumed, it must not touch the sources the switch-off stopped.
+  const uint64_t generation = musicGeneration_;
+  MusicSource* from = currentMusicSource;
+  MusicSource* to = from == &musicSource1 ? &musicSource2 : &musicSource1;
+  nextMusicSource = to;
+  to->clip = Ready(nextClip);
+  to->volume = 0;
+  to->Play();
   float t = 0;
   while (t < fadeDuration) {
     t += world().time().DeltaTime();
     const float p = std::clamp(fadeDuration > 0 ? t / fadeDuration : 1.0f, 0.0f, 1.0f);
-    if (currentMusicSource) currentMusicSource->SetVolume(musicVolume * (1 - p));
-    nextMusicSource->SetVolume(musicVolume * p);
+    if (from) from->SetVolume(musicVolume * (1 - p));
+    to->SetVolume(musicVolume * p);
     co_await NextFrame{};
+    if (generation != musicGeneration_) co_return;
   }
-  if (currentMusicSource) currentMusicSource->Stop();
-  currentMusicSource = nextMusicSource;
+  if (from) from->Stop();
+  currentMusicSource = to;
   nextMusicSource = nullptr;
 }
 
