@@ -36,7 +36,9 @@ void Sound::ToggleSound() {
   SoundManager* sm = SoundManager::I();
   if (!sm) return;
   sm->ToggleSound();
-  isSoundOn = !isSoundOn;
+  // What the manager now has, rather than a flip of the last shown state:
+  // the menu's own switches may have changed one of the two meanwhile.
+  isSoundOn = sm->GetIsSoundOn();
   UpdateVisuals();
 }
 
