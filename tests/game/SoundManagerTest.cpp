@@ -144,6 +144,48 @@ TEST_F(Sound, MusicOffStopsBothChannelsAndOnStartsTheTrackAfresh) {
   EXPECT_NEAR(audio.MusicVolume(0), s->musicVolume, 1e-6);
 }
 
+TEST_F(Sound, SwitchingDuringACrossfadeNeverLeavesTwoTracksPlaying) {
+  // Off and on at every frame of the fade, and frames stepped after each
+  // switch: the fade's routine must not outlive the loop that ran it.
+  for (int at = 0; at < 30; at += 3) {
+    SCOPED_TRACE("switched " + std::to_string(at) + " frames into the fade");
+    audio.ClearEvents();
+    SoundManager* s = Make({"audio/sfx/GameOver.wav"}, 0.5f);  // 1.44 s
+    const float length = s->GetFirstValidMusicClip()->length();
+    Step(int((length - 0.5f) * 60) + 1 + at);  // into the fade
+    s->SetMusicEnabled(false);
+    EXPECT_FALSE(audio.IsMusicPlaying(0));
+    EXPECT_FALSE(audio.IsMusicPlaying(1));
+    Step(40);
+    EXPECT_FALSE(audio.IsMusicPlaying(0) || audio.IsMusicPlaying(1)) << "nothing comes back by itself";
+    s->SetMusicEnabled(true);
+    Step(1);
+    s->ToggleSound();  // both off
+    s->ToggleSound();  // both on
+    Step(5);
+    EXPECT_TRUE(audio.IsMusicPlaying(0)) << "the track again, from its start, on the first source";
+    EXPECT_FALSE(audio.IsMusicPlaying(1));
+    EXPECT_NEAR(audio.MusicVolume(0), s->musicVolume, 1e-6);
+    Step(int(length * 60) + 6);  // through the next fade, which ends with one track
+    EXPECT_EQ(int(audio.IsMusicPlaying(0)) + int(audio.IsMusicPlaying(1)), 1);
+    world.Destroy(&s->gameObject());
+    Step();
+  }
+}
+
+TEST_F(Sound, AfterACrossfadeTheIncomingTrackCarriesOn) {
+  SoundManager* s = Make({"audio/sfx/LevelUp.wav", "audio/sfx/GameOver.wav"}, 0.3f);
+  const float first = s->GetFirstValidMusicClip()->length();
+  Step(int((first + 0.1f) * 60));  // through the fade into the second track
+  ASSERT_EQ(s->CurrentTrackIndex(), 1);
+  int starts = 0;
+  for (const AudioEvent& e : Music()) starts += e.kind == AudioEvent::Kind::MusicStart ? 1 : 0;
+  EXPECT_EQ(starts, 2) << "the second track was started once, by the fade, and not again after it";
+  const int ch = s->CurrentMusicSource()->channel;
+  EXPECT_GT(audio.MusicPosition(ch), 0.3) << "it plays on from where the fade left it";
+  EXPECT_NEAR(audio.MusicVolume(ch), s->musicVolume, 1e-5);
+}
+
 TEST_F(Sound, PrewarmRunsOnlyWhileMusicIsOff) {
   Settings().SetInt("MusicOn", 0);
   Settings().Save();
