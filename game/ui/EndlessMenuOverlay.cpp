@@ -129,8 +129,13 @@ void EndlessMenuOverlay::FindGameplayCamera() {
   if (!found)
     if (Camera* main = w.MainCamera(); main && main != preview) found = main;
   if (!found) return;
+  // The resting place is read while the menu is closed and still, or from a
+  // camera met for the first time: read again while the menu is open it
+  // would take the raised camera for its rest, and closing would never bring
+  // it back down.
+  const bool fresh = gameplayCamera.get() != found;
   gameplayCamera = found->RefTo<Camera>();
-  gameplayCameraBasePos = found->gameObject().Position();
+  if (fresh || (!isMenuOpen && !isAnimatingMenu)) gameplayCameraBasePos = found->gameObject().Position();
 }
 
 void EndlessMenuOverlay::ComputeMenuPositions() {
