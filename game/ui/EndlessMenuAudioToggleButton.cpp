@@ -170,9 +170,12 @@ void EndlessMenuAudioToggleButton::AnimateState(bool target) {
     tm.KillTarget(l);
     const Vec2 to{target ? sliderEndXWhenOn : sliderEndXWhenOff, sliderBaseEnd.y};
     Ref<Line> ref = sliderLine;
-    tm.FromTo(l->end, to, [ref](Vec2 v) {
-        if (Line* x = ref.get()) x->end = v;
-      }, d)
+    tm.FromTo(
+          l->end, to,
+          [ref](Vec2 v) {
+            if (Line* x = ref.get()) x->end = v;
+          },
+          d)
         .SetEase(Ease::OutCubic)
         .SetTarget(l, l->Life());
   }

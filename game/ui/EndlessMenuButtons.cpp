@@ -96,7 +96,8 @@ void EndlessMenuPressButton::PlayClickPress() {
   TweenManager& tm = world().tweens();
   tm.KillTarget(t);
   Sequence s = tm.NewSequence().SetTarget(t, t->Life());
-  s.Append(tween::MoveLocal(tm, *t, pressBaseLocalPosition - Vec3{0, Dip(), 0}, Step()).SetEase(Ease::OutQuad));
+  s.Append(
+      tween::MoveLocal(tm, *t, pressBaseLocalPosition - Vec3{0, Dip(), 0}, Step()).SetEase(Ease::OutQuad));
   s.Append(tween::MoveLocal(tm, *t, pressBaseLocalPosition, Step()).SetEase(Ease::InQuad));
 }
 
@@ -148,7 +149,8 @@ void EndlessMenuActionButton::ReadFields(FieldReader& f) {
           {"Quit", ButtonAction::Quit},
           {"Restart", ButtonAction::Restart}});
   f("url", url)("playButtonPressedScale", playButtonPressedScale)(
-      "playButtonOvershootScale", playButtonOvershootScale)("playButtonFadeOutDuration", playButtonFadeOutDuration);
+      "playButtonOvershootScale", playButtonOvershootScale)("playButtonFadeOutDuration",
+                                                            playButtonFadeOutDuration);
 }
 
 void EndlessMenuActionButton::Initialize() {
@@ -223,7 +225,8 @@ void EndlessMenuActionButton::PlayPress(bool down) {
   }
   GameObject& o = gameObject();
   world().tweens().KillTarget(&o);
-  const Vec3 to = down ? buttonBaseLocalScale * std::max(0.05f, playButtonPressedScale) : buttonBaseLocalScale;
+  const Vec3 to =
+      down ? buttonBaseLocalScale * std::max(0.05f, playButtonPressedScale) : buttonBaseLocalScale;
   tween::Scale(world().tweens(), o, to, Step()).SetEase(Ease::OutQuad);
 }
 
@@ -245,7 +248,8 @@ void EndlessMenuActionButton::PlayClickPress() {
   bool first = true;
   for (const Ref<Triangle>& r : playTriangleShapes)
     if (Triangle* t = r.get()) {
-      Tween fade = tween::Fade(tm, *t, 0.0f, std::max(0.01f, playButtonFadeOutDuration)).SetEase(Ease::OutQuad);
+      Tween fade =
+          tween::Fade(tm, *t, 0.0f, std::max(0.01f, playButtonFadeOutDuration)).SetEase(Ease::OutQuad);
       if (first)
         s.Append(fade);
       else
@@ -354,7 +358,8 @@ void Restart::ExecuteRestart() {
                    [] {
                      SaveManager::ClearSnapshot();
                      SaveManager::Delete();
-                     if (GameManager* gm = GameManager::Instance()) gm->RestartCurrentSceneWithBoardShrink(0.35f);
+                     if (GameManager* gm = GameManager::Instance())
+                       gm->RestartCurrentSceneWithBoardShrink(0.35f);
                    })
       .SetTarget(this, Life());
 }
@@ -385,8 +390,10 @@ void RegisterEndlessMenuButtons() {
   auto& r = ComponentRegistry::Get();
   r.Register<EndlessMenuActionButton>("EndlessMenuActionButton");
   r.Register<EndlessMenuBackgroundColorButton>("EndlessMenuBackgroundColorButton");
-  r.Register<BackToGameButton>("BackToGameButton", [](BackToGameButton& b, FieldReader& f) { b.ReadCommonFields(f); });
-  r.Register<PlayAgainButton>("PlayAgainButton", [](PlayAgainButton& b, FieldReader& f) { b.ReadCommonFields(f); });
+  r.Register<BackToGameButton>("BackToGameButton",
+                               [](BackToGameButton& b, FieldReader& f) { b.ReadCommonFields(f); });
+  r.Register<PlayAgainButton>("PlayAgainButton",
+                              [](PlayAgainButton& b, FieldReader& f) { b.ReadCommonFields(f); });
   r.Register<Restart>("Restart", [](Restart& b, FieldReader& f) { b.ReadCommonFields(f); });
   r.Register<EndlessMenuSceneButton>("EndlessMenuSceneButton");
   RegisterEndlessMenuAudioToggleButton();

@@ -66,7 +66,16 @@ class EndlessMenuPressButton : public Component {
   Tween pendingActionTween;
 };
 
-enum class ButtonAction { None = 0, OpenUrl, OpenTutorial, PlayTutorial, CloseTutorial, ShowLeaderboard, Quit, Restart };
+enum class ButtonAction {
+  None = 0,
+  OpenUrl,
+  OpenTutorial,
+  PlayTutorial,
+  CloseTutorial,
+  ShowLeaderboard,
+  Quit,
+  Restart
+};
 
 class EndlessMenuActionButton : public EndlessMenuPressButton {
  public:

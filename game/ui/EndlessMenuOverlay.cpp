@@ -61,9 +61,7 @@ void EndlessMenuOverlay::ReadFields(FieldReader& f) {
 
 void EndlessMenuOverlay::Awake() { SingleInstance<EndlessMenuOverlay>::ClaimOrDestroyObject(*this); }
 
-void EndlessMenuOverlay::OnDestroy() {
-  SingleInstance<EndlessMenuOverlay>::Release(*this);
-}
+void EndlessMenuOverlay::OnDestroy() { SingleInstance<EndlessMenuOverlay>::Release(*this); }
 
 void EndlessMenuOverlay::OnEnable() {
   if (Instance() != this) return;
@@ -92,11 +90,12 @@ Camera* EndlessMenuOverlay::GameplayCamera() const { return gameplayCamera.get()
 void EndlessMenuOverlay::ResolveParts() {
   GameObject& root = gameObject();
   if (!menuSlideRoot)
-    if (GameObject* o =
-            FirstNamed(root, {"MenuSlideRoot", "MenuRoot", "Panel_SafeArea", "MenuPanel", "Panel", "UIManagerMenu"}))
+    if (GameObject* o = FirstNamed(
+            root, {"MenuSlideRoot", "MenuRoot", "Panel_SafeArea", "MenuPanel", "Panel", "UIManagerMenu"}))
       menuSlideRoot = o->GetRef();
   if (!gameOverRoot)
-    if (GameObject* o = FirstNamed(root, {"EndGameOverlay", "GameOverOverlay", "EndgameOverlay", "GameOverPanel"}))
+    if (GameObject* o =
+            FirstNamed(root, {"EndGameOverlay", "GameOverOverlay", "EndgameOverlay", "GameOverPanel"}))
       gameOverRoot = o->GetRef();
   FindInto(toggleButton, root, {"MenuToggleButton", "ToggleButton", "MenuButton"});
   FindInto(backButton, root, {"BackButton", "Back", "CloseButton"});
@@ -265,19 +264,22 @@ void EndlessMenuOverlay::OpenMenu() {
   if (RectTransform* rt = menuRect.get()) {
     rt->anchoredPosition = menuRectOffScreenPos;
     Ref<RectTransform> r = menuRect;
-    s.Append(tm.FromTo(menuRectOffScreenPos, menuRectOnScreenPos,
-                       [r](Vec2 v) {
-                         if (RectTransform* x = r.get()) x->anchoredPosition = v;
-                       },
-                       menuAnimationDuration)
+    s.Append(tm.FromTo(
+                   menuRectOffScreenPos, menuRectOnScreenPos,
+                   [r](Vec2 v) {
+                     if (RectTransform* x = r.get()) x->anchoredPosition = v;
+                   },
+                   menuAnimationDuration)
                  .SetEase(menuAnimationEase)
                  .SetTarget(panel, panel->Life()));
   } else {
     panel->SetLocalPosition(menuWorldOffScreenPos);
-    s.Append(tween::MoveLocal(tm, *panel, menuWorldOnScreenPos, menuAnimationDuration).SetEase(menuAnimationEase));
+    s.Append(
+        tween::MoveLocal(tm, *panel, menuWorldOnScreenPos, menuAnimationDuration).SetEase(menuAnimationEase));
   }
   if (Camera* cam = gameplayCamera.get())
-    s.Join(tween::MoveY(tm, cam->gameObject(), gameplayCameraBasePos.y + gameplaySlideOffsetY, menuAnimationDuration)
+    s.Join(tween::MoveY(tm, cam->gameObject(), gameplayCameraBasePos.y + gameplaySlideOffsetY,
+                        menuAnimationDuration)
                .SetEase(menuAnimationEase));
   Ref<EndlessMenuOverlay> self = RefTo<EndlessMenuOverlay>();
   s.OnComplete([self] {
@@ -306,15 +308,17 @@ void EndlessMenuOverlay::CloseMenuCore() {
   Sequence s = tm.NewSequence().SetTarget(this, Life());
   if (RectTransform* rt = menuRect.get()) {
     Ref<RectTransform> r = menuRect;
-    s.Append(tm.FromTo(rt->anchoredPosition, menuRectOffScreenPos,
-                       [r](Vec2 v) {
-                         if (RectTransform* x = r.get()) x->anchoredPosition = v;
-                       },
-                       menuAnimationDuration)
+    s.Append(tm.FromTo(
+                   rt->anchoredPosition, menuRectOffScreenPos,
+                   [r](Vec2 v) {
+                     if (RectTransform* x = r.get()) x->anchoredPosition = v;
+                   },
+                   menuAnimationDuration)
                  .SetEase(menuAnimationEase)
                  .SetTarget(panel, panel->Life()));
   } else {
-    s.Append(tween::MoveLocal(tm, *panel, menuWorldOffScreenPos, menuAnimationDuration).SetEase(menuAnimationEase));
+    s.Append(tween::MoveLocal(tm, *panel, menuWorldOffScreenPos, menuAnimationDuration)
+                 .SetEase(menuAnimationEase));
   }
   if (Camera* cam = gameplayCamera.get())
     s.Join(tween::MoveY(tm, cam->gameObject(), gameplayCameraBasePos.y, menuAnimationDuration)

@@ -41,7 +41,8 @@ class EndlessMenuOverlay : public Component {
   float uiTopExtraPixels = 120;
 
   Ref<GameObject> menuSlideRoot, gameOverRoot;
-  Ref<Button> toggleButton, backButton, soundButton, musicButton, infoButton, playAgainButton, highScoresButton;
+  Ref<Button> toggleButton, backButton, soundButton, musicButton, infoButton, playAgainButton,
+      highScoresButton;
   Ref<TextLabel> scoreText, highScoreText;
   Ref<UiText> scoreTextLegacy, highScoreTextLegacy;
 

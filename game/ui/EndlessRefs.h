@@ -11,10 +11,10 @@
 
 namespace qs::game {
 
-#define QS_MARKER(Name)                                          \
-  class Name : public Component {                                \
-   public:                                                       \
-    const char* TypeName() const override { return #Name; }     \
+#define QS_MARKER(Name)                                     \
+  class Name : public Component {                           \
+   public:                                                  \
+    const char* TypeName() const override { return #Name; } \
   };
 
 QS_MARKER(EndlessEndGameHiderRef)

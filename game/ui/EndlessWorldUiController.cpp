@@ -38,14 +38,15 @@ void EndlessWorldUiController::ReadFields(FieldReader& f) {
   f.ComponentRef("soundToggleButton", soundToggleButton);
   f.ComponentRef("musicToggleButton", musicToggleButton);
   f("endScreenMoveDuration", endScreenMoveDuration)("endScreenShowDelay", endScreenShowDelay)(
-      "endScreenHiderFadeDuration", endScreenHiderFadeDuration)("endScreenHiddenOffsetY", endScreenHiddenOffsetY)(
-      "playAgainShrinkDuration", playAgainShrinkDuration)("endGameScoreStatusDefaultText",
-                                                          endGameScoreStatusDefaultText)(
-      "endGameScoreStatusNewRecordText", endGameScoreStatusNewRecordText)
+      "endScreenHiderFadeDuration", endScreenHiderFadeDuration)(
+      "endScreenHiddenOffsetY", endScreenHiddenOffsetY)("playAgainShrinkDuration", playAgainShrinkDuration)(
+      "endGameScoreStatusDefaultText", endGameScoreStatusDefaultText)("endGameScoreStatusNewRecordText",
+                                                                      endGameScoreStatusNewRecordText)
       .Min("endGameScoreStatusSwayAngle", endGameScoreStatusSwayAngle, 0.0f)
       .Min("endGameScoreStatusSwayDuration", endGameScoreStatusSwayDuration, 0.01f);
   f("bottomPartShowOffsetY", bottomPartShowOffsetY)("bottomPartHideOffsetY", bottomPartHideOffsetY)(
-      "bottomPartSpringDuration", bottomPartSpringDuration)("backgroundColorPrefsKey", backgroundColorPrefsKey)
+      "bottomPartSpringDuration", bottomPartSpringDuration)("backgroundColorPrefsKey",
+                                                            backgroundColorPrefsKey)
       .Min("nightModeHiderSortingOrder", nightModeHiderSortingOrder, 0);
   f("nightModeToggleImageCopyColor", nightModeToggleImageCopyColor);
   f.ComponentRefs("backgroundColorButtons", backgroundColorButtons);
@@ -371,8 +372,8 @@ void EndlessWorldUiController::OpenMenu() {
   isMenuOpen = true;
   if (GameManager* gm = GameManager::Instance()) gm->SetExternalInputBlocked(true);
   KillStoredTween(cameraTween);
-  cameraTween =
-      tween::Move(world().tweens(), cam->gameObject(), cameraMenuPosition, cameraMoveDuration).SetEase(Ease::OutCubic);
+  cameraTween = tween::Move(world().tweens(), cam->gameObject(), cameraMenuPosition, cameraMoveDuration)
+                    .SetEase(Ease::OutCubic);
 }
 
 void EndlessWorldUiController::CloseMenu() {
@@ -406,7 +407,8 @@ void EndlessWorldUiController::HandleBackPressed() {
 
 // --- heads-up layering ---
 
-void EndlessWorldUiController::PushHudTextBehindOverlay(TextLabel* text, float zLocalPosition, int sortingOrder) {
+void EndlessWorldUiController::PushHudTextBehindOverlay(TextLabel* text, float zLocalPosition,
+                                                        int sortingOrder) {
   if (!text) return;
   GameObject& o = text->gameObject();
   Vec3 p = o.LocalPosition();

@@ -187,7 +187,8 @@ class EndlessWorldUiController : public Component {
   bool TogglePressGuardBlocks() const;
   void LowerHudScoreTextsForOverlay();
   void PushHudTextBehindOverlay(TextLabel* text, float zLocalPosition, int sortingOrder);
-  void PushHudSymbolBehindOverlay(GameObject* symbol, Sprite* renderer, float zLocalPosition, int sortingOrder);
+  void PushHudSymbolBehindOverlay(GameObject* symbol, Sprite* renderer, float zLocalPosition,
+                                  int sortingOrder);
   void ResolveAudioToggleButtons();
   EndlessMenuAudioToggleButton* FindAudioToggleButtonByName(std::string_view buttonName) const;
   void ResolveBackgroundColorButtons();
@@ -209,7 +210,8 @@ class EndlessWorldUiController : public Component {
 
   Ref<Camera> gameplayCamera;
   Ref<GameObject> endGameBottomPart;
-  Ref<TextLabel> endGameScoreText, endGameScoreShadowText, endGameScoreStatusText, endGameScoreStatusShadowText;
+  Ref<TextLabel> endGameScoreText, endGameScoreShadowText, endGameScoreStatusText,
+      endGameScoreStatusShadowText;
   Ref<TextLabel> hudScoreText, hudScoreShadowText, hudHighScoreText, hudHighScoreShadowText;
   Ref<GameObject> hudHighScoreSymbol;
   Ref<Sprite> hudHighScoreSymbolRenderer;

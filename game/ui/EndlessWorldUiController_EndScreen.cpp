@@ -45,7 +45,9 @@ bool IsBlank(const std::string& s) {
 }
 
 // Every text label of the end screen, inactive ones included, in hierarchy order.
-std::vector<TextLabel*> EndScreenLabels(const GameObject& screen) { return screen.GetComponentsInChildren<TextLabel>(true); }
+std::vector<TextLabel*> EndScreenLabels(const GameObject& screen) {
+  return screen.GetComponentsInChildren<TextLabel>(true);
+}
 
 // The four-step preference among status-label candidates: a sibling of the
 // anchor that is active, any sibling, any active one, the first.
@@ -176,20 +178,22 @@ void EndlessWorldUiController::HandlePlayAgainPressed() {
   HideEndScreenHiderAnimated();
   PlayEndGameBottomPartHideSpring();
   TweenManager& tm = world().tweens();
-  tm.DelayedCall(EndScreenOutSoundDelay, [] { SoundManager::Play(SfxID::LevelEndScreenOut, 1); })
-      .SetTarget(this, Life());
+  tm.DelayedCall(EndScreenOutSoundDelay, [] {
+      SoundManager::Play(SfxID::LevelEndScreenOut, 1);
+    }).SetTarget(this, Life());
   KillStoredTween(endScreenTween);
   Ref<EndlessWorldUiController> self = RefTo<EndlessWorldUiController>();
   const float shrink = playAgainShrinkDuration;
-  endScreenTween = tween::Move(tm, gameObject(), endScreenAnimationStartPosition, 0.8f * endScreenMoveDuration)
-                       .SetEase(Ease::InBack)
-                       .OnComplete([self, shrink] {
-                         if (auto* c = self.get()) {
-                           c->PlaceEndScreenParkedImmediate();
-                           c->ResetEndGameBottomPartImmediate();
-                         }
-                         RestartSceneAfterBoardShrink(shrink);
-                       });
+  endScreenTween =
+      tween::Move(tm, gameObject(), endScreenAnimationStartPosition, 0.8f * endScreenMoveDuration)
+          .SetEase(Ease::InBack)
+          .OnComplete([self, shrink] {
+            if (auto* c = self.get()) {
+              c->PlaceEndScreenParkedImmediate();
+              c->ResetEndGameBottomPartImmediate();
+            }
+            RestartSceneAfterBoardShrink(shrink);
+          });
 }
 
 void EndlessWorldUiController::RestartSceneAfterBoardShrink(float shrinkDuration) {
@@ -207,8 +211,9 @@ void EndlessWorldUiController::ShowEndScreenHider() {
   if (!rect) return;
   KillStoredTween(endScreenHiderTween);
   rect->color = endGameHiderBaseColor.WithAlpha(0);
-  endScreenHiderTween = tween::ColorTo(world().tweens(), *rect, endGameHiderBaseColor, endScreenHiderFadeDuration)
-                            .SetEase(Ease::OutQuad);
+  endScreenHiderTween =
+      tween::ColorTo(world().tweens(), *rect, endGameHiderBaseColor, endScreenHiderFadeDuration)
+          .SetEase(Ease::OutQuad);
 }
 
 void EndlessWorldUiController::HideEndScreenHiderAnimated() {
@@ -322,11 +327,10 @@ void EndlessWorldUiController::PlayEndGameScoreStatusSway() {
   GameObject& o = l->gameObject();
   const Vec3 base = endGameScoreStatusBaseRotationEuler;
   o.SetLocalEulerAngles(base - Vec3{0, 0, angle / 2});
-  endGameScoreStatusTween =
-      tween::RotateLocal(world().tweens(), o, base + Vec3{0, 0, angle / 2},
-                         std::max(0.01f, endGameScoreStatusSwayDuration))
-          .SetEase(Ease::InOutSine)
-          .SetLoops(-1, LoopType::Yoyo);
+  endGameScoreStatusTween = tween::RotateLocal(world().tweens(), o, base + Vec3{0, 0, angle / 2},
+                                               std::max(0.01f, endGameScoreStatusSwayDuration))
+                                .SetEase(Ease::InOutSine)
+                                .SetLoops(-1, LoopType::Yoyo);
 }
 
 }  // namespace qs::game

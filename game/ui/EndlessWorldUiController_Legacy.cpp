@@ -45,7 +45,8 @@ bool EndlessWorldUiController::IsLegacyButtonRegistered(const GameObject* root) 
 }
 
 void EndlessWorldUiController::RegisterLegacyMenuButton(GameObject* root, LegacyMenuButtonKind kind,
-                                                        EndlessMenuColorDotRef* colorDot, bool isNightModeTheme) {
+                                                        EndlessMenuColorDotRef* colorDot,
+                                                        bool isNightModeTheme) {
   if (!root || !HasCollider(root) || IsLegacyButtonRegistered(root)) return;
   GameObject* top = FindChildByName(root, "TopLook");
   if (!top) top = FindChildByName(root, "look");
@@ -69,7 +70,8 @@ void EndlessWorldUiController::ResolveLegacyMenuButtons() {
   for (GameObject* o : all) {
     if (!HasCollider(o) || InsideButtonComponent(*o)) continue;
     if (EndlessMenuColorDotRef* dot = FindColorDot(o))
-      RegisterLegacyMenuButton(o, LegacyMenuButtonKind::BackgroundColor, dot, o->GetComponent<NightMode>() != nullptr);
+      RegisterLegacyMenuButton(o, LegacyMenuButtonKind::BackgroundColor, dot,
+                               o->GetComponent<NightMode>() != nullptr);
   }
   auto named = [&](std::initializer_list<const char*> names, LegacyMenuButtonKind kind) {
     GameObject* o = nullptr;

@@ -17,7 +17,8 @@
 namespace qs::game {
 
 std::string EndlessWorldUiController::GetBackgroundColorPrefsKeyPrefix() const {
-  return backgroundColorPrefsKey.empty() ? std::string(DefaultBackgroundColorPrefsKey) : backgroundColorPrefsKey;
+  return backgroundColorPrefsKey.empty() ? std::string(DefaultBackgroundColorPrefsKey)
+                                         : backgroundColorPrefsKey;
 }
 
 void EndlessWorldUiController::HandleBackgroundColorPicked(Color color, bool isNightModeTheme) {
@@ -49,7 +50,8 @@ void EndlessWorldUiController::ApplyNightModeState(bool enabled) {
 void EndlessWorldUiController::CacheNightModeHiderRenderers() {
   nightModeHiderRenderers.clear();
   if (GameObject* o = nightModeHider.get())
-    for (Drawable* d : o->GetComponentsInChildren<Drawable>(true)) nightModeHiderRenderers.push_back(d->RefTo<Drawable>());
+    for (Drawable* d : o->GetComponentsInChildren<Drawable>(true))
+      nightModeHiderRenderers.push_back(d->RefTo<Drawable>());
 }
 
 void EndlessWorldUiController::EnsureNightModeHiderSortingOrder() {
@@ -98,16 +100,18 @@ void EndlessWorldUiController::CacheToggleButtonImageCopies() {
   std::map<const Image*, Color> known;
   const size_t n = std::min(toggleButtonImageCopies.size(), toggleButtonImageCopyBaseColors.size());
   for (size_t i = 0; i < n; ++i)
-    if (const Image* img = toggleButtonImageCopies[i].get()) known.emplace(img, toggleButtonImageCopyBaseColors[i]);
+    if (const Image* img = toggleButtonImageCopies[i].get())
+      known.emplace(img, toggleButtonImageCopyBaseColors[i]);
   toggleButtonImageCopies.clear();
   toggleButtonImageCopyBaseColors.clear();
   Button* b = toggleButton.get();
   if (!b) return;
   for (Image* img : b->gameObject().GetComponentsInChildren<Image>(true)) {
     const std::string& name = img->gameObject().name();
-    const bool isCopy = name.size() == 9 && std::equal(name.begin(), name.end(), "ImageCopy", [](char a, char c) {
-                          return std::tolower(static_cast<unsigned char>(a)) == std::tolower(static_cast<unsigned char>(c));
-                        });
+    const bool isCopy =
+        name.size() == 9 && std::equal(name.begin(), name.end(), "ImageCopy", [](char a, char c) {
+          return std::tolower(static_cast<unsigned char>(a)) == std::tolower(static_cast<unsigned char>(c));
+        });
     if (!isCopy) continue;
     toggleButtonImageCopies.push_back(img->RefTo<Image>());
     auto it = known.find(img);
@@ -122,7 +126,8 @@ void EndlessWorldUiController::ApplyToggleButtonNightModeVisuals() {
     if (isNightModeEnabled)
       img->color = nightModeToggleImageCopyColor;
     else
-      img->color = i < toggleButtonImageCopyBaseColors.size() ? toggleButtonImageCopyBaseColors[i] : Color::White();
+      img->color =
+          i < toggleButtonImageCopyBaseColors.size() ? toggleButtonImageCopyBaseColors[i] : Color::White();
   }
 }
 

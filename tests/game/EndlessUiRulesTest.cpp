@@ -260,8 +260,18 @@ TEST_F(EndlessUiRules, ThemeKeysInTheSettingsStore) {
     Color color;
     bool isNight;
   } cases[] = {
-      {"all keys", {{"_R", 0.1f}, {"_G", 0.2f}, {"_B", 0.3f}, {"_A", 0.5f}}, 1, true, {0.1f, 0.2f, 0.3f, 0.5f}, true},
-      {"no alpha, no night", {{"_R", 0.1f}, {"_G", 0.2f}, {"_B", 0.3f}}, -1, true, {0.1f, 0.2f, 0.3f, 1}, false},
+      {"all keys",
+       {{"_R", 0.1f}, {"_G", 0.2f}, {"_B", 0.3f}, {"_A", 0.5f}},
+       1,
+       true,
+       {0.1f, 0.2f, 0.3f, 0.5f},
+       true},
+      {"no alpha, no night",
+       {{"_R", 0.1f}, {"_G", 0.2f}, {"_B", 0.3f}},
+       -1,
+       true,
+       {0.1f, 0.2f, 0.3f, 1},
+       false},
       {"night 2 is day", {{"_R", 0.1f}, {"_G", 0.2f}, {"_B", 0.3f}}, 2, true, {0.1f, 0.2f, 0.3f, 1}, false},
       {"blue missing", {{"_R", 0.1f}, {"_G", 0.2f}}, 1, false, {0, 0, 0, 1}, false},
   };
@@ -269,7 +279,8 @@ TEST_F(EndlessUiRules, ThemeKeysInTheSettingsStore) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     Settings().DeleteAll();
-    for (auto& [suffix, v] : c.floats) Settings().SetFloat(std::string("Endless_BackgroundColor") + suffix, v);
+    for (auto& [suffix, v] : c.floats)
+      Settings().SetFloat(std::string("Endless_BackgroundColor") + suffix, v);
     if (c.night >= 0) Settings().SetInt("Endless_BackgroundColor_NIGHT", c.night);
     Color got;
     bool night = true;
@@ -313,9 +324,10 @@ TEST_F(EndlessUiRules, ImageCopiesAreNamedImageCopyInAnyCaseAndKeepTheirDayColou
 TEST_F(EndlessUiRules, WhichMenuActionsMayBePressedInWhichState) {
   Load();
   auto* b = world.CreateObject("B")->AddComponent<EndlessMenuActionButton>();
-  const ButtonAction all[] = {ButtonAction::None,         ButtonAction::OpenUrl,         ButtonAction::OpenTutorial,
-                              ButtonAction::PlayTutorial, ButtonAction::CloseTutorial,   ButtonAction::ShowLeaderboard,
-                              ButtonAction::Quit,         ButtonAction::Restart,         ButtonAction(42)};
+  const ButtonAction all[] = {
+      ButtonAction::None,         ButtonAction::OpenUrl,       ButtonAction::OpenTutorial,
+      ButtonAction::PlayTutorial, ButtonAction::CloseTutorial, ButtonAction::ShowLeaderboard,
+      ButtonAction::Quit,         ButtonAction::Restart,       ButtonAction(42)};
   auto row = [&] {
     std::string s;
     for (ButtonAction a : all) {
@@ -355,7 +367,8 @@ TEST_F(EndlessUiRules, AudioSwitchRulesWithAndWithoutASoundManager) {
   Load();
   auto* music = world.Find("MusicButton")->GetComponent<EndlessMenuAudioToggleButton>();
   auto* sound = world.Find("SoundButton")->GetComponent<EndlessMenuAudioToggleButton>();
-  EXPECT_FALSE(music->IsEnabledBySettings()) << "no manager: music reads SoundOn when MusicOn was never written";
+  EXPECT_FALSE(music->IsEnabledBySettings())
+      << "no manager: music reads SoundOn when MusicOn was never written";
   EXPECT_EQ(sound->Icon()->LocalPosition().x, 0.5f - 1) << "off: the icon moves left";
   EXPECT_FLOAT_EQ(sound->Slider()->end.x, 0.1f);
 
