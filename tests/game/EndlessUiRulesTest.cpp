@@ -11,6 +11,7 @@
 #include "engine/audio/NullAudioDevice.h"
 #include "engine/backend/null/NullPlatform.h"
 #include "engine/core/Camera.h"
+#include "engine/core/Collider.h"
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/DataPaths.h"
 #include "engine/core/Log.h"
@@ -453,6 +454,33 @@ TEST_F(EndlessUiRules, TheSoundButtonSwitchesBothAndShowsItByColour) {
   EXPECT_FALSE(SoundManager::I()->GetIsSfxOn());
   EXPECT_FALSE(SoundManager::I()->GetIsMusicOn());
   EXPECT_EQ(child->color, (Color{0.2f, 0.2f, 0.2f, 1}));
+}
+
+TEST_F(EndlessUiRules, TheLevelsButtonLoadsTheLoaderOnlyWhenTheBuildHasIt) {
+  int loaderLoads = 0;
+  world.RegisterSceneBuilder("Loader", [&loaderLoads](World&) { ++loaderLoads; });
+  Load([](World& w) {
+    GameObject* b = w.CreateObject("LevelsButton", w.Find("Menu"));
+    b->SetLocalPosition({0, -8, 0});
+    b->AddComponent<BoxCollider>();
+    b->AddComponent<EndlessMenuSceneButton>();
+  });
+  world.SetBuildList({{"UiFixture", ""}});  // a build without the level mode
+  OpenMenuAndSettle();
+  const Vec3 at = world.Find("LevelsButton")->Position();
+  LogCapture log;
+  for (int i = 0; i < 2; ++i) {
+    ClickWorld(at);
+    Step(15);
+  }
+  EXPECT_EQ(loaderLoads, 0);
+  EXPECT_EQ(log.Count("[EndlessUi] The build has no scene \"Loader\"; the button does nothing."), 1u)
+      << "one line, however often it is pressed";
+
+  world.SetBuildList({{"UiFixture", ""}, {"Loader", ""}});
+  ClickWorld(at);
+  Step(15);
+  EXPECT_EQ(loaderLoads, 1);
 }
 
 TEST_F(EndlessUiRules, ASecondControllerRemovesOnlyItself) {
