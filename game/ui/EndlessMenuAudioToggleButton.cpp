@@ -10,20 +10,13 @@
 #include "engine/tween/TweenShortcuts.h"
 #include "game/audio/SoundManager.h"
 #include "game/ui/EndlessWorldUiController.h"
+#include "game/ui/NameSearch.h"
 
 namespace qs::game {
 
 namespace {
 constexpr const char* kSoundOnKey = "SoundOn";
 constexpr const char* kMusicOnKey = "MusicOn";
-
-GameObject* FirstNamedAny(GameObject& root, std::initializer_list<const char*> names) {
-  for (const char* n : names)
-    if (root.name() == n) return &root;
-  for (GameObject* c : root.Children())
-    if (GameObject* hit = FirstNamedAny(*c, names)) return hit;
-  return nullptr;
-}
 }  // namespace
 
 void EndlessMenuAudioToggleButton::ReadFields(FieldReader& f) {
@@ -40,17 +33,17 @@ void EndlessMenuAudioToggleButton::EnsureInitialized() {
   if (initialized) return;
   initialized = true;
   GameObject& self = gameObject();
-  if (GameObject* icon = FirstNamedAny(self, {"IConButton", "IconButton"})) {
+  if (GameObject* icon = FindFirstNamed(self, {"IConButton", "IconButton"})) {
     iconTransform = icon->GetRef();
     iconBaseLocalPosition = icon->LocalPosition();
   }
-  if (GameObject* s = FirstNamedAny(self, {"SliderToplinemovable"}))
+  if (GameObject* s = FindFirstNamed(self, {"SliderToplinemovable"}))
     if (Line* l = s->GetComponent<Line>()) {
       sliderLine = l->RefTo<Line>();
       sliderBaseEnd = l->end;
     }
   GameObject* target = topLook.get();
-  if (!target) target = FirstNamedAny(self, {"TopLook", "look"});
+  if (!target) target = FindFirstNamed(self, {"TopLook", "look"});
   if (!target) target = &self;
   pressTarget = target->GetRef();
   pressBaseLocalPosition = target->LocalPosition();

@@ -17,20 +17,11 @@
 #include "game/board/GameManager.h"
 #include "game/services/LeaderboardService.h"
 #include "game/ui/EndlessWorldUiController.h"
+#include "game/ui/NameSearch.h"
 
 namespace qs::game {
 
 namespace {
-
-// The first object, in hierarchy order, whose name is any of the names (the
-// hierarchy decides between names, not the order of the list).
-GameObject* FirstNamed(GameObject& root, std::initializer_list<const char*> names) {
-  for (const char* n : names)
-    if (root.name() == n) return &root;
-  for (GameObject* c : root.Children())
-    if (GameObject* hit = FirstNamed(*c, names)) return hit;
-  return nullptr;
-}
 
 template <class C>
 GameObject* FirstNamedWith(GameObject& root, std::initializer_list<const char*> names) {
@@ -90,12 +81,12 @@ Camera* EndlessMenuOverlay::GameplayCamera() const { return gameplayCamera.get()
 void EndlessMenuOverlay::ResolveParts() {
   GameObject& root = gameObject();
   if (!menuSlideRoot)
-    if (GameObject* o = FirstNamed(
+    if (GameObject* o = FindFirstNamed(
             root, {"MenuSlideRoot", "MenuRoot", "Panel_SafeArea", "MenuPanel", "Panel", "UIManagerMenu"}))
       menuSlideRoot = o->GetRef();
   if (!gameOverRoot)
     if (GameObject* o =
-            FirstNamed(root, {"EndGameOverlay", "GameOverOverlay", "EndgameOverlay", "GameOverPanel"}))
+            FindFirstNamed(root, {"EndGameOverlay", "GameOverOverlay", "EndgameOverlay", "GameOverPanel"}))
       gameOverRoot = o->GetRef();
   FindInto(toggleButton, root, {"MenuToggleButton", "ToggleButton", "MenuButton"});
   FindInto(backButton, root, {"BackButton", "Back", "CloseButton"});
@@ -247,6 +238,35 @@ void EndlessMenuOverlay::ToggleMenuFromExternalButton() {
   ToggleMenu();
 }
 
+// The panel's slide to its on- or off-screen place and, with a gameplay
+// camera, the camera's rise or return, together over the same time.
+Sequence EndlessMenuOverlay::SlidePanelAndCamera(bool open) {
+  GameObject* panel = menuSlideRoot.get();
+  TweenManager& tm = world().tweens();
+  tm.KillTarget(panel);
+  Sequence s = tm.NewSequence().SetTarget(this, Life());
+  if (RectTransform* rt = menuRect.get()) {
+    Ref<RectTransform> r = menuRect;
+    s.Append(tm.FromTo(
+                   rt->anchoredPosition, open ? menuRectOnScreenPos : menuRectOffScreenPos,
+                   [r](Vec2 v) {
+                     if (RectTransform* x = r.get()) x->anchoredPosition = v;
+                   },
+                   menuAnimationDuration)
+                 .SetEase(menuAnimationEase)
+                 .SetTarget(panel, panel->Life()));
+  } else {
+    s.Append(tween::MoveLocal(tm, *panel, open ? menuWorldOnScreenPos : menuWorldOffScreenPos,
+                              menuAnimationDuration)
+                 .SetEase(menuAnimationEase));
+  }
+  if (Camera* cam = gameplayCamera.get())
+    s.Join(tween::MoveY(tm, cam->gameObject(), gameplayCameraBasePos.y + (open ? gameplaySlideOffsetY : 0.0f),
+                        menuAnimationDuration)
+               .SetEase(menuAnimationEase));
+  return s;
+}
+
 void EndlessMenuOverlay::OpenMenu() {
   EnsureRuntimeInitialized();
   GameObject* panel = menuSlideRoot.get();
@@ -258,29 +278,11 @@ void EndlessMenuOverlay::OpenMenu() {
   SetToggleInteractable(false);
   if (GameManager* gm = GameManager::Instance()) gm->SetExternalInputBlocked(true);
   panel->SetActive(true);
-  TweenManager& tm = world().tweens();
-  tm.KillTarget(panel);
-  Sequence s = tm.NewSequence().SetTarget(this, Life());
-  if (RectTransform* rt = menuRect.get()) {
-    rt->anchoredPosition = menuRectOffScreenPos;
-    Ref<RectTransform> r = menuRect;
-    s.Append(tm.FromTo(
-                   menuRectOffScreenPos, menuRectOnScreenPos,
-                   [r](Vec2 v) {
-                     if (RectTransform* x = r.get()) x->anchoredPosition = v;
-                   },
-                   menuAnimationDuration)
-                 .SetEase(menuAnimationEase)
-                 .SetTarget(panel, panel->Life()));
-  } else {
+  if (menuRect)
+    menuRect->anchoredPosition = menuRectOffScreenPos;
+  else
     panel->SetLocalPosition(menuWorldOffScreenPos);
-    s.Append(
-        tween::MoveLocal(tm, *panel, menuWorldOnScreenPos, menuAnimationDuration).SetEase(menuAnimationEase));
-  }
-  if (Camera* cam = gameplayCamera.get())
-    s.Join(tween::MoveY(tm, cam->gameObject(), gameplayCameraBasePos.y + gameplaySlideOffsetY,
-                        menuAnimationDuration)
-               .SetEase(menuAnimationEase));
+  Sequence s = SlidePanelAndCamera(true);
   Ref<EndlessMenuOverlay> self = RefTo<EndlessMenuOverlay>();
   s.OnComplete([self] {
     if (auto* o = self.get()) {
@@ -303,26 +305,7 @@ void EndlessMenuOverlay::CloseMenuCore() {
   isMenuOpen = false;
   isAnimatingMenu = true;
   SetToggleInteractable(false);
-  TweenManager& tm = world().tweens();
-  tm.KillTarget(panel);
-  Sequence s = tm.NewSequence().SetTarget(this, Life());
-  if (RectTransform* rt = menuRect.get()) {
-    Ref<RectTransform> r = menuRect;
-    s.Append(tm.FromTo(
-                   rt->anchoredPosition, menuRectOffScreenPos,
-                   [r](Vec2 v) {
-                     if (RectTransform* x = r.get()) x->anchoredPosition = v;
-                   },
-                   menuAnimationDuration)
-                 .SetEase(menuAnimationEase)
-                 .SetTarget(panel, panel->Life()));
-  } else {
-    s.Append(tween::MoveLocal(tm, *panel, menuWorldOffScreenPos, menuAnimationDuration)
-                 .SetEase(menuAnimationEase));
-  }
-  if (Camera* cam = gameplayCamera.get())
-    s.Join(tween::MoveY(tm, cam->gameObject(), gameplayCameraBasePos.y, menuAnimationDuration)
-               .SetEase(menuAnimationEase));
+  Sequence s = SlidePanelAndCamera(false);
   Ref<EndlessMenuOverlay> self = RefTo<EndlessMenuOverlay>();
   s.OnComplete([self] {
     auto* o = self.get();

@@ -13,6 +13,7 @@
 #include "engine/core/Math.h"
 #include "engine/core/Ref.h"
 #include "engine/tween/Ease.h"
+#include "engine/tween/Tween.h"
 
 namespace qs {
 class Button;
@@ -92,6 +93,7 @@ class EndlessMenuOverlay : public Component {
   void ResetGameplayCameraImmediate();
   void SetToggleInteractable(bool on);
   void CloseMenuCore();
+  Sequence SlidePanelAndCamera(bool open);
 
   Ref<RectTransform> menuRect;
   bool menuUsesRectTransform = false;

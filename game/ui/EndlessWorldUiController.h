@@ -202,6 +202,7 @@ class EndlessWorldUiController : public Component {
   void ResetEndGameBottomPartImmediate();
   void PlayEndGameBottomPartShowSpring();
   void PlayEndGameBottomPartHideSpring();
+  void PlayEndGameBottomPartSpring(float startY, float peakY);
   void UpdateEndGameScoreStatusText();
   void CacheEndGameScoreStatusRotationBaseline();
   void PlayEndGameScoreStatusSway();

@@ -258,36 +258,29 @@ void EndlessWorldUiController::ResetEndGameBottomPartImmediate() {
   bp->SetLocalPosition(endGameBottomPartBaseLocalPosition);
 }
 
-void EndlessWorldUiController::PlayEndGameBottomPartShowSpring() {
+void EndlessWorldUiController::PlayEndGameBottomPartSpring(float startY, float peakY) {
   GameObject* bp = endGameBottomPart.get();
   if (!bp) return;
   TweenManager& tm = world().tweens();
   KillStoredTween(endGameBottomPartTween);
   tm.KillTarget(bp);
   const Vec3 base = endGameBottomPartBaseLocalPosition;
-  const float d = std::max(0.0f, bottomPartShowOffsetY);
   const float step = std::max(0.01f, bottomPartSpringDuration);
-  bp->SetLocalPosition(base - Vec3{0, d, 0});
+  bp->SetLocalPosition(base + Vec3{0, startY, 0});
   Sequence s = tm.NewSequence().SetTarget(bp, bp->Life());
-  s.Append(tween::MoveLocal(tm, *bp, base + Vec3{0, 0.35f * d, 0}, step).SetEase(Ease::OutQuad));
+  s.Append(tween::MoveLocal(tm, *bp, base + Vec3{0, peakY, 0}, step).SetEase(Ease::OutQuad));
   s.Append(tween::MoveLocal(tm, *bp, base, step).SetEase(Ease::InOutQuad));
   endGameBottomPartTween = s;
 }
 
+// On show it starts low and overshoots a little; on hide it bumps up and settles.
+void EndlessWorldUiController::PlayEndGameBottomPartShowSpring() {
+  const float d = std::max(0.0f, bottomPartShowOffsetY);
+  PlayEndGameBottomPartSpring(-d, 0.35f * d);
+}
+
 void EndlessWorldUiController::PlayEndGameBottomPartHideSpring() {
-  GameObject* bp = endGameBottomPart.get();
-  if (!bp) return;
-  TweenManager& tm = world().tweens();
-  KillStoredTween(endGameBottomPartTween);
-  tm.KillTarget(bp);
-  const Vec3 base = endGameBottomPartBaseLocalPosition;
-  const float d = std::max(0.0f, bottomPartHideOffsetY);
-  const float step = std::max(0.01f, bottomPartSpringDuration);
-  bp->SetLocalPosition(base);
-  Sequence s = tm.NewSequence().SetTarget(bp, bp->Life());
-  s.Append(tween::MoveLocal(tm, *bp, base + Vec3{0, d, 0}, step).SetEase(Ease::OutQuad));
-  s.Append(tween::MoveLocal(tm, *bp, base, step).SetEase(Ease::InOutQuad));
-  endGameBottomPartTween = s;
+  PlayEndGameBottomPartSpring(0, std::max(0.0f, bottomPartHideOffsetY));
 }
 
 // --- the status line ---

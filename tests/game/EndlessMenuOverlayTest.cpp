@@ -7,6 +7,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "UiSceneTest.h"
 #include "engine/backend/null/NullPlatform.h"
 #include "engine/core/Camera.h"
 #include "engine/core/ComponentRegistry.h"
@@ -29,53 +30,15 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string OverlayText() {
-  std::ifstream in(std::string(QS_FIXTURES_DIR) + "/ui/MenuOverlay.json");
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
-class MenuOverlay : public ::testing::Test {
+class MenuOverlay : public UiSceneTest {
  protected:
-  void SetUp() override {
-    RegisterEngineComponents();
-    RegisterGameComponents();
-    Log::SetConsoleEnabled(false);
-    dir = fs::temp_directory_path() / ("quillsong-overlay-" + std::to_string(::getpid()));
-    DataPaths p;
-    p.data = dir;
-    p.assets = QS_ASSETS_DIR;
-    SetCurrentDataPaths(p);
-    ReloadSettings();
-    world.time().SetFixedStep(1.0f / 60);
-    world.SetPlatform(&platform);
-    world.SetScreenSize({540, 960});
-  }
-  void TearDown() override {
-    Log::SetConsoleEnabled(true);
-    ReloadSettings();
-    fs::remove_all(dir);
-  }
   void Load(std::function<void(World&)> edit = {}) {
-    const std::string text = OverlayText();
-    world.RegisterSceneBuilder("MenuOverlay", [text, edit](World& w) {
-      SceneLoader::LoadSceneText(w, text, "MenuOverlay.json");
-      if (edit) edit(w);
-    });
-    ASSERT_TRUE(world.LoadSceneImmediate("MenuOverlay"));
-    Step();
+    ASSERT_TRUE(LoadFixture("MenuOverlay", "MenuOverlay.json", std::move(edit)));
     overlay = EndlessMenuOverlay::Instance();
     ASSERT_NE(overlay, nullptr);
   }
-  void Step(int n = 1) {
-    for (int i = 0; i < n; ++i) world.Step(1.0f / 60);
-  }
   float CameraY() { return world.MainCamera()->gameObject().Position().y; }
 
-  fs::path dir;
-  NullPlatform platform{{540, 960}};
-  World world;
   EndlessMenuOverlay* overlay = nullptr;
 };
 

@@ -8,6 +8,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "UiSceneTest.h"
 #include "engine/audio/NullAudioDevice.h"
 #include "engine/backend/null/NullPlatform.h"
 #include "engine/core/Camera.h"
@@ -42,49 +43,13 @@ namespace {
 namespace fs = std::filesystem;
 using Ui = EndlessWorldUiController;
 
-std::string FixtureText() {
-  std::ifstream in(std::string(QS_FIXTURES_DIR) + "/ui/EndlessUi.json");
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
-class EndlessUiRules : public ::testing::Test {
+class EndlessUiRules : public UiSceneTest {
  protected:
-  void SetUp() override {
-    RegisterEngineComponents();
-    RegisterGameComponents();
-    Log::SetConsoleEnabled(false);
-    dir = fs::temp_directory_path() / ("quillsong-uirules-" + std::to_string(::getpid()));
-    fs::remove_all(dir);
-    DataPaths p;
-    p.data = dir;
-    p.assets = QS_ASSETS_DIR;
-    SetCurrentDataPaths(p);
-    ReloadSettings();
-    world.time().SetFixedStep(1.0f / 60);
-    world.SetPlatform(&platform);
-    world.SetScreenSize({540, 960});
-  }
-  void TearDown() override {
-    Log::SetConsoleEnabled(true);
-    ReloadSettings();
-    fs::remove_all(dir);
-  }
   // The fixture scene, with extra objects from `edit` before it awakes.
   void Load(std::function<void(World&)> edit = {}) {
-    const std::string text = FixtureText();
-    world.RegisterSceneBuilder("UiFixture", [text, edit](World& w) {
-      SceneLoader::LoadSceneText(w, text, "EndlessUi.json");
-      if (edit) edit(w);
-    });
-    ASSERT_TRUE(world.LoadSceneImmediate("UiFixture"));
-    Step();
+    ASSERT_TRUE(LoadFixture("UiFixture", "EndlessUi.json", std::move(edit)));
     ui = Ui::Instance();
     ASSERT_NE(ui, nullptr);
-  }
-  void Step(int n = 1) {
-    for (int i = 0; i < n; ++i) world.Step(1.0f / 60);
   }
   int Plays(const std::string& name) {
     int n = 0;
@@ -116,11 +81,8 @@ class EndlessUiRules : public ::testing::Test {
     Step(30);
   }
 
-  fs::path dir;
   NullAudioDevice audio{QS_ASSETS_DIR};
   ScopedAudioDevice scope{&audio};
-  NullPlatform platform{{540, 960}};
-  World world;
   Ui* ui = nullptr;
 };
 
