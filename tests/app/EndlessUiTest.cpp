@@ -14,6 +14,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "game/board/GameManager.h"
+#include "game/progress/EndlessScoreManager.h"
 #include "game/ui/EndlessMenuAudioToggleButton.h"
 #include "game/ui/EndlessWorldUiController.h"
 
@@ -130,6 +131,24 @@ TEST_F(EndlessUi, ALossDropsTheEndScreenInAndPlayAgainRestartsThroughTheShrink) 
   EXPECT_FALSE(fresh->IsGameFinished());
   ASSERT_NE(EndlessWorldUiController::Instance(), nullptr);
   EXPECT_FALSE(EndlessWorldUiController::Instance()->IsGameOverVisible());
+}
+
+TEST_F(EndlessUi, ARunThatBrokeTheRecordSaysSo) {
+  Settings().SetInt("Endless_HighScore", 2);
+  Settings().Save();
+  game.world.LoadScene("Endless_new");
+  Steps(3);
+  ui = EndlessWorldUiController::Instance();
+  game::EndlessScoreManager* score = game::EndlessScoreManager::Instance();
+  ASSERT_TRUE(ui && score);
+  score->AddScore(3);
+  Seconds(1);
+  ASSERT_TRUE(score->DidCelebrateRecordThisRun());
+  GameManager::Instance()->LoseGame();
+  Steps(2);
+  EXPECT_EQ(ui->EndGameScoreText()->text(), "3");
+  EXPECT_EQ(ui->EndGameScoreStatusText()->text(), "New high score!");
+  EXPECT_EQ(ui->EndGameScoreStatusShadowText()->text(), "New high score!");
 }
 
 TEST_F(EndlessUi, ANightThemeShowsItsOverlayAndComesBackOnTheNextStart) {
