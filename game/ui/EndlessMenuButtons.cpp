@@ -306,7 +306,10 @@ void EndlessMenuBackgroundColorButton::SetColorDot(EndlessMenuColorDotRef* dot) 
 }
 
 Color EndlessMenuBackgroundColorButton::PickedColor() const {
-  if (EndlessMenuColorDotRef* d = colorDot.get()) {
+  EndlessMenuColorDotRef* d = colorDot.get();
+  // A button in a menu that has not been shown yet has not awoken.
+  if (!d) d = gameObject().GetComponentInChildren<EndlessMenuColorDotRef>(true);
+  if (d) {
     // The dot may not have awoken yet when the controller asks.
     d->TakeShapeIfUnset();
     return d->GetDotColor();

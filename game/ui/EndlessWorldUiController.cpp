@@ -78,6 +78,14 @@ void EndlessWorldUiController::Awake() {
   HideEndScreenHiderImmediate();
   WireToggleButton();
   HideTutorialOverlayImmediate();
+  SetMenuAreaShown(false);
+}
+
+void EndlessWorldUiController::SetMenuAreaShown(bool shown) {
+  // Nobody sees the menu area while the camera is on the board, and its
+  // shapes and labels would cost every frame: it is switched on for the
+  // slide up and off again once the camera is back.
+  if (GameObject* m = menuRoot.get()) m->SetActive(shown);
 }
 
 void EndlessWorldUiController::Start() { ApplySavedBackgroundColorIfAny(); }
@@ -370,6 +378,7 @@ void EndlessWorldUiController::OpenMenu() {
     HideEndScreenHiderImmediate();
   }
   isMenuOpen = true;
+  SetMenuAreaShown(true);
   if (GameManager* gm = GameManager::Instance()) gm->SetExternalInputBlocked(true);
   KillStoredTween(cameraTween);
   cameraTween = tween::Move(world().tweens(), cam->gameObject(), cameraMenuPosition, cameraMoveDuration)
@@ -384,8 +393,12 @@ void EndlessWorldUiController::CloseMenu() {
   if (!isGameOverVisible)
     if (GameManager* gm = GameManager::Instance()) gm->SetExternalInputBlocked(false);
   KillStoredTween(cameraTween);
+  Ref<EndlessWorldUiController> self = RefTo<EndlessWorldUiController>();
   cameraTween = tween::Move(world().tweens(), cam->gameObject(), cameraGamePosition, cameraMoveDuration)
-                    .SetEase(Ease::InOutCubic);
+                    .SetEase(Ease::InOutCubic)
+                    .OnComplete([self] {
+                      if (auto* c = self.get(); c && !c->isMenuOpen) c->SetMenuAreaShown(false);
+                    });
 }
 
 void EndlessWorldUiController::CloseMenuImmediate() {
@@ -395,6 +408,7 @@ void EndlessWorldUiController::CloseMenuImmediate() {
   isMenuOpen = false;
   KillStoredTween(cameraTween);
   cam->gameObject().SetPosition(cameraGamePosition);
+  SetMenuAreaShown(false);
 }
 
 void EndlessWorldUiController::HandleBackPressed() {

@@ -177,6 +177,7 @@ class EndlessWorldUiController : public Component {
 
  private:
   void ResolveReferences();
+  void SetMenuAreaShown(bool shown);
   void CacheInitialPositions();
   void DetachHiderFromEndScreenIfNeeded();
   void WireToggleButton();

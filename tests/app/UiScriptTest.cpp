@@ -50,7 +50,8 @@ class UiScriptRun : public ::testing::Test {
 TEST_F(UiScriptRun, PressObjectNamesTheLineOfAnObjectItCannotPress) {
   EXPECT_EQ(Play("frames 2\npress-object NoSuchThing\n"), "line 2: no object named \"NoSuchThing\"");
   EXPECT_EQ(Play("press-object HiderNightMode\n"), "line 1: \"HiderNightMode\" is not active");
-  EXPECT_EQ(Play("press-object Title\n"), "line 1: \"Title\" has no collider or screen button to press");
+  EXPECT_EQ(Play("press-object Title\n"), "line 1: \"Title\" is not active") << "the closed menu is off";
+  EXPECT_EQ(Play("press-object Score\n"), "line 1: \"Score\" has no collider or screen button to press");
 }
 
 TEST_F(UiScriptRun, TheMenuCommandAndTheUiDump) {

@@ -311,10 +311,11 @@ TEST_F(EndlessUiRules, TwoClicksOnRestartRestartOnceAfterTheMenuCloses) {
   world.OnSceneLoaded([&loads](const std::string&) { ++loads; });
   Load([](World& w) { w.CreateObject("GameManager")->AddComponent<GameManager>(); });
   loads = 0;
-  GameObject* r = world.Find("RestartButton");
+  GameObject* r = Obj("RestartButton");
   Restart* restart = r->GetComponent<Restart>();
-  EXPECT_EQ(restart->PressTarget()->name(), "look") << "only direct children are press targets";
+  EXPECT_FALSE(r->activeInHierarchy()) << "the closed menu is switched off";
   OpenMenuAndSettle();
+  EXPECT_EQ(restart->PressTarget()->name(), "look") << "only direct children are press targets";
   ClickWorld(r->Position());
   ClickWorld(r->Position());
   Step(15);
@@ -328,8 +329,8 @@ TEST_F(EndlessUiRules, TwoClicksOnRestartRestartOnceAfterTheMenuCloses) {
 TEST_F(EndlessUiRules, AudioSwitchRulesWithAndWithoutASoundManager) {
   Settings().SetInt("SoundOn", 0);
   Load();
-  auto* music = world.Find("MusicButton")->GetComponent<EndlessMenuAudioToggleButton>();
-  auto* sound = world.Find("SoundButton")->GetComponent<EndlessMenuAudioToggleButton>();
+  auto* music = Obj("MusicButton")->GetComponent<EndlessMenuAudioToggleButton>();
+  auto* sound = Obj("SoundButton")->GetComponent<EndlessMenuAudioToggleButton>();
   EXPECT_FALSE(music->IsEnabledBySettings())
       << "no manager: music reads SoundOn when MusicOn was never written";
   EXPECT_EQ(sound->Icon()->LocalPosition().x, 0.5f - 1) << "off: the icon moves left";
