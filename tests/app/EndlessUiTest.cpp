@@ -101,6 +101,7 @@ TEST_F(EndlessUi, ALossDropsTheEndScreenInAndPlayAgainRestartsThroughTheShrink) 
   EXPECT_NEAR(CameraY(), 0, 1e-4);
   EXPECT_FALSE(ui->ToggleButton()->interactable);
   EXPECT_TRUE(gm->IsExternalInputBlocked());
+  EXPECT_FALSE(gm->AllowsTapRestart()) << "the end screen's button restarts, not a tap anywhere";
   EXPECT_EQ(ui->EndGameScoreText()->text(), "0");
   EXPECT_EQ(ui->EndGameScoreShadowText()->text(), "0");
   EXPECT_EQ(ui->EndGameScoreStatusText()->text(), "Score:");
