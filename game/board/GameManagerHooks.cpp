@@ -9,6 +9,7 @@
 #include "game/progress/EndlessScoreManager.h"
 #include "game/save/SaveManager.h"
 #include "game/services/LeaderboardService.h"
+#include "game/ui/EndlessWorldUiController.h"
 #include "game/words/WordSelector.h"
 
 namespace qs::game::hooks {
@@ -28,10 +29,15 @@ void DeleteSavedRun() {
   SaveManager::ClearSnapshot();
   SaveManager::Delete();
 }
-// The systems below are joining the game one by one; until each is in, its
-// hook has nobody to tell.
-bool ShowEndScreen(World&, int) { return false; }
+bool ShowEndScreen(World&, int score) {
+  EndlessWorldUiController* ui = EndlessWorldUiController::Instance();
+  if (!ui) return false;
+  ui->ShowGameOver(score);
+  return true;
+}
 
+// The level mode: the next level after a win, and reloads, through the
+// screen fader when there is one.
 void AfterLevelWon(World&) {
   LevelManager* lm = LevelManager::Instance();
   ScreenOverlayFader* fader = ScreenOverlayFader::Instance();
