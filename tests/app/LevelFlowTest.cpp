@@ -4,12 +4,15 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <optional>
 #include <set>
 #include <string>
 
 #include "app/Autoplay.h"
 #include "app/GameProbe.h"
 #include "app/HeadlessGame.h"
+#include "app/Script.h"
+#include "app/ScriptRunner.h"
 #include "engine/core/Settings.h"
 #include "engine/core/World.h"
 #include "engine/render/TextLabel.h"
@@ -62,6 +65,29 @@ TEST(LevelFlow, WinsCarryThePlayerFromTheLoaderToTheNextLevels) {
   EXPECT_EQ(Settings().GetInt(LevelManager::LastPlayedLevelPrefsKey), 3);
   EXPECT_EQ(Settings().GetInt(LevelManager::HighestLevelPrefsKey), 3);
   EXPECT_EQ(LevelManager::Instance()->CurrentLevelNumber(), 3);
+}
+
+TEST(LevelFlow, TheEndlessMenuLeadsToTheLevelsAndTheLevelMenuBack) {
+  HeadlessGame game(QS_ASSETS_DIR, "Endless_new", 1, "quillsong-levelround-" + std::to_string(::getpid()));
+  ASSERT_TRUE(game.Loaded());
+  World& world = game.world;
+  std::string error;
+  std::optional<Script> script = ParseScript(
+      "wait 1.5\nmenu\nwait 1\npress-object LevelsButton\nwait 2.5\n"
+      "press-object MenuToggle\nwait 0.8\npress-object EndlessButton\n",
+      error);
+  ASSERT_TRUE(script) << error;
+  ScriptRunner runner(std::move(*script), MakeScriptHooks(&game.platform));
+  std::set<std::string> scenes;
+  for (int frame = 0; frame < 20 * 60 && runner.BeforeFrame(world); ++frame) {
+    world.Step(1.0f / 60);
+    scenes.insert(world.ActiveSceneName());
+  }
+  ASSERT_FALSE(runner.Error()) << *runner.Error();
+  EXPECT_TRUE(scenes.count("Loader") && scenes.count("Level_01")) << "the levels button opens level 1";
+  for (int i = 0; i < 2 * 60; ++i) world.Step(1.0f / 60);
+  EXPECT_EQ(world.ActiveSceneName(), "Endless_new") << "ENDLESS GAME goes back";
+  EXPECT_FALSE(ScreenOverlayFader::Instance()->IsTransitioning());
 }
 
 TEST(LevelFlow, ALostLevelShowsCrossesAndATapPlaysItAgain) {
