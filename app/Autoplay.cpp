@@ -7,6 +7,9 @@
 #include "engine/core/World.h"
 #include "game/board/ActivationIndicator.h"
 #include "game/board/GameManager.h"
+#include "game/board/GameManagerHooks.h"
+#include "game/ui/EndlessMenuButtons.h"
+#include "game/ui/EndlessWorldUiController.h"
 #include "game/words/WordCard.h"
 #include "game/words/WordSelector.h"
 
@@ -64,12 +67,22 @@ std::vector<Cell> Autoplay::FindPath(World&, const std::u16string& word) {
 std::optional<ScriptCommand> Autoplay::NextAction(World& world) {
   GameManager* gm = GameManager::Instance();
   if (!gm) return std::nullopt;
+  // While the screen fader covers the board (a level change), nothing can be played.
+  if (game::hooks::ScreenTransitionRunning()) return std::nullopt;
   ScriptCommand c{};
   if (gm->IsGameOverStateActive() || gm->IsGameFinished()) {
-    // Give the end of the run time to play out, then tap to go on.
+    // Give the end of the run time to play out, then go on.
     if (++idleFrames_ < 180) return std::nullopt;
     idleFrames_ = 0;
     ++restarts_;
+    // An end screen offers play again; without one a tap anywhere restarts.
+    auto* ui = game::EndlessWorldUiController::Instance();
+    if (ui && ui->IsGameOverVisible())
+      if (auto* again = world.FindObjectOfType<game::PlayAgainButton>()) {
+        c.kind = ScriptCommand::Kind::PressObject;
+        c.file = again->gameObject().name();
+        return c;
+      }
     c.kind = ScriptCommand::Kind::PressScreen;
     c.point = world.ScreenSize() * 0.5f;
     return c;
