@@ -26,7 +26,8 @@
 
 namespace qs::game {
 void RegisterGameComponents();
-}
+void InstallStartupHooks(World& world);
+}  // namespace qs::game
 
 namespace qs::app {
 
@@ -147,8 +148,9 @@ int Run(const Options& o, const char* argv0) {
   // running unseen forever.
   if (!o.headless && platform->Kind() == PlatformKind::Headless && !o.frames && !o.seconds && !parsedScript &&
       !o.autoplay) {
-    Log::Error("No window could be opened (is there a display?). For a run without one, add --headless "
-               "and --frames, --seconds or --script.");
+    Log::Error(
+        "No window could be opened (is there a display?). For a run without one, add --headless "
+        "and --frames, --seconds or --script.");
     return 1;
   }
   std::optional<ScriptRunner> script;
@@ -166,6 +168,7 @@ int Run(const Options& o, const char* argv0) {
     }
     scene = world.BuildList().front().name;
   }
+  game::InstallStartupHooks(world);
   if (!world.LoadScene(scene)) return 2;
 
   using Clock = std::chrono::steady_clock;

@@ -13,6 +13,11 @@
 
 namespace qs::game {
 
+void RegisterSmallComponents();
+void RegisterPointerComponents();
+void RegisterStartupComponents();
+void RegisterTutorialComponents();
+
 void RegisterGameComponents() {
   auto& r = ComponentRegistry::Get();
   r.Register<GameManager>("GameManager");
@@ -25,6 +30,10 @@ void RegisterGameComponents() {
   RegisterBarManager();
   RegisterEndlessScoreManager();
   RegisterServiceComponents();
+  RegisterSmallComponents();
+  RegisterPointerComponents();
+  RegisterStartupComponents();
+  RegisterTutorialComponents();
 }
 
 }  // namespace qs::game
