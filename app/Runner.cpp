@@ -148,9 +148,8 @@ int Run(const Options& o, const char* argv0) {
   // running unseen forever.
   if (!o.headless && platform->Kind() == PlatformKind::Headless && !o.frames && !o.seconds && !parsedScript &&
       !o.autoplay) {
-    Log::Error(
-        "No window could be opened (is there a display?). For a run without one, add --headless "
-        "and --frames, --seconds or --script.");
+    Log::Error("No window could be opened (is there a display?). For a run without one, add --headless "
+               "and --frames, --seconds or --script.");
     return 1;
   }
   std::optional<ScriptRunner> script;
