@@ -66,8 +66,11 @@ void RuntimeWarmup::RunWarmup() {
 
 void RuntimeWarmup::WarmTweens() {
   TweenManager& tw = world().tweens();
-  tw.SetCapacity(std::max(kMinTweenCapacity, tweenerCapacity),
-                 std::max(kMinSequenceCapacity, sequenceCapacity));
+  // Raised, never below the floor: a scene asking for less still gets enough
+  // for the busiest moments of play.
+  appliedTweens_ = std::max(kMinTweenCapacity, tweenerCapacity);
+  appliedSequences_ = std::max(kMinSequenceCapacity, sequenceCapacity);
+  tw.SetCapacity(appliedTweens_, appliedSequences_);
   // A probe nobody sees: inactive, at the origin, gone before this frame is drawn.
   GameObject* probe = world().CreateObject("RuntimeWarmupProbe");
   probe->SetActive(false);

@@ -42,12 +42,16 @@ class RuntimeWarmup : public Component {
 
   // What the last run did (diagnostics and tests).
   int LabelsWarmed() const { return labelsWarmed_; }
+  // The pool sizes the tween warm-up asked for (0 before it ran).
+  int AppliedTweenCapacity() const { return appliedTweens_; }
+  int AppliedSequenceCapacity() const { return appliedSequences_; }
   bool HasRun() const { return hasRun_; }
 
  private:
   void WarmTweens();
   void WarmTextLabels();
   int labelsWarmed_ = 0;
+  int appliedTweens_ = 0, appliedSequences_ = 0;
   bool hasRun_ = false;
 };
 
