@@ -12,7 +12,7 @@
 
 namespace qs::game {
 
-inline constexpr const char* kDeveloperPageUrl = "https://quillsong.example.com/";
+inline constexpr const char* kDeveloperPageUrl = "https://quillsong.example/";
 
 // True for "http://" or "https://" followed by a host and printable ASCII without spaces.
 bool IsOpenableWebAddress(const std::string& url);
