@@ -15,6 +15,7 @@
 
 namespace qs::game {
 
+void RegisterLevelComponents();
 void RegisterSmallComponents();
 void RegisterPointerComponents();
 void RegisterStartupComponents();
@@ -34,6 +35,7 @@ void RegisterGameComponents() {
   RegisterServiceComponents();
   RegisterSoundButton();
   RegisterEndlessUiComponents();
+  RegisterLevelComponents();
   RegisterSmallComponents();
   RegisterPointerComponents();
   RegisterStartupComponents();
