@@ -274,5 +274,22 @@ TEST_F(Tutorial, ActivationMarkersStandOutWhilePulsing) {
   for (size_t i = 0; i < rects.size(); ++i) EXPECT_EQ(rects[i]->color, rest[i]);
 }
 
+// The shipped first level holds the tutorial with every reference resolved.
+TEST(LevelOneTutorial, PointsAtACardOnTheShippedScene) {
+  NullAudioDevice audio{QS_ASSETS_DIR};
+  ScopedAudioDevice scope{&audio};
+  LogCapture log;
+  HeadlessGame game(QS_ASSETS_DIR, "Level_01", 4, "quillsong-level1-" + std::to_string(::getpid()));
+  ASSERT_TRUE(game.Loaded());
+  for (int i = 0; i < 150; ++i) game.Step();
+  auto* tut = game.world.FindObjectOfType<TutorialManager>();
+  ASSERT_TRUE(tut);
+  EXPECT_TRUE(tut->enabled());
+  EXPECT_EQ(tut->State(), TutorialState::ShowingCard);
+  EXPECT_TRUE(tut->FingerShown());
+  EXPECT_TRUE(log.Contains("Tutorial: Pokazuję wskaźnik na celu TutorialCardHint"));
+  EXPECT_FALSE(log.AnyContaining("Load error"));
+}
+
 }  // namespace
 }  // namespace qs::app::test
