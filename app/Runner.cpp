@@ -7,6 +7,7 @@
 
 #include "app/Autoplay.h"
 #include "app/GameProbe.h"
+#include "app/PageState.h"
 #include "app/Script.h"
 #include "app/ScriptRunner.h"
 #include "app/demo/DemoComponents.h"
@@ -19,6 +20,7 @@
 #include "engine/core/Random.h"
 #include "engine/core/SceneLoader.h"
 #include "engine/core/World.h"
+#include "engine/shim/MainLoop.h"
 #if defined(QS_HAVE_SDL) && __has_include("engine/backend/sdl/SdlPlatform.h")
 #include "engine/backend/sdl/SdlPlatform.h"
 #define QS_USE_SDL 1
@@ -100,6 +102,7 @@ int Run(const Options& o, const char* argv0) {
 
   if (o.seed) SharedRandom().Seed(*o.seed);
   Log::Info("Seed " + std::to_string(SharedRandom().MasterSeed()));
+  Log::Info("Assets " + paths.assets.string());
 
   RegisterEngineComponents();
   demo::RegisterDemoComponents();
@@ -147,8 +150,9 @@ int Run(const Options& o, const char* argv0) {
   // running unseen forever.
   if (!o.headless && platform->Kind() == PlatformKind::Headless && !o.frames && !o.seconds && !parsedScript &&
       !o.autoplay) {
-    Log::Error("No window could be opened (is there a display?). For a run without one, add --headless "
-               "and --frames, --seconds or --script.");
+    Log::Error(
+        "No window could be opened (is there a display?). For a run without one, add --headless "
+        "and --frames, --seconds or --script.");
     return 1;
   }
   std::optional<ScriptRunner> script;
@@ -172,15 +176,17 @@ int Run(const Options& o, const char* argv0) {
   auto last = Clock::now();
   long frame = 0;
   const bool realTime = fixedDt <= 0;
-  while (!world.QuitRequested()) {
-    if (o.frames && frame >= *o.frames) break;
-    if (o.seconds && world.time().UnscaledTime() >= double(*o.seconds) - 1e-6) break;
+  int failed = 0;  // the exit status when the loop stops on an error
+  RunMainLoop([&]() -> bool {
+    if (world.QuitRequested()) return false;
+    if (o.frames && frame >= *o.frames) return false;
+    if (o.seconds && world.time().UnscaledTime() >= double(*o.seconds) - 1e-6) return false;
     if (script && !script->BeforeFrame(world)) {
       if (script->Error()) {
         std::fprintf(stderr, "quillsong: %s: %s\n", o.script.c_str(), script->Error()->c_str());
-        return 2;
+        failed = 2;
       }
-      break;  // the script has ended (or quit)
+      return false;  // the script has ended (or quit)
     }
     if (autoplay) autoplay->BeforeFrame(world);
     const auto now = Clock::now();
@@ -188,18 +194,22 @@ int Run(const Options& o, const char* argv0) {
     last = now;
     world.Step(dt);
     ++frame;
+    PublishPageState(world);
     if (!overrideError.empty()) {
       std::fprintf(stderr, "quillsong: %s\n", overrideError.c_str());
-      return 2;
+      failed = 2;
+      return false;
     }
-    if (realTime && !o.headless) {
+    if (realTime && !o.headless && !kHostPacesFrames) {
       // The backend's vsync usually paces us; this caps the rate when it does not.
       const int fps = world.time().TargetFrameRate() > 0 ? world.time().TargetFrameRate() : 60;
       const auto budget = std::chrono::duration<double>(1.0 / fps);
       const auto spent = Clock::now() - now;
       if (spent < budget) std::this_thread::sleep_for(budget - spent);
     }
-  }
+    return true;
+  });
+  if (failed) return failed;
   if (!o.dump.empty() && !WriteStateDump(world, o.dump)) return 1;
   if (!o.screenshot.empty() && !platform->SaveScreenshot(o.screenshot)) {
     Log::Error("Could not write the screenshot " + o.screenshot);

@@ -14,13 +14,13 @@
 // frame (end of frame). A routine stops when its component is destroyed or its
 // object is deactivated or destroyed; disabling the component does not stop it.
 
-#include <coroutine>
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <vector>
 
 #include "engine/routine/RoutineHandle.h"
+#include "engine/shim/Coroutine.h"
 
 namespace qs {
 
