@@ -90,9 +90,27 @@ bool ApplyOverrides(World& world, const std::vector<Options::FieldOverride>& set
   return true;
 }
 
+// What a run holds while its frames go on, on the heap: in a browser the
+// frames are called after Run's own stack is gone (engine/shim/MainLoop.h).
+// Members end in the reverse order: the script and autoplay before the
+// platform, the platform before the world.
+struct Session {
+  explicit Session(const Options& options) : o(options) {}
+  const Options o;
+  World world;
+  std::vector<Options::FieldOverride> sets;
+  std::string overrideError;
+  std::unique_ptr<Platform> platform;
+  std::optional<ScriptRunner> script;
+  std::optional<Autoplay> autoplay;
+  int failed = 0;  // the exit status when the frames stop on an error
+};
+
 }  // namespace
 
-int Run(const Options& o, const char* argv0) {
+int Run(const Options& options, const char* argv0) {
+  auto session = std::make_unique<Session>(options);
+  const Options& o = session->o;
   DataPaths paths;
   paths.data = o.dataDir.empty() ? DataPaths::DefaultDataFolder() : std::filesystem::path(o.dataDir);
   paths.assets = o.assetsDir.empty() ? DataPaths::DefaultAssetsFolder(DataPaths::ExecutableFolder(argv0),
@@ -108,7 +126,7 @@ int Run(const Options& o, const char* argv0) {
   demo::RegisterDemoComponents();
   game::RegisterGameComponents();
 
-  World world;
+  World& world = session->world;
   world.assetsDir = paths.assets.string();
   // Headless runs are deterministic: a fixed step unless one is given.
   const float fixedDt = o.fixedDt > 0 ? o.fixedDt : (o.headless ? 1.0f / 60.0f : 0.0f);
@@ -131,10 +149,11 @@ int Run(const Options& o, const char* argv0) {
     parsedScript = std::move(parsed);
   }
 
-  std::vector<Options::FieldOverride> sets = o.sets;
+  std::vector<Options::FieldOverride>& sets = session->sets;
+  sets = o.sets;
   if (!o.words.empty())
     sets.insert(sets.begin(), {"LetterPicker", "dictionaryFile", nlohmann::json(o.words).dump()});
-  std::string overrideError;
+  std::string& overrideError = session->overrideError;
   if (!sets.empty()) {
     world.beforeSceneAwake = [&sets, &overrideError](World& w) {
       if (overrideError.empty()) ApplyOverrides(w, sets, overrideError);
@@ -145,7 +164,8 @@ int Run(const Options& o, const char* argv0) {
   if (parsedScript)
     for (const ScriptCommand& c : parsedScript->commands)
       needsPixels |= c.kind == ScriptCommand::Kind::Screenshot;
-  std::unique_ptr<Platform> platform = MakePlatform(o, world.assetsDir, needsPixels);
+  std::unique_ptr<Platform>& platform = session->platform;
+  platform = MakePlatform(o, world.assetsDir, needsPixels);
   // Without a window nobody can play or close this run: say so instead of
   // running unseen forever.
   if (!o.headless && platform->Kind() == PlatformKind::Headless && !o.frames && !o.seconds && !parsedScript &&
@@ -155,9 +175,9 @@ int Run(const Options& o, const char* argv0) {
         "and --frames, --seconds or --script.");
     return 1;
   }
-  std::optional<ScriptRunner> script;
+  std::optional<ScriptRunner>& script = session->script;
   if (parsedScript) script.emplace(std::move(*parsedScript), MakeScriptHooks(platform.get()));
-  std::optional<Autoplay> autoplay;
+  std::optional<Autoplay>& autoplay = session->autoplay;
   if (o.autoplay) autoplay.emplace(MakeScriptHooks(platform.get()), SharedRandom().MasterSeed());
   world.SetPlatform(platform.get());
   world.SetScreenSize(platform->DrawableSize());
@@ -173,11 +193,11 @@ int Run(const Options& o, const char* argv0) {
   if (!world.LoadScene(scene)) return 2;
 
   using Clock = std::chrono::steady_clock;
-  auto last = Clock::now();
-  long frame = 0;
   const bool realTime = fixedDt <= 0;
-  int failed = 0;  // the exit status when the loop stops on an error
-  RunMainLoop([&]() -> bool {
+  int& failed = session->failed;
+  // Only the session and values go into the frame: nothing of this stack.
+  RunMainLoop([&o, &world, &script, &autoplay, &overrideError, &failed, realTime, last = Clock::now(),
+               frame = 0L]() mutable -> bool {
     if (world.QuitRequested()) return false;
     if (o.frames && frame >= *o.frames) return false;
     if (o.seconds && world.time().UnscaledTime() >= double(*o.seconds) - 1e-6) return false;

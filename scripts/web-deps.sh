@@ -22,7 +22,7 @@ pins=(
   zlib=1:1.2.13.dfsg-1
 )
 # Bumped when the way the libraries are built changes.
-recipe=1
+recipe=2
 
 cache="${QS_WEB_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/quillsong}"
 emver=$(emcc --version 2>/dev/null | head -n 1 || true)
@@ -47,13 +47,11 @@ start=$(date +%s)
 # --- sources ---
 (
   cd "$work/src"
-  for p in "${pins[@]}"; do
-    apt-get source --download-only -qq "$p" >"$work/log/fetch-${p%%=*}.log" 2>&1 || {
-      echo "web-deps: could not fetch the source package $p (is there a deb-src entry? ./scripts/install-deps.sh --web adds one)" >&2
-      cat "$work/log/fetch-${p%%=*}.log" >&2
-      exit 1
-    }
-  done
+  if ! apt-get source --download-only -qq "${pins[@]}" >"$work/log/fetch.log" 2>&1; then
+    echo "web-deps: could not fetch the source packages (is there a deb-src entry? ./scripts/install-deps.sh --web adds one)" >&2
+    cat "$work/log/fetch.log" >&2
+    exit 1
+  fi
   for p in "${pins[@]}"; do
     name=${p%%=*}
     dpkg-source -x --no-check ./"${name}"_*.dsc "$name" >"$work/log/unpack-$name.log" 2>&1
@@ -104,14 +102,24 @@ zlib() {
 ogg_sizes=(-DINT16_SIZE=2 -DUINT16_SIZE=2 -DU_INT16_SIZE=2 -DINT32_SIZE=4 -DUINT32_SIZE=4 -DU_INT32_SIZE=4
   -DINT64_SIZE=8 -DSHORT_SIZE=2 -DINT_SIZE=4 -DLONG_SIZE=4 -DLONG_LONG_SIZE=8)
 
-chain_png() { zlib && cmake_lib libpng1.6 -DPNG_SHARED=OFF -DPNG_STATIC=ON -DPNG_TESTS=OFF -DPNG_EXECUTABLES=OFF \
-  -DPNG_HARDWARE_OPTIMIZATIONS=OFF -DZLIB_ROOT="$prefix"; }
-chain_vorbis() { cmake_lib libogg "${ogg_sizes[@]}" -DINSTALL_DOCS=OFF && cmake_lib libvorbis; }
-chain_text() {
-  cmake_lib freetype -DFT_DISABLE_ZLIB=ON -DFT_DISABLE_BZIP2=ON -DFT_DISABLE_PNG=ON -DFT_DISABLE_HARFBUZZ=ON \
-    -DFT_DISABLE_BROTLI=ON &&
-    cmake_lib harfbuzz -DHB_HAVE_FREETYPE=ON -DHB_BUILD_SUBSET=OFF -DHB_BUILD_TESTS=OFF
+# zlib first: libpng and freetype both use it (freetype without it would
+# carry its own copy, whose symbols clash with zlib's at link time).
+chain_zlib() {
+  zlib || return 1
+  local pids=() failed=0
+  cmake_lib libpng1.6 -DPNG_SHARED=OFF -DPNG_STATIC=ON -DPNG_TESTS=OFF -DPNG_EXECUTABLES=OFF \
+    -DPNG_HARDWARE_OPTIMIZATIONS=OFF -DZLIB_ROOT="$prefix" &
+  pids+=($!)
+  {
+    cmake_lib freetype -DFT_REQUIRE_ZLIB=ON -DZLIB_ROOT="$prefix" -DFT_DISABLE_BZIP2=ON -DFT_DISABLE_PNG=ON \
+      -DFT_DISABLE_HARFBUZZ=ON -DFT_DISABLE_BROTLI=ON &&
+      cmake_lib harfbuzz -DHB_HAVE_FREETYPE=ON -DHB_BUILD_SUBSET=OFF -DHB_BUILD_TESTS=OFF
+  } &
+  pids+=($!)
+  for p in "${pids[@]}"; do wait "$p" || failed=1; done
+  return "$failed"
 }
+chain_vorbis() { cmake_lib libogg "${ogg_sizes[@]}" -DINSTALL_DOCS=OFF && cmake_lib libvorbis; }
 chain_sdl() {
   cmake_lib libsdl2 -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF -DSDL2_DISABLE_SDL2MAIN=ON
 }
@@ -120,9 +128,8 @@ chain_sdl() {
 # other chains build beside it.
 pids=()
 chain_sdl & pids+=($!)
-chain_png & pids+=($!)
+chain_zlib & pids+=($!)
 chain_vorbis & pids+=($!)
-chain_text & pids+=($!)
 failed=0
 for p in "${pids[@]}"; do wait "$p" || failed=1; done
 [ "$failed" = 0 ] || exit 1

@@ -25,7 +25,8 @@ function(qs_web_page target)
     -sFORCE_FILESYSTEM=1
     -lidbfs.js
     # SDL 2.26 opens audio through these; this emscripten leaves them out.
-    "-sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=['$autoResumeAudioContext','$dynCall']"
+    # (From a file: their "$" would not survive the build tool and the shell.)
+    -sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${web}/library-funcs.json
     --pre-js ${web}/pre.js
     --preload-file ${CMAKE_SOURCE_DIR}/assets@/assets)
   set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${web}/pre.js)
