@@ -181,10 +181,18 @@ test('the browser build plays a word and keeps the run across a reload', { timeo
     assert.fail(`the word "${word}" did not reach the board: input did not get to the game ` +
       `(grid has ${(await state(page)).grid.length} letters)`);
   }
+  // The letters fly to the bar one by one: the score settles after them.
+  await page.waitForFunction(() => window.quillsong.state.score.current > 0, { timeout: 10000, polling: 50 })
+    .catch(() => assert.fail('writing a word scored nothing'));
+  for (let last = -1; ; ) {
+    await waitFrames(page, 30);
+    const now = (await state(page)).score.current;
+    if (now === last) break;
+    last = now;
+  }
   s = await state(page);
   const written = route.map(([x, y]) => s.grid.find((g) => g.x === x && g.y === y)?.letter).join('');
   assert.equal(written.toLowerCase(), word.toLowerCase(), 'the board does not show the word along the drag');
-  assert.ok(s.score.current > 0, 'writing a word scored nothing');
   const played = { grid: s.grid, score: s.score.current };
   fs.mkdirSync(artefacts, { recursive: true });
   const shot = path.join(artefacts, 'browser-play.png');
@@ -211,7 +219,8 @@ test('the browser build plays a word and keeps the run across a reload', { timeo
   await waitFrames(page, 30);
   s = await state(page);
   const sortCells = (g) => g.map((c) => `${c.x},${c.y}:${c.letter}`).sort();
-  assert.ok(s.saveFileExists, 'after the reload there is no saved run');
+  // The game reads the saved run and keeps it as its pending snapshot.
+  assert.ok(s.savePending, 'after the reload no run is pending: the saved run was lost');
   assert.deepEqual(sortCells(s.grid), sortCells(played.grid), 'after the reload the board is not the one played: the saved run was lost');
   assert.equal(s.score.current, played.score, 'after the reload the score is not the one played');
   await page.screenshot({ path: path.join(artefacts, 'browser-reloaded.png') });
