@@ -120,7 +120,7 @@ bool SdlPlatform::Init(const SdlPlatformOptions& o) {
   if (headless_) idleWaitMs_ = 0;
 #ifdef __EMSCRIPTEN__
   InstallBrowserStorageSync();
-  SDL_AddEventWatch(&SdlPlatform::LifecycleWatch, this);
+  SDL_SetEventFilter(&SdlPlatform::LifecycleFilter, this);
 #endif
   return true;
 }
@@ -128,20 +128,22 @@ bool SdlPlatform::Init(const SdlPlatformOptions& o) {
 #ifdef __EMSCRIPTEN__
 // A hidden tab gets no more animation frames, so its hide event would wait in
 // the queue until the tab is back; a closing page gets none at all. Both are
-// acted on as they arrive (the page has one thread: this runs between frames).
-int SdlPlatform::LifecycleWatch(void* self, SDL_Event* e) {
+// acted on as they arrive, and not queued again (the page has one thread:
+// this runs between frames).
+int SdlPlatform::LifecycleFilter(void* self, SDL_Event* e) {
   auto* p = static_cast<SdlPlatform*>(self);
   const bool now = e->type == SDL_APP_TERMINATING ||
                    (e->type == SDL_WINDOWEVENT &&
                     (e->window.event == SDL_WINDOWEVENT_HIDDEN || e->window.event == SDL_WINDOWEVENT_SHOWN));
-  if (now && p->world_) p->Handle(*p->world_, *e);
+  if (!now || !p->world_) return 1;
+  p->Handle(*p->world_, *e);
   return 0;
 }
 #endif
 
 SdlPlatform::~SdlPlatform() {
 #ifdef __EMSCRIPTEN__
-  SDL_DelEventWatch(&SdlPlatform::LifecycleWatch, this);
+  SDL_SetEventFilter(nullptr, nullptr);
   RemoveBrowserStorageSync();
 #endif
   // Uninstall first, then free in the reverse order of creation.

@@ -88,7 +88,7 @@ class SdlPlatform : public Platform {
   Vec2 WindowToPixels(int x, int y) const;
   void DrawAndPresent(const RenderList& list, bool present);
 #ifdef __EMSCRIPTEN__
-  static int LifecycleWatch(void* self, SDL_Event* e);
+  static int LifecycleFilter(void* self, SDL_Event* e);
 #endif
 
   World* world_ = nullptr;  // the world of the last PollEvents
