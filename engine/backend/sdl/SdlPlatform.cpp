@@ -17,6 +17,7 @@
 #include "engine/backend/sdl/SdlTextures.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
+#include "engine/shim/MainLoop.h"
 
 namespace qs {
 
@@ -229,7 +230,9 @@ void SdlPlatform::Quit(World& world) {
 void SdlPlatform::PollEvents(World& world) {
   world_ = &world;
   int wait = 0;
-  if (!headless_) {
+  // A browser calls each frame itself (and a wait there would only hold up
+  // its one thread): never wait for events there.
+  if (!headless_ && !kHostPacesFrames) {
     if (paused_)
       wait = 100;
     else if (idleWaitMs_ > 0 && stillFrames_ >= kStillFramesBeforeWaiting)
