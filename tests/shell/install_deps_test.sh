@@ -5,10 +5,13 @@
 # through it. The machine's package state is faked (every package missing),
 # the user is real: as root the script runs as "nobody".
 set -uo pipefail
-script="$1/scripts/install-deps.sh"
 tmp=$(mktemp -d)
 chmod 755 "$tmp"
 trap 'rm -rf "$tmp"' EXIT
+# A copy the other user can read wherever the checkout is.
+script="$tmp/install-deps.sh"
+cp "$1/scripts/install-deps.sh" "$script"
+chmod 755 "$script"
 failures=0
 
 as_user=()
