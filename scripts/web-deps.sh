@@ -24,7 +24,7 @@ pins=(
 # Bumped when the way the libraries are built changes.
 recipe=2
 
-cache="${QS_WEB_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/quillsong}"
+cache="${QS_WEB_CACHE:-${XDG_CACHE_HOME:-${HOME:-/tmp}/.cache}/quillsong}"
 emver=$(emcc --version 2>/dev/null | head -n 1 || true)
 if [ -z "$emver" ]; then
   echo "web-deps: emcc not found (./scripts/install-deps.sh --web installs it)" >&2
