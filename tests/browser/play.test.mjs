@@ -193,7 +193,7 @@ test('the browser build plays a word and keeps the run across a reload', { timeo
   s = await state(page);
   const written = route.map(([x, y]) => s.grid.find((g) => g.x === x && g.y === y)?.letter).join('');
   assert.equal(written.toLowerCase(), word.toLowerCase(), 'the board does not show the word along the drag');
-  const played = { grid: s.grid, score: s.score.current };
+  const played = { grid: s.grid, score: s.score.current, high: s.score.high };
   fs.mkdirSync(artefacts, { recursive: true });
   const shot = path.join(artefacts, 'browser-play.png');
   await page.screenshot({ path: shot });
@@ -223,5 +223,7 @@ test('the browser build plays a word and keeps the run across a reload', { timeo
   assert.ok(s.savePending, 'after the reload no run is pending: the saved run was lost');
   assert.deepEqual(sortCells(s.grid), sortCells(played.grid), 'after the reload the board is not the one played: the saved run was lost');
   assert.equal(s.score.current, played.score, 'after the reload the score is not the one played');
+  // The best score lives in the settings file, kept the same way.
+  assert.equal(s.score.high, played.high, 'after the reload the best score (settings) is not the one played');
   await page.screenshot({ path: path.join(artefacts, 'browser-reloaded.png') });
 });
