@@ -10,4 +10,4 @@ cd "$root/tests/browser"
 # The locked versions; puppeteer-core brings no browser.
 npm ci --no-audit --no-fund --loglevel=error
 export QS_ARTEFACTS="${QS_ARTEFACTS:-$root/artefacts}"
-node --test "$@" "$root/tests/browser/"
+node --test "$@" "$root/tests/browser/play.test.mjs"

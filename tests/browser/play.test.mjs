@@ -3,7 +3,7 @@
 // to the page shows it, and after the tab was hidden (the app's background
 // event: the run is saved) and the page reloaded, the same run is back.
 //
-//   node --test tests/browser/      (after ./scripts/web.sh --no-serve)
+//   node --test tests/browser/play.test.mjs   (after ./scripts/web.sh --no-serve)
 //
 // QS_WEB_DIR: the built page (default build-web/ at the checkout's root).
 // QS_ARTEFACTS: where the screenshot goes (default artefacts/).
