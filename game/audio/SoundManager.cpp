@@ -156,6 +156,7 @@ void SoundManager::StartMusicLoopIfNeeded() {
 
 void SoundManager::StopMusicLoop() {
   StopRoutine(playlistRoutine);
+  StopRoutine(fadeInRoutine);
   musicSource1.Stop();
   musicSource2.Stop();
   currentMusicSource = nullptr;
@@ -170,17 +171,25 @@ AudioClipPtr SoundManager::Ready(const AudioClipPtr& clip) {
   return loaded;
 }
 
-void SoundManager::PlayTrack(const AudioClipPtr& clip) {
+void SoundManager::PlayTrack(const AudioClipPtr& clip, float volume) {
   if (!currentMusicSource) currentMusicSource = &musicSource1;
   currentMusicSource->clip = Ready(clip);
-  currentMusicSource->volume = musicVolume;
+  currentMusicSource->volume = volume;
   currentMusicSource->Play();
 }
 
 Routine SoundManager::PlayMusicPlaylist() {
+  if (!isMusicOn || musicPlaylist.empty()) {
+    playlistRoutine = {};
+    co_return;
+  }
+  // The first track fades in: started at full volume it would open on a
+  // downbeat out of silence. Later tracks come in through the crossfade and
+  // go on playing from there.
+  PlayTrack(musicPlaylist[size_t(currentTrackIndex) % musicPlaylist.size()],
+            fadeDuration > 0 ? 0.0f : musicVolume);
+  if (fadeDuration > 0) fadeInRoutine = StartRoutine(FadeInMusic());
   while (isMusicOn && !musicPlaylist.empty()) {
-    const AudioClipPtr clip = musicPlaylist[size_t(currentTrackIndex) % musicPlaylist.size()];
-    PlayTrack(clip);
     // An empty or unreadable entry has no length; the wait still lasts to the
     // next frame, so the loop never spins within one.
     const AudioClipPtr& playing = currentMusicSource->clip;
@@ -194,7 +203,19 @@ Routine SoundManager::PlayMusicPlaylist() {
   playlistRoutine = {};
 }
 
+Routine SoundManager::FadeInMusic() {
+  float t = 0;
+  while (currentMusicSource && t < fadeDuration) {
+    co_await NextFrame{};
+    t += world().time().DeltaTime();
+    if (currentMusicSource)
+      currentMusicSource->SetVolume(musicVolume * std::clamp(t / fadeDuration, 0.0f, 1.0f));
+  }
+  fadeInRoutine = {};
+}
+
 Routine SoundManager::CrossfadeToNext(AudioClipPtr nextClip) {
+  StopRoutine(fadeInRoutine);  // a track shorter than two fades: the crossfade takes over its volume
   nextMusicSource = currentMusicSource == &musicSource1 ? &musicSource2 : &musicSource1;
   nextMusicSource->clip = Ready(nextClip);
   nextMusicSource->volume = 0;

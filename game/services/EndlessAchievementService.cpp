@@ -5,8 +5,9 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Settings.h"
-#include "game/services/DisabledAchievementService.h"
 #include "game/services/EndlessAchievementCatalog.h"
+#include "game/services/GameServicesSocialPlatform.h"
+#include "game/services/SocialPlatformAchievementService.h"
 
 namespace qs::game {
 
@@ -49,7 +50,9 @@ void EndlessAchievementService::Initialize() {
   // second initialization through the flush below.
   s.isInitialized = true;
   s.service = s.factory ? s.factory() : nullptr;
-  if (!s.service) s.service = std::make_unique<DisabledAchievementService>();
+  if (!s.service)
+    s.service = std::make_unique<SocialPlatformAchievementService>(
+        EndlessAchievementCatalog::GetCurrentPlatformLabel(), GameServicesSocialPlatform::Shared());
   s.service->Initialize();
   FlushPendingUnlocks();
 }

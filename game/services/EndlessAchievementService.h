@@ -29,9 +29,12 @@ class EndlessAchievementService {
   static bool TryUnlock(EndlessAchievementType achievement);
   static void TrySyncUnlockedAchievementsNow();
 
-  // Which platform service Initialize creates. The default is the disabled
-  // one: this build has no game services; a platform adapter (or a test)
-  // installs its own. An empty factory restores the default.
+  // Which platform service Initialize creates. The default reports through
+  // the social interface that the game-services plugin serves once the
+  // leaderboard adapter has activated it; until then (and without a plugin)
+  // sign-in fails and the unlocks stay pending. A build without achievements
+  // installs the disabled service, a test its own. An empty factory restores
+  // the default.
   static void SetServiceFactory(ServiceFactory factory);
 
   // --- state, for the interface and for tests ---

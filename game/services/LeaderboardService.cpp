@@ -6,7 +6,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Settings.h"
-#include "game/services/DisabledLeaderboardService.h"
+#include "game/services/AndroidPlayGamesLeaderboardService.h"
 #include "game/services/LeaderboardCatalog.h"
 
 namespace qs::game {
@@ -39,7 +39,7 @@ void LeaderboardService::Initialize() {
   if (s.isInitialized) return;
   s.isInitialized = true;
   s.service = s.factory ? s.factory() : nullptr;
-  if (!s.service) s.service = std::make_unique<DisabledLeaderboardService>();
+  if (!s.service) s.service = std::make_unique<AndroidPlayGamesLeaderboardService>();
   try {
     s.service->Initialize();
   } catch (const std::exception& e) {

@@ -28,9 +28,10 @@ class LeaderboardService {
   static void SubmitScore(std::string_view boardKey, std::int64_t score);
   static void ShowNativeLeaderboard(std::string_view boardKey);
 
-  // Which platform service Initialize creates. The default is the disabled
-  // one: this build has no game services; a platform adapter (or a test)
-  // installs its own. An empty factory restores the default.
+  // Which platform service Initialize creates. The default is the
+  // game-services adapter, which degrades to nothing but log lines when no
+  // plugin is installed; a build without leaderboards installs the disabled
+  // service, a test its own. An empty factory restores the default.
   static void SetServiceFactory(ServiceFactory factory);
 
   // The settings key of a board's last confirmed upload, and its value (never negative).

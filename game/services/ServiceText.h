@@ -20,4 +20,13 @@ inline std::string TrimText(std::string_view s) {
 
 inline bool IsBlank(std::string_view s) { return TrimText(s).empty(); }
 
+// ASCII letters only: platform status names ("Success") are plain English words.
+inline bool EqualsIgnoreCase(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c; };
+  for (size_t i = 0; i < a.size(); ++i)
+    if (lower(a[i]) != lower(b[i])) return false;
+  return true;
+}
+
 }  // namespace qs::game

@@ -10,22 +10,9 @@
 #include <vector>
 
 #include "game/services/IAchievementService.h"
+#include "game/services/ISocialPlatform.h"
 
 namespace qs::game {
-
-// The platform's social interface, as far as achievements need it. A platform
-// adapter implements it; callbacks may come at once or on a later frame.
-class ISocialPlatform {
- public:
-  virtual ~ISocialPlatform() = default;
-  // False when the platform has no local user at all.
-  virtual bool HasLocalUser() const = 0;
-  virtual bool IsLocalUserAuthenticated() const = 0;
-  // Completion: success and an error text (may be empty).
-  virtual void AuthenticateLocalUser(std::function<void(bool, const std::string&)> onDone) = 0;
-  virtual void ReportProgress(const std::string& achievementId, double progress,
-                              std::function<void(bool)> onDone) = 0;
-};
 
 class SocialPlatformAchievementService : public IAchievementService {
  public:

@@ -39,6 +39,9 @@ struct FakeSocial : ISocialPlatform {
     reports.emplace_back(id, progress);
     reportDone.push_back(std::move(onDone));
   }
+  void ReportScore(const std::string&, std::int64_t, std::function<void(bool)> onDone) override {
+    onDone(false);
+  }
   void FinishSignIn(bool ok, const std::string& error = "") {
     signedIn = ok;
     auto pending = std::move(signIns);

@@ -14,6 +14,7 @@
 #include "game/services/DisabledAchievementService.h"
 #include "game/services/EndlessAchievementCatalog.h"
 #include "game/services/EndlessAchievementService.h"
+#include "game/services/SocialPlatformAchievementService.h"
 
 namespace qs::game {
 namespace {
@@ -343,8 +344,15 @@ TEST(AchievementServiceDefaultTest, WithoutGameServicesReportsStayPending) {
   LogCapture log;
   EndlessAchievementService::Configure(EndlessAchievementController::DefaultEntries());
   EndlessAchievementService::TryUnlock(A::Overflow);
-  EXPECT_TRUE(log.Contains(LogLevel::Info, "[Achievements] Achievements are disabled."));
-  EXPECT_NE(dynamic_cast<DisabledAchievementService*>(EndlessAchievementService::Service()), nullptr);
+  // The game builds the Android social service; with no game-services
+  // platform active its sign-in fails and the unlock waits.
+  auto* social = dynamic_cast<SocialPlatformAchievementService*>(EndlessAchievementService::Service());
+  ASSERT_NE(social, nullptr);
+  EXPECT_EQ(social->platformLabel(), "Android");
+  EXPECT_TRUE(log.Contains(LogLevel::Warning,
+                           "[Achievements][Android] Login failed: no game-services platform is active"));
+  EXPECT_TRUE(log.Contains(
+      LogLevel::Warning, "[Achievements][Android] Authentication failed - unlock skipped for ID: overflow"));
   EXPECT_EQ(EndlessAchievementService::PendingSync().count(A::Overflow), 1u);
   EXPECT_TRUE(EndlessAchievementService::InFlight().empty());
   EXPECT_EQ(settings.StoredInt("Endless_Achievement_Unlocked_Overflow"), 1);

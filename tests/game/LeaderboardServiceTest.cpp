@@ -12,6 +12,7 @@
 #include "AchievementTestSupport.h"
 #include "engine/core/Log.h"
 #include "engine/core/Settings.h"
+#include "game/services/AndroidPlayGamesLeaderboardService.h"
 #include "game/services/DisabledLeaderboardService.h"
 #include "game/services/LeaderboardCatalog.h"
 #include "game/services/LeaderboardService.h"
@@ -279,9 +280,14 @@ TEST(LeaderboardServiceDefaultTest, WithoutGameServicesNothingIsRecorded) {
   e.androidLeaderboardId = "CgkBoard";
   LeaderboardService::Configure({e});
   Settings().SetInt("Endless_HighScore", 90);
+  LogCapture log;
   LeaderboardService::SubmitScore("endless_main", 90);
   LeaderboardService::ShowNativeLeaderboard("endless_main");
-  EXPECT_NE(dynamic_cast<DisabledLeaderboardService*>(LeaderboardService::Service()), nullptr);
+  // The game builds the game-services adapter; with no plugin it only says so.
+  EXPECT_NE(dynamic_cast<AndroidPlayGamesLeaderboardService*>(LeaderboardService::Service()), nullptr);
+  EXPECT_TRUE(log.Contains(LogLevel::Warning,
+                           "[Leaderboard][Android] Brak pluginu Google Play Games. Zainstaluj plugin v2 i "
+                           "skonfiguruj Android Setup."));
   EXPECT_EQ(settings.StoredInt(kLastUploaded), 0);
   LeaderboardService::Configure({});
 }

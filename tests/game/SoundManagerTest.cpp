@@ -5,6 +5,7 @@
 #include "engine/audio/NullAudioDevice.h"
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/DataPaths.h"
+#include "engine/core/Log.h"
 #include "engine/core/Settings.h"
 #include "engine/core/World.h"
 #include "game/audio/SoundManager.h"
@@ -141,7 +142,50 @@ TEST_F(Sound, MusicOffStopsBothChannelsAndOnStartsTheTrackAfresh) {
   EXPECT_FALSE(audio.IsMusicPlaying(1));
   s->SetMusicEnabled(true);
   EXPECT_TRUE(audio.IsMusicPlaying(0));
+  EXPECT_NEAR(audio.MusicVolume(0), 0.0, 1e-6) << "music comes back through a fade-in";
+}
+
+// The first track fades in from silence over the fade time (a hard start
+// lands on a downbeat out of nothing); the track the crossfade brings in
+// plays on from where the crossfade started it.
+TEST_F(Sound, TheFirstTrackFadesInAndTheNextPlaysOnAfterTheCrossfade) {
+  SoundManager* s = Make({"audio/sfx/RecordBreak.wav", "audio/sfx/GameOver.wav"}, 0.5f);
+  Step();
+  ASSERT_TRUE(s->PlaylistRunning());
+  std::vector<AudioEvent> m = Music();
+  ASSERT_EQ(m.size(), 1u);
+  EXPECT_FLOAT_EQ(m[0].volume, 0) << "starts silent";
+  Step(15);  // a quarter second: half way up
+  EXPECT_NEAR(audio.MusicVolume(0), s->musicVolume * 0.5f, s->musicVolume * 0.1f);
+  Step(30);
   EXPECT_NEAR(audio.MusicVolume(0), s->musicVolume, 1e-6);
+
+  // The second track comes in 0.5 s before the first ends; stop just after
+  // the first has ended, before the second's own crossfade.
+  const float first = s->GetFirstValidMusicClip()->length();
+  Step(int((first + 0.1f) * 60) - 46);
+  EXPECT_EQ(s->CurrentTrackIndex(), 1);
+  int startsOnOne = 0;
+  for (const AudioEvent& e : Music())
+    if (e.kind == AudioEvent::Kind::MusicStart && e.channel == 1) ++startsOnOne;
+  EXPECT_EQ(startsOnOne, 1) << "the second track was started again after its crossfade";
+  EXPECT_NEAR(audio.MusicVolume(1), s->musicVolume, 1e-6);
+}
+
+// A track missing from the package (the scene lists five) costs one log
+// line; the playlist skips it and plays the next.
+TEST_F(Sound, AMissingTrackLogsOnceAndThePlaylistGoesOn) {
+  LogCapture log;
+  SoundManager* s = Make({"audio/music/NoSuchTrack.ogg", "audio/sfx/LevelUp.wav"}, 0.25f);
+  Step(60);
+  std::size_t lines = 0;
+  for (const auto& l : log.Lines()) lines += l.text.find("NoSuchTrack") != std::string::npos ? 1 : 0;
+  EXPECT_EQ(lines, 1u);
+  EXPECT_TRUE(s->PlaylistRunning());
+  bool levelUpPlayed = false;
+  for (const AudioEvent& e : Music())
+    levelUpPlayed = levelUpPlayed || (e.kind == AudioEvent::Kind::MusicStart && e.clip == "LevelUp");
+  EXPECT_TRUE(levelUpPlayed) << "the playlist did not move past the missing track";
 }
 
 TEST_F(Sound, PrewarmRunsOnlyWhileMusicIsOff) {
