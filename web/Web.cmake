@@ -28,7 +28,18 @@ function(qs_web_page target)
     # (From a file: their "$" would not survive the build tool and the shell.)
     -sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${web}/library-funcs.json
     --pre-js ${web}/pre.js
-    --preload-file ${CMAKE_SOURCE_DIR}/assets@/assets)
-  set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${web}/pre.js)
+    --preload-file ${CMAKE_BINARY_DIR}/web-assets@/assets)
+  # The packed copy of the assets (web/pack-assets.sh): made again when any
+  # asset changes, and the module is linked again after it.
+  file(GLOB_RECURSE assets CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/assets/*)
+  set(stamp ${CMAKE_BINARY_DIR}/web-assets.stamp)
+  add_custom_command(OUTPUT ${stamp}
+                     COMMAND bash ${web}/pack-assets.sh ${CMAKE_SOURCE_DIR}/assets ${CMAKE_BINARY_DIR}/web-assets
+                     COMMAND ${CMAKE_COMMAND} -E touch ${stamp}
+                     DEPENDS ${assets} ${web}/pack-assets.sh
+                     COMMENT "Packing the assets for the page")
+  add_custom_target(${target}_assets DEPENDS ${stamp})
+  add_dependencies(${target} ${target}_assets)
+  set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${web}/pre.js ${stamp})
   configure_file(${web}/index.html ${CMAKE_BINARY_DIR}/index.html COPYONLY)
 endfunction()
