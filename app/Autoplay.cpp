@@ -75,8 +75,7 @@ std::optional<ScriptCommand> Autoplay::NextAction(World& world) {
     return c;
   }
   if (gm->IsExternalInputBlocked()) return std::nullopt;
-  // A draw caught by the start of activation mode stays open until the next
-  // draw begins; the board wants a tile now, so that comes first.
+  // The board wants a tile now, so that comes first.
   if (gm->IsInActivationMode()) {
     std::vector<game::ActivationIndicator*> inds;
     for (auto* i : world.FindObjectsOfType<game::ActivationIndicator>())
@@ -86,8 +85,6 @@ std::optional<ScriptCommand> Autoplay::NextAction(World& world) {
     c.cells = {inds[rng_() % inds.size()]->Cell()};
     return c;
   }
-  // A draw whose release came during activation mode stays open with the
-  // pointer up; a new press replaces it, so only a held draw is waited for.
   if (gm->IsDrawing() && world.input().PointerHeld()) return std::nullopt;
   if (gm->CurrentWord()) {
     std::vector<Cell> path = FindPath(world, *gm->CurrentWord());

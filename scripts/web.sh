@@ -24,10 +24,10 @@ prefix=$("$root/scripts/web-deps.sh")
 export NODE_PATH="${NODE_PATH:-/usr/share/nodejs}"
 dir="$root/build-web"
 if [ ! -f "$dir/CMakeCache.txt" ]; then
-  emcmake cmake -S "$root" -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=Release -DQS_WEB_PREFIX="$prefix" \
+  emcmake cmake -S "$root" -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=Release -DQS_WEB_PREFIX="$prefix" -DQS_WERROR=ON \
     -DQS_BUILD_TESTS=OFF -DQS_BUILD_BENCH=OFF -DCMAKE_CROSSCOMPILING_EMULATOR="/usr/bin/node;--no-experimental-fetch"
 else
-  cmake "$dir" -DQS_WEB_PREFIX="$prefix" >/dev/null
+  cmake "$dir" -DQS_WEB_PREFIX="$prefix" -DQS_WERROR=ON >/dev/null
 fi
 jobs="${QS_JOBS:-$(nproc 2>/dev/null || echo 2)}"
 cmake --build "$dir" --target quillsong -j "$jobs"

@@ -140,6 +140,9 @@ TEST_F(Sound, MusicOffStopsBothChannelsAndOnStartsTheTrackAfresh) {
   EXPECT_FALSE(s->PlaylistRunning());
   EXPECT_FALSE(audio.IsMusicPlaying(0));
   EXPECT_FALSE(audio.IsMusicPlaying(1));
+  Step(40);  // the crossfade ended with the playlist: nothing plays or fades on
+  EXPECT_FALSE(audio.IsMusicPlaying(0));
+  EXPECT_FALSE(audio.IsMusicPlaying(1));
   s->SetMusicEnabled(true);
   EXPECT_TRUE(audio.IsMusicPlaying(0));
   EXPECT_NEAR(audio.MusicVolume(0), 0.0, 1e-6) << "music comes back through a fade-in";
