@@ -7,6 +7,7 @@
 
 #include "app/Autoplay.h"
 #include "app/GameProbe.h"
+#include "app/PageState.h"
 #include "app/Script.h"
 #include "app/ScriptRunner.h"
 #include "app/demo/DemoComponents.h"
@@ -21,6 +22,7 @@
 #include "engine/core/SceneLoader.h"
 #include "engine/core/Settings.h"
 #include "engine/core/World.h"
+#include "engine/shim/MainLoop.h"
 #if defined(QS_HAVE_SDL) && __has_include("engine/backend/sdl/SdlPlatform.h")
 #include "engine/backend/sdl/SdlPlatform.h"
 #define QS_USE_SDL 1
@@ -28,7 +30,8 @@
 
 namespace qs::game {
 void RegisterGameComponents();
-}
+void InstallStartupHooks(World& world);
+}  // namespace qs::game
 
 namespace qs::app {
 
@@ -90,6 +93,10 @@ bool ApplyOverrides(World& world, const std::vector<Options::FieldOverride>& set
   return true;
 }
 
+// What a run holds while its frames go on, on the heap: in a browser the
+// frames are called after Run's own stack is gone (engine/shim/MainLoop.h).
+// Members end in the reverse order: the script and autoplay before the
+// platform, the platform before the world.
 // Once the scene runs, every way out of Run (the end of the frames, a
 // script or --set error, a failed dump or screenshot, a quit signal) sends
 // the quit notification once, as closing the window does, so an undecided
@@ -109,9 +116,25 @@ class QuitOnExit {
   bool armed_ = false;
 };
 
+struct Session {
+  explicit Session(const Options& options) : o(options) {}
+  const Options o;
+  World world;
+  std::vector<Options::FieldOverride> sets;
+  std::string overrideError;
+  std::unique_ptr<Platform> platform;
+  std::optional<ScriptRunner> script;
+  std::optional<Autoplay> autoplay;
+  int failed = 0;                // the exit status when the frames stop on an error
+  int quitSignal = 0;            // the signal that ended the frames, 0 for none
+  QuitOnExit quitOnExit{world};  // last, so it runs first: the platform is still there
+};
+
 }  // namespace
 
-int Run(const Options& o, const char* argv0) {
+int Run(const Options& options, const char* argv0) {
+  auto session = std::make_unique<Session>(options);
+  const Options& o = session->o;
   DataPaths paths;
   paths.data = o.dataDir.empty() ? DataPaths::DefaultDataFolder() : std::filesystem::path(o.dataDir);
   paths.assets = o.assetsDir.empty() ? DataPaths::DefaultAssetsFolder(DataPaths::ExecutableFolder(argv0),
@@ -123,12 +146,13 @@ int Run(const Options& o, const char* argv0) {
   QuitSignals::Install();
   if (o.seed) SharedRandom().Seed(*o.seed);
   Log::Info("Seed " + std::to_string(SharedRandom().MasterSeed()));
+  Log::Info("Assets " + paths.assets.string());
 
   RegisterEngineComponents();
   demo::RegisterDemoComponents();
   game::RegisterGameComponents();
 
-  World world;
+  World& world = session->world;
   world.assetsDir = paths.assets.string();
   // Headless runs are deterministic: a fixed step unless one is given.
   const float fixedDt = o.fixedDt > 0 ? o.fixedDt : (o.headless ? 1.0f / 60.0f : 0.0f);
@@ -151,7 +175,8 @@ int Run(const Options& o, const char* argv0) {
     parsedScript = std::move(parsed);
   }
 
-  std::vector<Options::FieldOverride> sets = o.sets;
+  std::vector<Options::FieldOverride>& sets = session->sets;
+  sets = o.sets;
   if (!o.words.empty()) {
     // A path on the command line means what it means in the shell: relative
     // to the working folder, not to the assets.
@@ -160,7 +185,7 @@ int Run(const Options& o, const char* argv0) {
     if (ec) words = o.words;
     sets.insert(sets.begin(), {"LetterPicker", "dictionaryFile", nlohmann::json(words.string()).dump()});
   }
-  std::string overrideError;
+  std::string& overrideError = session->overrideError;
   if (!sets.empty()) {
     world.beforeSceneAwake = [&sets, &overrideError](World& w) {
       if (overrideError.empty()) ApplyOverrides(w, sets, overrideError);
@@ -171,7 +196,8 @@ int Run(const Options& o, const char* argv0) {
   if (parsedScript)
     for (const ScriptCommand& c : parsedScript->commands)
       needsPixels |= c.kind == ScriptCommand::Kind::Screenshot;
-  std::unique_ptr<Platform> platform = MakePlatform(o, world.assetsDir, needsPixels);
+  std::unique_ptr<Platform>& platform = session->platform;
+  platform = MakePlatform(o, world.assetsDir, needsPixels);
   // Without a window nobody can play or close this run: say so instead of
   // running unseen forever.
   if (!o.headless && platform->Kind() == PlatformKind::Headless && !o.frames && !o.seconds && !parsedScript &&
@@ -181,11 +207,17 @@ int Run(const Options& o, const char* argv0) {
         "and --frames, --seconds or --script.");
     return 1;
   }
-  std::optional<ScriptRunner> script;
+  std::optional<ScriptRunner>& script = session->script;
   if (parsedScript) script.emplace(std::move(*parsedScript), MakeScriptHooks(platform.get()));
-  std::optional<Autoplay> autoplay;
+  std::optional<Autoplay>& autoplay = session->autoplay;
   if (o.autoplay) autoplay.emplace(MakeScriptHooks(platform.get()), SharedRandom().MasterSeed());
   world.SetPlatform(platform.get());
+  // The platform goes before the world; components destroyed with the world
+  // (a cursor giving the system cursor back) must find no platform then.
+  struct DetachPlatform {
+    World& w;
+    ~DetachPlatform() { w.SetPlatform(nullptr); }
+  } detachPlatform{world};
   world.SetScreenSize(platform->DrawableSize());
 
   std::string scene = o.scene;
@@ -196,27 +228,29 @@ int Run(const Options& o, const char* argv0) {
     }
     scene = world.BuildList().front().name;
   }
+  game::InstallStartupHooks(world);
   if (!world.LoadScene(scene)) return 2;
-  QuitOnExit quitOnExit(world);
 
   using Clock = std::chrono::steady_clock;
-  auto last = Clock::now();
-  long frame = 0;
   const bool realTime = fixedDt <= 0;
-  int quitSignal = 0;
-  while (!world.QuitRequested()) {
-    if ((quitSignal = QuitSignals::Received()) != 0) {
-      Log::Info("Quitting on signal " + std::to_string(quitSignal));
-      break;
+  int& failed = session->failed;
+  Session* s = session.get();
+  // Only the session and values go into the frame: nothing of this stack.
+  RunMainLoop([&o, &world, &script, &autoplay, &overrideError, &failed, s, realTime, last = Clock::now(),
+               frame = 0L]() mutable -> bool {
+    if (world.QuitRequested()) return false;
+    if ((s->quitSignal = QuitSignals::Received()) != 0) {
+      Log::Info("Quitting on signal " + std::to_string(s->quitSignal));
+      return false;
     }
-    if (o.frames && frame >= *o.frames) break;
-    if (o.seconds && world.time().UnscaledTime() >= double(*o.seconds) - 1e-6) break;
+    if (o.frames && frame >= *o.frames) return false;
+    if (o.seconds && world.time().UnscaledTime() >= double(*o.seconds) - 1e-6) return false;
     if (script && !script->BeforeFrame(world)) {
       if (script->Error()) {
         std::fprintf(stderr, "quillsong: %s: %s\n", o.script.c_str(), script->Error()->c_str());
-        return 2;
+        failed = 2;
       }
-      break;  // the script has ended (or quit)
+      return false;  // the script has ended (or quit)
     }
     if (autoplay) autoplay->BeforeFrame(world);
     const auto now = Clock::now();
@@ -227,30 +261,37 @@ int Run(const Options& o, const char* argv0) {
     if (frame == 1) {
       // The first scene could not be used at all: the game cannot start.
       // World::CreateScene has logged the one line that says why.
-      if (!world.LastSceneProblem().empty()) return 1;
-      quitOnExit.Arm();
+      if (!world.LastSceneProblem().empty()) {
+        failed = 1;
+        return false;
+      }
+      s->quitOnExit.Arm();
     }
+    PublishPageState(world);
     if (!overrideError.empty()) {
       std::fprintf(stderr, "quillsong: %s\n", overrideError.c_str());
-      return 2;
+      failed = 2;
+      return false;
     }
-    if (realTime && !o.headless) {
+    if (realTime && !o.headless && !kHostPacesFrames) {
       // The backend's vsync usually paces us; this caps the rate when it does not.
       const int fps = world.time().TargetFrameRate() > 0 ? world.time().TargetFrameRate() : 60;
       const auto budget = std::chrono::duration<double>(1.0 / fps);
       const auto spent = Clock::now() - now;
       if (spent < budget) std::this_thread::sleep_for(budget - spent);
     }
-  }
+    return true;
+  });
+  if (failed) return failed;
   if (!o.dump.empty() && !WriteStateDump(world, o.dump)) return 1;
   if (!o.screenshot.empty() && !platform->SaveScreenshot(o.screenshot)) {
     Log::Error("Could not write the screenshot " + o.screenshot);
     return 1;
   }
   // A window closed by the player has already sent the quit notification;
-  // quitOnExit sends it otherwise. A signal still ends with the status a
-  // shell expects of it.
-  return quitSignal ? 128 + quitSignal : 0;
+  // the session's QuitOnExit sends it otherwise. A signal still ends with
+  // the status a shell expects of it.
+  return session->quitSignal ? 128 + session->quitSignal : 0;
 }
 
 int Main(int argc, char** argv) {
