@@ -54,8 +54,15 @@ void Input::BeginFrame() {
     const bool releasesPrimary =
         e.kind == Event::Kind::Up ||
         (e.kind == Event::Kind::TouchUp && !touches_.empty() && touches_.front().id == e.id);
+    const bool movesPrimary =
+        e.kind == Event::Kind::Move ||
+        (e.kind == Event::Kind::TouchMove && !touches_.empty() && touches_.front().id == e.id);
     if (pressesPrimary && released_) break;  // a second tap waits for the next frame
     if (releasesPrimary && pressed_) break;  // the tap's release too: this frame sees pressed and held
+    // The frame reads one pointer position: after a press or a release, where
+    // the finger went next waits, or the press or release would be judged away
+    // from where it happened.
+    if (movesPrimary && (pressed_ || released_)) break;
     switch (e.kind) {
       case Event::Kind::Down:
       case Event::Kind::Move:

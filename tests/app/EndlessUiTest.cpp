@@ -91,6 +91,27 @@ TEST_F(EndlessUi, TheMenuSlidesTheCameraUpAndBlocksTheBoardUntilClosed) {
   EXPECT_NEAR(CameraY(), 0, 1e-4);
 }
 
+TEST_F(EndlessUi, ATapCountsWhereItWasReleasedWhenTheFingerMovesOnInTheSameFrame) {
+  // A quick tap on the menu toggle, then the finger already on its way to a
+  // card and pressing it, all between two frames (a slow frame on a phone,
+  // or a mouse): the tap's release happened on the toggle.
+  std::string why;
+  const std::optional<Vec2> toggle = MenuToggleToScreen(game.world, why);
+  ASSERT_TRUE(toggle) << why;
+  const std::optional<Vec2> card = CardToScreen(game.world, 0);
+  ASSERT_TRUE(card);
+  Input& in = game.world.input();
+  in.InjectPointerMove(*toggle);
+  in.InjectPointerDown(*toggle);
+  in.InjectPointerUp(*toggle);
+  in.InjectPointerMove(*card);
+  in.InjectPointerDown(*card);
+  Steps(3);
+  EXPECT_TRUE(ui->IsMenuOpen()) << "the release was taken where the finger went next";
+  in.InjectPointerUp(*card);
+  Steps(2);
+}
+
 TEST_F(EndlessUi, ALossDropsTheEndScreenInAndPlayAgainRestartsThroughTheShrink) {
   GameManager* gm = GameManager::Instance();
   ToggleMenu();  // a loss closes an open menu at once

@@ -236,6 +236,32 @@ TEST_F(SdlRenderTest, EventsReachTheWorldInEnginePixels) {
   EXPECT_EQ(events->seen, (std::vector<std::string>{"pause", "resume", "quit"}));
 }
 
+TEST_F(SdlRenderTest, AMouseButtonLetGoWhileTheWindowWasAwayIsReleasedOnItsReturn) {
+  // The window hid with the button down, and the release went elsewhere: the
+  // game would go on drawing with no button held and swallow the next press.
+  auto push = [](SDL_Event e) { SDL_PushEvent(&e); };
+  SDL_Event e{};
+  e.type = SDL_MOUSEBUTTONDOWN;
+  e.button.button = SDL_BUTTON_LEFT;
+  e.button.x = 10;
+  e.button.y = 20;
+  push(e);
+  Step();
+  ASSERT_TRUE(world.input().PointerHeld());
+  e = {};
+  e.type = SDL_WINDOWEVENT;
+  e.window.event = SDL_WINDOWEVENT_MINIMIZED;
+  push(e);
+  Step();
+  EXPECT_TRUE(world.input().PointerHeld()) << "no release while away: the button may still be down";
+  e.window.event = SDL_WINDOWEVENT_RESTORED;
+  push(e);
+  Step();
+  EXPECT_TRUE(world.input().PointerReleased());
+  EXPECT_FALSE(world.input().PointerHeld());
+  EXPECT_EQ(world.input().PointerPosition(), (Vec2{10, 960 - 20})) << "released where it was last seen";
+}
+
 TEST_F(SdlRenderTest, AScreenshotNeedsAFrame) {
   LogCapture log;
   const auto path =

@@ -216,7 +216,15 @@ void SdlPlatform::SetPaused(World& world, bool paused) {
   if (paused == paused_) return;
   paused_ = paused;
   world.SendApplicationPause(paused);
-  if (!paused) redraw_ = true;
+  if (paused) return;
+  redraw_ = true;
+  // A hidden or minimised window hears no release: ask the system whether
+  // the button is still down, or the game draws on with no button held and
+  // takes the next press for a move.
+  if (mouseHeld_ && !(SDL_GetGlobalMouseState(nullptr, nullptr) & SDL_BUTTON_LMASK)) {
+    mouseHeld_ = false;
+    world.input().InjectPointerUp(mousePx_);
+  }
 }
 
 void SdlPlatform::Quit(World& world) {
@@ -291,15 +299,18 @@ void SdlPlatform::Handle(World& world, const SDL_Event& e) {
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP:
       if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;
-      if (e.type == SDL_MOUSEBUTTONDOWN)
-        in.InjectPointerDown(WindowToPixels(e.button.x, e.button.y));
+      mousePx_ = WindowToPixels(e.button.x, e.button.y);
+      mouseHeld_ = e.type == SDL_MOUSEBUTTONDOWN;
+      if (mouseHeld_)
+        in.InjectPointerDown(mousePx_);
       else
-        in.InjectPointerUp(WindowToPixels(e.button.x, e.button.y));
+        in.InjectPointerUp(mousePx_);
       stillFrames_ = 0;
       break;
     case SDL_MOUSEMOTION:
       if (e.motion.which == SDL_TOUCH_MOUSEID) break;
-      in.InjectPointerMove(WindowToPixels(e.motion.x, e.motion.y));
+      mousePx_ = WindowToPixels(e.motion.x, e.motion.y);
+      in.InjectPointerMove(mousePx_);
       stillFrames_ = 0;
       break;
     case SDL_FINGERDOWN:

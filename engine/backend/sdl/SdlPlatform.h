@@ -111,6 +111,11 @@ class SdlPlatform : public Platform {
   bool redraw_ = true;
   bool haveFrame_ = false;
   bool alwaysRedraw_ = false;
+  // The left mouse button as the game last heard of it, and where the mouse
+  // was then: a release that happened while the window was away is sent on
+  // its return.
+  bool mouseHeld_ = false;
+  Vec2 mousePx_{};
   uint64_t startTicks_ = 0;
   int idleWaitMs_ = 50;
   int stillFrames_ = 0;
