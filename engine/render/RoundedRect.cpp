@@ -2,10 +2,10 @@
 
 namespace qs {
 
-bool RoundedRect::CacheMatches(const DrawContext& ctx, Rgba8 c) const {
+bool RoundedRect::CacheMatches(const DrawContext& ctx) const {
   const MeshCache& k = cache_;
   if (!k.valid || k.pixelsPerUnit != ctx.pixelsPerUnit || k.width != width || k.height != height ||
-      k.thickness != thickness || k.radii != cornerRadii || !(k.color == c))
+      k.thickness != thickness || k.radii != cornerRadii || !(k.source == color))
     return false;
   for (int i = 0; i < 16; ++i)
     if (k.toPixels.m[i] != ctx.toPixels.m[i]) return false;
@@ -14,17 +14,18 @@ bool RoundedRect::CacheMatches(const DrawContext& ctx, Rgba8 c) const {
 
 void RoundedRect::Emit(DrawContext& ctx) const {
   if (width <= 0 || height <= 0) return;
-  const Rgba8 color8 = Rgba8::From(color);
   RenderList& list = ctx.list;
-  if (CacheMatches(ctx, color8)) {
-    if (cache_.vertices.empty()) return;
-    uint32_t base = 0;
-    RenderVertex* dst = list.BeginMesh(0, uint32_t(cache_.vertices.size()), base);
-    std::copy(cache_.vertices.begin(), cache_.vertices.end(), dst);
-    list.AddTriangles(base, cache_.indices);
+  // Every rectangle's mesh starts a command of its own, fresh or kept, so a
+  // kept mesh goes in as it is and a frame of kept meshes is the same list
+  // as the frame that made them.
+  list.StartMesh(0);
+  if (CacheMatches(ctx)) {
+    list.AppendKeptMesh(cache_.vertices, cache_.indices);
     return;
   }
+  const Rgba8 color8 = Rgba8::From(color);
   const size_t v0 = list.vertices.size(), i0 = list.indices.size();
+  const uint32_t base = list.commands.back().vertexCount;
   EmitFresh(ctx, color8);
   // Keep what was added: all of it sits in the last (untextured) command.
   MeshCache& k = cache_;
@@ -35,13 +36,12 @@ void RoundedRect::Emit(DrawContext& ctx) const {
   k.height = height;
   k.thickness = thickness;
   k.radii = cornerRadii;
+  k.source = color;
   k.color = color8;
   k.vertices.assign(list.vertices.begin() + long(v0), list.vertices.end());
-  k.indices.clear();
-  if (list.indices.size() > i0) {
-    const int first = int(list.commands.back().firstVertex);
-    for (size_t i = i0; i < list.indices.size(); ++i) k.indices.push_back(first + list.indices[i] - int(v0));
-  }
+  k.indices.assign(list.indices.begin() + long(i0), list.indices.end());
+  if (base != 0)
+    for (int& i : k.indices) i -= int(base);
 }
 
 void RoundedRect::EmitFresh(DrawContext& ctx, Rgba8 c) const {

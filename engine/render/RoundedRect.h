@@ -33,11 +33,12 @@ class RoundedRect : public Drawable {
     Mat4 toPixels;
     float pixelsPerUnit = 0, width = 0, height = 0, thickness = 0;
     CornerRadii radii{};
+    Color source;  // the colour as set, so an unchanged one needs no rounding
     Rgba8 color;
     std::vector<RenderVertex> vertices;
     std::vector<int> indices;  // relative to the first vertex
   };
-  bool CacheMatches(const DrawContext& ctx, Rgba8 c) const;
+  bool CacheMatches(const DrawContext& ctx) const;
   void EmitFresh(DrawContext& ctx, Rgba8 c) const;
   mutable MeshCache cache_;
 };
