@@ -78,7 +78,7 @@ void RenderListBuilder::Build(World& world, RenderList& list) {
     for (const Item& item : items_) {
       GameObject& o = item.drawable->gameObject();
       if (!cam->SeesLayer(o.layer())) continue;
-      const Mat4 m = toPixels * o.LocalToWorld();
+      const Mat4 m = toPixels.MulAffine(o.LocalToWorld());
       DrawContext ctx{list, mesher, m, DrawContext::PixelsPerUnit(m), points_, points2_};
       item.drawable->Emit(ctx);
     }

@@ -2,14 +2,20 @@
 
 namespace qs {
 
-bool RoundedRect::CacheMatches(const DrawContext& ctx) const {
+RoundedRect::CacheFit RoundedRect::Fit(const DrawContext& ctx) const {
   const MeshCache& k = cache_;
   if (!k.valid || k.pixelsPerUnit != ctx.pixelsPerUnit || k.width != width || k.height != height ||
       k.thickness != thickness || k.radii != cornerRadii || !(k.source == color))
-    return false;
-  for (int i = 0; i < 16; ++i)
-    if (k.toPixels.m[i] != ctx.toPixels.m[i]) return false;
-  return true;
+    return CacheFit::None;
+  for (int i = 0; i < 12; ++i)
+    if (k.toPixels.m[i] != ctx.toPixels.m[i]) return CacheFit::None;
+  if (k.toPixels.m[15] != ctx.toPixels.m[15]) return CacheFit::None;
+  if (k.toPixels.m[12] == ctx.toPixels.m[12] && k.toPixels.m[13] == ctx.toPixels.m[13] &&
+      k.toPixels.m[14] == ctx.toPixels.m[14])
+    return CacheFit::Same;
+  // Only moved: the same mesh, shifted (a mesh culled off screen is empty and
+  // must be made again where it is now).
+  return k.vertices.empty() ? CacheFit::None : CacheFit::Moved;
 }
 
 void RoundedRect::Emit(DrawContext& ctx) const {
@@ -19,9 +25,19 @@ void RoundedRect::Emit(DrawContext& ctx) const {
   // kept mesh goes in as it is and a frame of kept meshes is the same list
   // as the frame that made them.
   list.StartMesh(0);
-  if (CacheMatches(ctx)) {
-    list.AppendKeptMesh(cache_.vertices, cache_.indices);
-    return;
+  switch (Fit(ctx)) {
+    case CacheFit::Moved: {
+      MeshCache& k = cache_;
+      const Vec2 d{ctx.toPixels.m[12] - k.toPixels.m[12], ctx.toPixels.m[13] - k.toPixels.m[13]};
+      for (RenderVertex& v : k.vertices) v.pos = v.pos + d;
+      k.toPixels = ctx.toPixels;
+      [[fallthrough]];
+    }
+    case CacheFit::Same:
+      list.AppendKeptMesh(cache_.vertices, cache_.indices);
+      return;
+    case CacheFit::None:
+      break;
   }
   const Rgba8 color8 = Rgba8::From(color);
   const size_t v0 = list.vertices.size(), i0 = list.indices.size();

@@ -38,7 +38,10 @@ class RoundedRect : public Drawable {
     std::vector<RenderVertex> vertices;
     std::vector<int> indices;  // relative to the first vertex
   };
-  bool CacheMatches(const DrawContext& ctx) const;
+  // Whether the kept mesh serves this frame: as it is, shifted (the shape
+  // only moved in pixels), or not at all.
+  enum class CacheFit { None, Same, Moved };
+  CacheFit Fit(const DrawContext& ctx) const;
   void EmitFresh(DrawContext& ctx, Rgba8 c) const;
   mutable MeshCache cache_;
 };
