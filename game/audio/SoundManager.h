@@ -96,6 +96,7 @@ class SoundManager : public Component {
   MusicSource* currentMusicSource = nullptr;
   MusicSource* nextMusicSource = nullptr;
   int currentTrackIndex = 0;
+  uint64_t musicGeneration_ = 0;  // bumped by every stop of the music loop
   RoutineHandle playlistRoutine, prewarmRoutine, fadeInRoutine;
   bool isSfxOn = true, isMusicOn = true;
   bool sfxMuted_ = false;

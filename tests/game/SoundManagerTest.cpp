@@ -191,6 +191,49 @@ TEST_F(Sound, AMissingTrackLogsOnceAndThePlaylistGoesOn) {
   EXPECT_TRUE(levelUpPlayed) << "the playlist did not move past the missing track";
 }
 
+TEST_F(Sound, SwitchingDuringACrossfadeNeverLeavesTwoTracksPlaying) {
+  // Off and on at every frame of the fade, and frames stepped after each
+  // switch: the fade's routine must not outlive the loop that ran it.
+  for (int at = 0; at < 30; at += 3) {
+    SCOPED_TRACE("switched " + std::to_string(at) + " frames into the fade");
+    audio.ClearEvents();
+    SoundManager* s = Make({"audio/sfx/GameOver.wav"}, 0.5f);  // 1.44 s
+    const float length = s->GetFirstValidMusicClip()->length();
+    Step(int((length - 0.5f) * 60) + 1 + at);  // into the fade
+    s->SetMusicEnabled(false);
+    EXPECT_FALSE(audio.IsMusicPlaying(0));
+    EXPECT_FALSE(audio.IsMusicPlaying(1));
+    Step(40);
+    EXPECT_FALSE(audio.IsMusicPlaying(0) || audio.IsMusicPlaying(1)) << "nothing comes back by itself";
+    s->SetMusicEnabled(true);
+    Step(1);
+    s->ToggleSound();  // both off
+    s->ToggleSound();  // both on
+    Step(5);
+    EXPECT_TRUE(audio.IsMusicPlaying(0)) << "the track again, from its start, on the first source";
+    EXPECT_FALSE(audio.IsMusicPlaying(1));
+    Step(int(length * 60) + 6);  // through the next fade, which ends with one track
+    EXPECT_EQ(int(audio.IsMusicPlaying(0)) + int(audio.IsMusicPlaying(1)), 1);
+    world.Destroy(&s->gameObject());
+    Step();
+  }
+}
+
+// A track that came in through a crossfade has already played for the fade:
+// its own fade-out starts that much sooner, before its end and not after it.
+TEST_F(Sound, ACarriedOnTrackFadesOutBeforeItsEnd) {
+  SoundManager* s = Make({"audio/sfx/LevelUp.wav", "audio/sfx/GameOver.wav"}, 0.3f);
+  Step();
+  const float second = 1.44f;  // GameOver.wav
+  Step(int((s->GetFirstValidMusicClip()->length() + second + 0.2f) * 60));
+  std::vector<double> starts;
+  for (const AudioEvent& e : Music())
+    if (e.kind == AudioEvent::Kind::MusicStart) starts.push_back(e.time);
+  ASSERT_GE(starts.size(), 3u);
+  EXPECT_NEAR(starts[2] - starts[1], second - 0.3, 0.05)
+      << "the third track starts one fade before the second ends";
+}
+
 TEST_F(Sound, PrewarmRunsOnlyWhileMusicIsOff) {
   Settings().SetInt("MusicOn", 0);
   Settings().Save();
