@@ -1,5 +1,7 @@
 #include "engine/render/RoundedRect.h"
 
+#include <algorithm>
+
 namespace qs {
 
 RoundedRect::CacheFit RoundedRect::Fit(const DrawContext& ctx) const {
@@ -13,9 +15,13 @@ RoundedRect::CacheFit RoundedRect::Fit(const DrawContext& ctx) const {
   if (k.toPixels.m[12] == ctx.toPixels.m[12] && k.toPixels.m[13] == ctx.toPixels.m[13] &&
       k.toPixels.m[14] == ctx.toPixels.m[14])
     return CacheFit::Same;
-  // Only moved: the same mesh, shifted (a mesh culled off screen is empty and
-  // must be made again where it is now).
-  return k.vertices.empty() ? CacheFit::None : CacheFit::Moved;
+  // Only moved: the same mesh, shifted, as long as it stays wholly on screen
+  // (culling decides near the edges, and a mesh culled before is empty).
+  if (k.vertices.empty()) return CacheFit::None;
+  const Vec2 d{ctx.toPixels.m[12] - k.toPixels.m[12], ctx.toPixels.m[13] - k.toPixels.m[13]};
+  const Vec2 s = ctx.list.screenSize;
+  const Vec2 lo = k.lo + d, hi = k.hi + d;
+  return (lo.x >= 0 && lo.y >= 0 && hi.x <= s.x && hi.y <= s.y) ? CacheFit::Moved : CacheFit::None;
 }
 
 void RoundedRect::Emit(DrawContext& ctx) const {
@@ -30,6 +36,8 @@ void RoundedRect::Emit(DrawContext& ctx) const {
       MeshCache& k = cache_;
       const Vec2 d{ctx.toPixels.m[12] - k.toPixels.m[12], ctx.toPixels.m[13] - k.toPixels.m[13]};
       for (RenderVertex& v : k.vertices) v.pos = v.pos + d;
+      k.lo = k.lo + d;
+      k.hi = k.hi + d;
       k.toPixels = ctx.toPixels;
       [[fallthrough]];
     }
@@ -56,6 +64,13 @@ void RoundedRect::Emit(DrawContext& ctx) const {
   k.color = color8;
   k.vertices.assign(list.vertices.begin() + long(v0), list.vertices.end());
   k.indices.assign(list.indices.begin() + long(i0), list.indices.end());
+  if (!k.vertices.empty()) {
+    k.lo = k.hi = k.vertices.front().pos;
+    for (const RenderVertex& v : k.vertices) {
+      k.lo = {std::min(k.lo.x, v.pos.x), std::min(k.lo.y, v.pos.y)};
+      k.hi = {std::max(k.hi.x, v.pos.x), std::max(k.hi.y, v.pos.y)};
+    }
+  }
   if (base != 0)
     for (int& i : k.indices) i -= int(base);
 }

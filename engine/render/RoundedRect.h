@@ -35,6 +35,7 @@ class RoundedRect : public Drawable {
     CornerRadii radii{};
     Color source;  // the colour as set, so an unchanged one needs no rounding
     Rgba8 color;
+    Vec2 lo, hi;  // the kept vertices' bounds in pixels
     std::vector<RenderVertex> vertices;
     std::vector<int> indices;  // relative to the first vertex
   };
