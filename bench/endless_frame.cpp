@@ -1,63 +1,202 @@
-// CPU cost of whole frames of the endless scene, headless, while the
-// autoplayer plays (words committed, letters removed, popups and discs in
-// flight, cards dealt), and of the busiest frames within that run.
+// Whole frames of the endless scene, headless, while the autoplayer plays
+// (words committed, letters removed, popups and discs in flight, cards
+// dealt, level-ups): each frame's wall and CPU time, the frames that saved
+// the settings file on their own, the heap allocations of steady frames (no
+// object created or destroyed), and the cost of a large board against a
+// small one.
 #include <benchmark/benchmark.h>
-
-#include <algorithm>
+#include <sys/stat.h>
 #include <time.h>
 
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
 
+#include "CountingNew.h"
 #include "app/Autoplay.h"
 #include "app/GameProbe.h"
 #include "app/HeadlessGame.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
+#include "engine/render/Drawable.h"
+#include "game/save/SaveData.h"
+
+// Every operator new in the process is counted (CountingNew.h).
+using qs::bench::gAllocations;
 
 namespace {
 
 using namespace qs;
 
-// This thread's CPU time in microseconds: what the frame costs, whatever else the machine does.
+// This thread's CPU time in microseconds: what the frame costs on this
+// thread, whatever else the machine does (it misses time spent waiting on
+// the disk, which the wall clock sees).
 double CpuMicros() {
   timespec t;
   clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
   return double(t.tv_sec) * 1e6 + double(t.tv_nsec) / 1e3;
 }
+double WallMicros() {
+  return std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now().time_since_epoch())
+      .count();
+}
 
-void BM_EndlessFrame_Autoplay(benchmark::State& state) {
-  Log::SetConsoleEnabled(false);
-  app::HeadlessGame game(QS_ASSETS_DIR, "Endless_new", 5, "quillsong-bench");
-  World& world = game.world;
-  app::Autoplay player(app::MakeScriptHooks(&game.platform), 5);
-  for (int i = 0; i < 120; ++i) {
-    player.BeforeFrame(world);
-    world.Step(1.0f / 60);
+// The settings file is replaced by a rename on every save, so a new inode
+// or change time marks a frame that saved.
+struct FileStamp {
+  ino_t inode = 0;
+  timespec changed{};
+  bool operator==(const FileStamp& o) const {
+    return inode == o.inode && changed.tv_sec == o.changed.tv_sec && changed.tv_nsec == o.changed.tv_nsec;
   }
-  double worst = 0;
-  // The game's frames are timed on their own (the autoplayer's search is
-  // not the game's cost): the mean and the worst frame, which includes any
-  // scene reload after a lost run.
-  double total = 0, worstPlay = 0;
-  long frames = 0;
+};
+FileStamp StampOf(const std::filesystem::path& p) {
+  struct stat st {};
+  if (stat(p.c_str(), &st) != 0) return {};
+  return {st.st_ino, st.st_ctim};
+}
+
+struct FrameStats {
+  double cpuTotal = 0, wallTotal = 0, worstPlayCpu = 0, worstPlayWall = 0, worstCpu = 0, worstWall = 0;
+  double saveWorstWall = 0, saveWorstCpu = 0, saveWallTotal = 0;
+  long frames = 0, saveFrames = 0, steadyFrames = 0, steadyAllocs = 0, steadyWorstAllocs = 0;
+  long steadyAllocFrames = 0;
+
+  void Report(benchmark::State& state) const {
+    auto mean = [](double total, long n) { return n ? total / double(n) : 0.0; };
+    state.counters["mean_frame_cpu_us"] = mean(cpuTotal, frames);
+    state.counters["mean_frame_wall_us"] = mean(wallTotal, frames);
+    state.counters["worst_play_frame_cpu_us"] = worstPlayCpu;
+    state.counters["worst_play_frame_wall_us"] = worstPlayWall;
+    state.counters["worst_frame_cpu_us"] = worstCpu;
+    state.counters["worst_frame_wall_us"] = worstWall;
+    state.counters["save_frames"] = double(saveFrames);
+    state.counters["save_frame_mean_wall_us"] = mean(saveWallTotal, saveFrames);
+    state.counters["save_frame_worst_wall_us"] = saveWorstWall;
+    state.counters["save_frame_worst_cpu_us"] = saveWorstCpu;
+    state.counters["steady_frames"] = double(steadyFrames);
+    state.counters["steady_allocs_per_frame"] =
+        steadyFrames ? double(steadyAllocs) / double(steadyFrames) : 0;
+    state.counters["steady_frames_allocating"] = double(steadyAllocFrames);
+    state.counters["steady_worst_allocs"] = double(steadyWorstAllocs);
+  }
+};
+
+// Plays `state.iterations()` timed frames; `game` has already had its warm-up.
+void PlayTimedFrames(benchmark::State& state, app::HeadlessGame& game, app::Autoplay& player,
+                     const std::filesystem::path& settingsFile) {
+  World& world = game.world;
+  FrameStats s;
+  FileStamp stamp = StampOf(settingsFile);
   for (auto _ : state) {
     player.BeforeFrame(world);
     const int scene = world.ActiveSceneHandle();
-    const double t0 = CpuMicros();
+    const uint64_t lifecycle = world.LifecycleEvents();
+    const uint64_t allocs0 = gAllocations;
+    const double w0 = WallMicros(), c0 = CpuMicros();
     world.Step(1.0f / 60);
-    const double us = CpuMicros() - t0;
-    total += us;
-    ++frames;
-    worst = std::max(worst, us);
-    // The busiest frame of play (commits with removals, popups and discs in
-    // flight); a frame that reloads the scene after a lost run is not play.
-    if (world.ActiveSceneHandle() == scene) worstPlay = std::max(worstPlay, us);
+    const double cpu = CpuMicros() - c0, wall = WallMicros() - w0;
+    const long allocs = long(gAllocations - allocs0);
+    s.cpuTotal += cpu;
+    s.wallTotal += wall;
+    ++s.frames;
+    s.worstCpu = std::max(s.worstCpu, cpu);
+    s.worstWall = std::max(s.worstWall, wall);
+    const FileStamp now = StampOf(settingsFile);
+    const bool saved = !(now == stamp);
+    stamp = now;
+    if (saved) {
+      ++s.saveFrames;
+      s.saveWallTotal += wall;
+      s.saveWorstWall = std::max(s.saveWorstWall, wall);
+      s.saveWorstCpu = std::max(s.saveWorstCpu, cpu);
+    }
+    // A frame that reloads the scene after a lost run is not play.
+    const bool play = world.ActiveSceneHandle() == scene;
+    if (play) {
+      s.worstPlayCpu = std::max(s.worstPlayCpu, cpu);
+      s.worstPlayWall = std::max(s.worstPlayWall, wall);
+    }
+    if (play && world.LifecycleEvents() == lifecycle) {
+      ++s.steadyFrames;
+      s.steadyAllocs += allocs;
+      if (allocs > 0) ++s.steadyAllocFrames;
+      s.steadyWorstAllocs = std::max(s.steadyWorstAllocs, allocs);
+    }
   }
-  state.counters["mean_frame_us"] = frames ? total / double(frames) : 0;
-  state.counters["worst_play_frame_us"] = worstPlay;
-  state.counters["worst_frame_us"] = worst;
+  s.Report(state);
   state.counters["moves"] = player.MovesMade();
 }
+
+std::filesystem::path DataFolder(const char* name) { return std::filesystem::temp_directory_path() / name; }
+
+void Warm(app::HeadlessGame& game, app::Autoplay& player, int frames) {
+  for (int i = 0; i < frames; ++i) {
+    player.BeforeFrame(game.world);
+    game.world.Step(1.0f / 60);
+  }
+}
+
+void BM_EndlessFrame_Autoplay(benchmark::State& state) {
+  Log::SetConsoleEnabled(false);
+  const char* folder = "quillsong-bench";
+  app::HeadlessGame game(QS_ASSETS_DIR, "Endless_new", 5, folder);
+  app::Autoplay player(app::MakeScriptHooks(&game.platform), 5);
+  Warm(game, player, 120);
+  PlayTimedFrames(state, game, player, DataFolder(folder) / "settings.json");
+}
 BENCHMARK(BM_EndlessFrame_Autoplay)->Unit(benchmark::kMicrosecond)->Iterations(3000);
+
+// The run restored on a square board of n x n playable cells (the scene's
+// own board inside it), so the frame's cost can be compared across sizes.
+void BM_EndlessFrame_Board(benchmark::State& state) {
+  Log::SetConsoleEnabled(false);
+  const int n = int(state.range(0));
+  const char* folder = "quillsong-bench-board";
+  app::HeadlessGame game(QS_ASSETS_DIR, "Endless_new", 5, folder);
+  // Play until there is a run to save (the first word placed), then pause:
+  // the pause writes the run snapshot; widen its board and load it again.
+  const std::filesystem::path saveFile = DataFolder(folder) / "save.json";
+  {
+    app::Autoplay opener(app::MakeScriptHooks(&game.platform), 5);
+    for (int i = 0; i < 3000 && opener.MovesMade() == 0; ++i) Warm(game, opener, 1);
+  }
+  // The run is captured once every tween has settled.
+  for (int i = 0; i < 40 && !std::filesystem::exists(saveFile); ++i) {
+    for (int f = 0; f < 30; ++f) game.Step();
+    game.world.SendApplicationPause(true);
+    game.world.SendApplicationPause(false);
+  }
+  std::ifstream in(saveFile, std::ios::binary);
+  const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  std::optional<game::SaveData> save = game::SaveData::FromJsonText(text);
+  if (!save) {
+    std::string seen = "no run snapshot after a pause; the data folder holds:";
+    std::error_code ec;
+    for (auto& e : std::filesystem::directory_iterator(DataFolder(folder), ec))
+      seen += " " + e.path().filename().string();
+    state.SkipWithError(seen.c_str());
+    return;
+  }
+  save->expandedCells.clear();
+  const int lo = -n / 2;
+  for (int x = lo; x < lo + n; ++x)
+    for (int y = lo; y < lo + n; ++y) save->expandedCells.push_back({x, y});
+  std::ofstream(saveFile, std::ios::binary | std::ios::trunc) << save->ToJsonText();
+  if (!game.world.LoadSceneImmediate("Endless_new")) {
+    state.SkipWithError("the scene did not load again");
+    return;
+  }
+  app::Autoplay player(app::MakeScriptHooks(&game.platform), 5);
+  Warm(game, player, 120);
+  PlayTimedFrames(state, game, player, DataFolder(folder) / "settings.json");
+  state.counters["drawables"] = double(game.world.ComponentsOfType<Drawable>().size());
+}
+BENCHMARK(BM_EndlessFrame_Board)->Arg(6)->Arg(12)->Unit(benchmark::kMicrosecond)->Iterations(1500);
 
 }  // namespace
 

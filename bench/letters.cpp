@@ -73,6 +73,9 @@ std::string MakeWordList() {
   return text;
 }
 
+// A fresh world and picker for each benchmark run: a case that changes the
+// picker (the set-up cases replace it with one of another start bank) must
+// not change what the next case measures, whatever order they run in.
 class LetterBench {
  public:
   LetterBench() {
@@ -80,7 +83,8 @@ class LetterBench {
     qs::game::RegisterLetterPicker();
     dir_ = std::filesystem::temp_directory_path() / "qs_bench_letters";
     std::filesystem::create_directories(dir_);
-    std::ofstream(dir_ / "words.txt", std::ios::binary) << MakeWordList();
+    static const std::string words = MakeWordList();
+    std::ofstream(dir_ / "words.txt", std::ios::binary) << words;
     world.assetsDir = dir_.string();
     world.BeginCreationBatch();
     picker = world.CreateObject("Letters")->AddComponent<LetterPicker>();
@@ -93,10 +97,8 @@ class LetterBench {
     std::error_code ec;
     std::filesystem::remove_all(dir_, ec);
   }
-  static LetterBench& Get() {
-    static LetterBench b;
-    return b;
-  }
+  LetterBench(const LetterBench&) = delete;
+  LetterBench& operator=(const LetterBench&) = delete;
 
   qs::World world;
   LetterPicker* picker = nullptr;
@@ -106,7 +108,8 @@ class LetterBench {
 };
 
 void BM_LoadAndFilterWordList(benchmark::State& state) {
-  LetterPicker* p = LetterBench::Get().picker;
+  LetterBench b;
+  LetterPicker* p = b.picker;
   size_t words = 0;
   for (auto _ : state) {
     auto list = p->LoadDictionaryFilteredToAlphabet(u"ABCDEFGHIJKLMNOPQRSTUVWXYZ");
@@ -120,7 +123,8 @@ BENCHMARK(BM_LoadAndFilterWordList)->Unit(benchmark::kMillisecond);
 // The worst case: every word of the list is spellable, so the pair search
 // sees all 100,000 (the full list of ordered pairs would hold ten billion).
 void BM_OpeningPoolWholeList(benchmark::State& state) {
-  LetterPicker* p = LetterBench::Get().picker;
+  LetterBench b;
+  LetterPicker* p = b.picker;
   const auto pool = p->LoadDictionaryFilteredToAlphabet(u"ABCDEFGHIJKLMNOPQRSTUVWXYZ");
   qs::SharedRandom().Seed(1);
   for (auto _ : state) {
@@ -133,7 +137,8 @@ BENCHMARK(BM_OpeningPoolWholeList)->Unit(benchmark::kMillisecond);
 
 // A start bank of the ten most frequent letters: a realistic opening.
 void BM_OpeningPoolTenLetterBank(benchmark::State& state) {
-  LetterPicker* p = LetterBench::Get().picker;
+  LetterBench b;
+  LetterPicker* p = b.picker;
   const auto pool = p->LoadDictionaryFilteredToAlphabet(u"ETAOINSHRD");
   qs::SharedRandom().Seed(1);
   for (auto _ : state) {
@@ -148,7 +153,7 @@ BENCHMARK(BM_OpeningPoolTenLetterBank)->Unit(benchmark::kMillisecond);
 // bank and opening pool, for the default bank of five letters and for a bank
 // holding every letter.
 void BM_SetUp(benchmark::State& state) {
-  LetterBench& b = LetterBench::Get();
+  LetterBench b;
   const int startLetters = int(state.range(0));
   size_t pool = 0;
   for (auto _ : state) {

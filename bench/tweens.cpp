@@ -25,27 +25,12 @@
 #include <string>
 #include <vector>
 
+#include "CountingNew.h"
 #include "engine/tween/Tween.h"
 
-// ---- Allocation counter -----------------------------------------------------------
 // Every operator new in the process is counted; the start benchmarks report
-// the count made inside their timed loops. The helpers stay out of line so
-// the compiler does not pair the inlined malloc/free with new/delete.
-namespace {
-uint64_t gAllocations = 0;
-[[gnu::noinline]] void* Allocate(std::size_t n) {
-  ++gAllocations;
-  if (void* p = std::malloc(n ? n : 1)) return p;
-  throw std::bad_alloc();
-}
-[[gnu::noinline]] void Release(void* p) noexcept { std::free(p); }
-}  // namespace
-void* operator new(std::size_t n) { return Allocate(n); }
-void* operator new[](std::size_t n) { return Allocate(n); }
-void operator delete(void* p) noexcept { Release(p); }
-void operator delete[](void* p) noexcept { Release(p); }
-void operator delete(void* p, std::size_t) noexcept { Release(p); }
-void operator delete[](void* p, std::size_t) noexcept { Release(p); }
+// the count made inside their timed loops.
+using qs::bench::gAllocations;
 
 namespace {
 

@@ -44,6 +44,7 @@ void GameObject::SetParent(GameObject* newParent, bool worldPositionStays) {
     const Vec3 ps = parent_ ? parent_->LossyScale() : Vec3{1, 1, 1};
     auto div = [](float a, float b) { return b == 0 ? a : a / b; };
     localScale_ = {div(worldScale.x, ps.x), div(worldScale.y, ps.y), div(worldScale.z, ps.z)};
+    MarkTransformDirty();
   }
   RefreshActiveInHierarchy();
 }
@@ -87,10 +88,15 @@ GameObject* GameObject::Root() {
   return o;
 }
 
-Mat4 GameObject::LocalToWorld() const {
-  Mat4 m = LocalMatrix();
-  for (const GameObject* p = parent_; p; p = p->parent_) m = p->LocalMatrix() * m;
-  return m;
+void GameObject::MarkSubtreeDirty() {
+  worldDirty_ = true;
+  for (GameObject* c : children_)
+    if (!c->worldDirty_) c->MarkSubtreeDirty();
+}
+
+void GameObject::RefreshWorldMatrix() const {
+  world_matrix_ = parent_ ? parent_->LocalToWorld() * LocalMatrix() : LocalMatrix();
+  worldDirty_ = false;
 }
 
 Vec3 GameObject::Position() const {
@@ -100,6 +106,7 @@ Vec3 GameObject::Position() const {
 
 void GameObject::SetPosition(Vec3 worldPos) {
   localPosition_ = parent_ ? parent_->WorldToLocal().TransformPoint(worldPos) : worldPos;
+  MarkTransformDirty();
 }
 
 Vec3 GameObject::EulerAngles() const {
@@ -110,6 +117,7 @@ Vec3 GameObject::EulerAngles() const {
 
 void GameObject::SetEulerAngles(Vec3 worldEuler) {
   localEuler_ = parent_ ? worldEuler - parent_->EulerAngles() : worldEuler;
+  MarkTransformDirty();
 }
 
 Vec3 GameObject::LossyScale() const {

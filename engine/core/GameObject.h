@@ -61,13 +61,26 @@ class GameObject : public std::enable_shared_from_this<GameObject> {
 
   // --- transform (rotation: Euler degrees about x, y, z) ---
   Vec3 LocalPosition() const { return localPosition_; }
-  void SetLocalPosition(Vec3 p) { localPosition_ = p; }
+  void SetLocalPosition(Vec3 p) {
+    localPosition_ = p;
+    MarkTransformDirty();
+  }
   Vec3 LocalEulerAngles() const { return localEuler_; }
-  void SetLocalEulerAngles(Vec3 e) { localEuler_ = e; }
+  void SetLocalEulerAngles(Vec3 e) {
+    localEuler_ = e;
+    MarkTransformDirty();
+  }
   Vec3 LocalScale() const { return localScale_; }
-  void SetLocalScale(Vec3 s) { localScale_ = s; }
+  void SetLocalScale(Vec3 s) {
+    localScale_ = s;
+    MarkTransformDirty();
+  }
   Mat4 LocalMatrix() const { return Mat4::TRS(localPosition_, localEuler_, localScale_); }
-  Mat4 LocalToWorld() const;
+  // Kept until this object or one above it moves, turns, scales or changes parent.
+  const Mat4& LocalToWorld() const {
+    if (worldDirty_) RefreshWorldMatrix();
+    return world_matrix_;
+  }
   Mat4 WorldToLocal() const { return LocalToWorld().InverseAffine(); }
   Vec3 Position() const;
   void SetPosition(Vec3 worldPos);
@@ -150,6 +163,13 @@ class GameObject : public std::enable_shared_from_this<GameObject> {
     for (auto* ch : children_) ch->CollectInChildren<T>(out, includeInactive);
   }
   void RefreshActiveInHierarchy();
+  // A dirty object's whole subtree is dirty (a matrix is refreshed only after
+  // its parent's), so marking stops at the first object already dirty.
+  void MarkTransformDirty() {
+    if (!worldDirty_) MarkSubtreeDirty();
+  }
+  void MarkSubtreeDirty();
+  void RefreshWorldMatrix() const;
 
   World* world_;
   int instanceId_ = 0;
@@ -168,6 +188,8 @@ class GameObject : public std::enable_shared_from_this<GameObject> {
   Vec3 localPosition_{0, 0, 0};
   Vec3 localEuler_{0, 0, 0};
   Vec3 localScale_{1, 1, 1};
+  mutable Mat4 world_matrix_;
+  mutable bool worldDirty_ = true;
   std::vector<std::shared_ptr<Component>> components_;
 };
 

@@ -154,6 +154,18 @@ struct Mat4 {
       }
     return r;
   }
+  // The product of two affine matrices (bottom row 0 0 0 1, as every
+  // transform and camera matrix here is), without the terms that are zero.
+  Mat4 MulAffine(const Mat4& o) const {
+    Mat4 r;
+    for (int c = 0; c < 4; ++c) {
+      for (int row = 0; row < 3; ++row)
+        r.m[c * 4 + row] = m[row] * o.m[c * 4] + m[4 + row] * o.m[c * 4 + 1] + m[8 + row] * o.m[c * 4 + 2] +
+                           (c == 3 ? m[12 + row] : 0.0f);
+      r.m[c * 4 + 3] = c == 3 ? 1.0f : 0.0f;
+    }
+    return r;
+  }
   Vec3 TransformPoint(Vec3 p) const {
     return {m[0] * p.x + m[4] * p.y + m[8] * p.z + m[12], m[1] * p.x + m[5] * p.y + m[9] * p.z + m[13],
             m[2] * p.x + m[6] * p.y + m[10] * p.z + m[14]};

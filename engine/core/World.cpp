@@ -52,6 +52,7 @@ GameObject* World::CreateObject(std::string name, GameObject* parent) {
   o->name_ = std::move(name);
   o->instanceId_ = NextInstanceId();
   o->serial_ = NextSerial();
+  ++lifecycleEvents_;
   o->scene_ = activeSceneHandle_;
   GameObject* raw = o.get();
   objects_.push_back(std::move(o));
@@ -70,6 +71,7 @@ void World::ReparentObject(GameObject* child, GameObject* newParent) {
     s.erase(std::remove(s.begin(), s.end(), child), s.end());
   }
   child->parent_ = newParent;
+  child->MarkTransformDirty();
   if (newParent)
     newParent->children_.push_back(child);
   else
@@ -83,9 +85,16 @@ void World::DontDestroyOnLoad(GameObject* obj) {
   root->scene_ = 0;
 }
 
+size_t World::NextTypeListSlot() {
+  static size_t next = 0;
+  return next++;
+}
+
 void World::RegisterComponent(Component* c) {
-  ++componentsVersion_;
   c->serial_ = NextSerial();
+  ++lifecycleEvents_;
+  for (auto& list : typeLists_)
+    if (list) list->Added(c);
   components_.push_back(c);
   unstarted_.push_back(c);
   updateOrderDirty_ = true;
@@ -150,6 +159,7 @@ GameObject* World::Instantiate(const GameObject& original, GameObject* parent) {
     o->localPosition_ = src.localPosition_;
     o->localEuler_ = src.localEuler_;
     o->localScale_ = src.localScale_;
+    o->MarkTransformDirty();
     o->activeSelf_ = src.activeSelf_;
     o->activeInHierarchy_ = src.activeSelf_ && (!dstParent || dstParent->activeInHierarchy_);
     for (auto& c : src.components_) {
@@ -235,6 +245,7 @@ void World::FlushDestroyed() {
         auto& s = root->parent_->children_;
         s.erase(std::remove(s.begin(), s.end(), root), s.end());
         root->parent_ = nullptr;
+        root->MarkTransformDirty();
       }
     }
     std::vector<Component*> comps;
@@ -254,7 +265,9 @@ void World::FlushDestroyed() {
     }
   }
   if (!freedComps.empty()) {
-    ++componentsVersion_;
+    lifecycleEvents_ += freedComps.size();
+    for (auto& list : typeLists_)
+      if (list) list->Removed(freedComps);
     auto gone = [&](Component* c) { return freedComps.count(c) > 0; };
     components_.erase(std::remove_if(components_.begin(), components_.end(), gone), components_.end());
     updateOrder_.erase(std::remove_if(updateOrder_.begin(), updateOrder_.end(), gone), updateOrder_.end());
@@ -270,6 +283,7 @@ void World::FlushDestroyed() {
     }
   }
   if (!freedObjs.empty()) {
+    lifecycleEvents_ += freedObjs.size();
     // Erasing the last owning pointers frees the objects; their Refs expire.
     std::vector<std::shared_ptr<GameObject>> dying;
     auto it = std::stable_partition(objects_.begin(), objects_.end(), [](auto& o) { return !o->freed_; });
@@ -308,9 +322,19 @@ Camera* World::MainCamera() const {
 }
 
 std::vector<Camera*> World::AllCameras() const {
-  std::vector<Camera*> cams = FindObjectsOfType<Camera>();
-  std::stable_sort(cams.begin(), cams.end(), [](Camera* a, Camera* b) { return a->depth < b->depth; });
+  std::vector<Camera*> cams;
+  AllCameras(cams);
   return cams;
+}
+
+void World::AllCameras(std::vector<Camera*>& out) const {
+  out.clear();
+  for (Camera* c : ComponentsOfType<Camera>())
+    if (c->gameObject().activeInHierarchy() && c->enabled()) out.push_back(c);
+  // By depth, keeping creation order among equals; an insertion sort, as
+  // there are only a few and a stable sort would allocate a buffer.
+  for (size_t i = 1; i < out.size(); ++i)
+    for (size_t j = i; j > 0 && out[j]->depth < out[j - 1]->depth; --j) std::swap(out[j], out[j - 1]);
 }
 
 // --- scenes ---

@@ -3,12 +3,14 @@
 // the engine services (time, input, tweens, routines) and runs the frame in
 // the order documented in docs/frame.md.
 
+#include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
 #include <optional>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 #include "engine/core/GameObject.h"
@@ -69,6 +71,9 @@ class World {
   // Moves a root object (with its children) to the persistent scene.
   void DontDestroyOnLoad(GameObject* obj);
 
+  // Objects and components created or freed so far: a frame that leaves it
+  // unchanged made and destroyed nothing (the frame benchmark's steady frames).
+  uint64_t LifecycleEvents() const { return lifecycleEvents_; }
   // Live objects in creation order (includes inactive ones).
   const std::vector<std::shared_ptr<GameObject>>& Objects() const { return objects_; }
   // First active object with that name (like a name search over the scene).
@@ -89,28 +94,27 @@ class World {
     return out;
   }
   // Every live component that is a T, in object creation order (then the
-  // order on the object). Kept per type and rebuilt only after components
-  // came or went, because the game asks for the same types every frame.
+  // order on the object). Built on the first request for a type and kept up
+  // to date as components come and go, because the game asks for the same
+  // types every frame.
   template <class T>
   const std::vector<T*>& ComponentsOfType() const {
-    struct Cache {
-      uint64_t world = 0, version = 0;
-      std::vector<T*> items;
-    };
-    static Cache cache;  // the engine is single-threaded
-    if (cache.world != serial_ || cache.version != componentsVersion_) {
-      cache.items.clear();
+    static const size_t slot = NextTypeListSlot();
+    if (slot >= typeLists_.size()) typeLists_.resize(slot + 1);
+    std::unique_ptr<TypeListBase>& list = typeLists_[slot];
+    if (!list) {
+      auto fresh = std::make_unique<TypeList<T>>();
       for (auto& o : objects_)
         for (auto& c : o->Components())
-          if (auto* t = dynamic_cast<T*>(c.get())) cache.items.push_back(t);
-      cache.world = serial_;
-      cache.version = componentsVersion_;
+          if (auto* t = dynamic_cast<T*>(c.get())) fresh->items.push_back(t);
+      list = std::move(fresh);
     }
-    return cache.items;
+    return static_cast<const TypeList<T>&>(*list).items;
   }
   // Cameras: the first enabled camera tagged "MainCamera", and all enabled ones by depth.
   Camera* MainCamera() const;
   std::vector<Camera*> AllCameras() const;
+  void AllCameras(std::vector<Camera*>& out) const;  // the same into out, reusing its memory
 
   // --- scenes ---
   void SetBuildList(std::vector<SceneInfo> scenes) { buildList_ = std::move(scenes); }
@@ -206,9 +210,40 @@ class World {
   int nextCallbackToken_ = 1;
   bool quitRequested_ = false;
   bool inDestroyFlush_ = false;
-  // Identify this world and the state of its component set for the per-type caches.
-  uint64_t serial_ = 0;
-  uint64_t componentsVersion_ = 1;
+  uint64_t serial_ = 0;  // this world among every world made in the process
+  uint64_t lifecycleEvents_ = 0;
+
+  // The per-type component lists behind ComponentsOfType.
+  struct TypeListBase {
+    virtual ~TypeListBase() = default;
+    virtual void Added(Component* c) = 0;
+    virtual void Removed(const std::unordered_set<const Component*>& gone) = 0;
+  };
+  template <class T>
+  struct TypeList final : TypeListBase {
+    std::vector<T*> items;
+    // Components are mostly added to new objects, so this is mostly an append;
+    // one added to an older object goes after that object's other components.
+    void Added(Component* c) override {
+      T* t = dynamic_cast<T*>(c);
+      if (!t) return;
+      auto later = [](const Component* a, const Component* b) {
+        const uint64_t oa = a->gameObject().serial_, ob = b->gameObject().serial_;
+        return oa != ob ? oa < ob : a->serial_ < b->serial_;
+      };
+      if (items.empty() || later(items.back(), t)) {
+        items.push_back(t);
+        return;
+      }
+      items.insert(std::upper_bound(items.begin(), items.end(), t, [&](T* a, T* b) { return later(a, b); }),
+                   t);
+    }
+    void Removed(const std::unordered_set<const Component*>& gone) override {
+      std::erase_if(items, [&](T* t) { return gone.count(static_cast<const Component*>(t)) > 0; });
+    }
+  };
+  static size_t NextTypeListSlot();
+  mutable std::vector<std::unique_ptr<TypeListBase>> typeLists_;
 };
 
 }  // namespace qs

@@ -80,6 +80,28 @@ void RenderList::AddTriangles(uint32_t base, std::span<const int> relative) {
   commands.back().indexCount += uint32_t(n);
 }
 
+void RenderList::StartMesh(uint32_t texture) {
+  if (!commands.empty()) {
+    const RenderCommand& last = commands.back();
+    if (last.kind == RenderCommand::Kind::Triangles && last.texture == texture && last.vertexCount == 0)
+      return;
+  }
+  RenderCommand cmd;
+  cmd.kind = RenderCommand::Kind::Triangles;
+  cmd.texture = texture;
+  cmd.firstVertex = uint32_t(vertices.size());
+  cmd.firstIndex = uint32_t(indices.size());
+  commands.push_back(cmd);
+}
+
+void RenderList::AppendKeptMesh(std::span<const RenderVertex> v, std::span<const int> relative) {
+  RenderCommand& cmd = commands.back();
+  vertices.insert(vertices.end(), v.begin(), v.end());
+  indices.insert(indices.end(), relative.begin(), relative.end() - std::ptrdiff_t(relative.size() % 3));
+  cmd.vertexCount += uint32_t(v.size());
+  cmd.indexCount += uint32_t(relative.size() - relative.size() % 3);
+}
+
 void RenderList::AddText(const TextRun& run, std::string_view characters) {
   if (characters.empty()) return;
   TextRun r = run;

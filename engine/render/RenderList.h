@@ -91,6 +91,14 @@ class RenderList {
   // Many triangles at once: every three indices, relative to base, make one.
   void AddTriangles(uint32_t base, std::span<const int> relative);
   void AddText(const TextRun& run, std::string_view characters);
+  // Starts a triangles command of its own at the current end of the vertex
+  // array (unless the last command is one of that texture still empty), so a
+  // mesh kept from an earlier frame can be appended as it is: its indices,
+  // relative to its first vertex, need no re-basing.
+  void StartMesh(uint32_t texture);
+  // Appends a kept mesh into the command StartMesh opened: vertices and
+  // indices copied as they are. Only right after StartMesh.
+  void AppendKeptMesh(std::span<const RenderVertex> v, std::span<const int> relative);
 
   std::string_view TextOf(const TextRun& run) const {
     return std::string_view(text).substr(run.textOffset, run.textLength);

@@ -13,6 +13,7 @@ namespace qs {
 
 class World;
 class Drawable;
+class Camera;
 
 class RenderListBuilder {
  public:
@@ -27,8 +28,10 @@ class RenderListBuilder {
   struct Item {
     Drawable* drawable;
     float z;
+    uint32_t order;  // creation order, the last sort key
   };
   std::vector<Item> items_;
+  std::vector<Camera*> cameras_;
 };
 
 }  // namespace qs

@@ -1,30 +1,55 @@
 #include "engine/render/RoundedRect.h"
 
+#include <algorithm>
+
 namespace qs {
 
-bool RoundedRect::CacheMatches(const DrawContext& ctx, Rgba8 c) const {
+RoundedRect::CacheFit RoundedRect::Fit(const DrawContext& ctx) const {
   const MeshCache& k = cache_;
   if (!k.valid || k.pixelsPerUnit != ctx.pixelsPerUnit || k.width != width || k.height != height ||
-      k.thickness != thickness || k.radii != cornerRadii || !(k.color == c))
-    return false;
-  for (int i = 0; i < 16; ++i)
-    if (k.toPixels.m[i] != ctx.toPixels.m[i]) return false;
-  return true;
+      k.thickness != thickness || k.radii != cornerRadii || !(k.source == color))
+    return CacheFit::None;
+  for (int i = 0; i < 12; ++i)
+    if (k.toPixels.m[i] != ctx.toPixels.m[i]) return CacheFit::None;
+  if (k.toPixels.m[15] != ctx.toPixels.m[15]) return CacheFit::None;
+  if (k.toPixels.m[12] == ctx.toPixels.m[12] && k.toPixels.m[13] == ctx.toPixels.m[13] &&
+      k.toPixels.m[14] == ctx.toPixels.m[14])
+    return CacheFit::Same;
+  // Only moved: the same mesh, shifted, as long as it stays wholly on screen
+  // (culling decides near the edges, and a mesh culled before is empty).
+  if (k.vertices.empty()) return CacheFit::None;
+  const Vec2 d{ctx.toPixels.m[12] - k.toPixels.m[12], ctx.toPixels.m[13] - k.toPixels.m[13]};
+  const Vec2 s = ctx.list.screenSize;
+  const Vec2 lo = k.lo + d, hi = k.hi + d;
+  return (lo.x >= 0 && lo.y >= 0 && hi.x <= s.x && hi.y <= s.y) ? CacheFit::Moved : CacheFit::None;
 }
 
 void RoundedRect::Emit(DrawContext& ctx) const {
   if (width <= 0 || height <= 0) return;
-  const Rgba8 color8 = Rgba8::From(color);
   RenderList& list = ctx.list;
-  if (CacheMatches(ctx, color8)) {
-    if (cache_.vertices.empty()) return;
-    uint32_t base = 0;
-    RenderVertex* dst = list.BeginMesh(0, uint32_t(cache_.vertices.size()), base);
-    std::copy(cache_.vertices.begin(), cache_.vertices.end(), dst);
-    list.AddTriangles(base, cache_.indices);
-    return;
+  // Every rectangle's mesh starts a command of its own, fresh or kept, so a
+  // kept mesh goes in as it is and a frame of kept meshes is the same list
+  // as the frame that made them.
+  list.StartMesh(0);
+  switch (Fit(ctx)) {
+    case CacheFit::Moved: {
+      MeshCache& k = cache_;
+      const Vec2 d{ctx.toPixels.m[12] - k.toPixels.m[12], ctx.toPixels.m[13] - k.toPixels.m[13]};
+      for (RenderVertex& v : k.vertices) v.pos = v.pos + d;
+      k.lo = k.lo + d;
+      k.hi = k.hi + d;
+      k.toPixels = ctx.toPixels;
+      [[fallthrough]];
+    }
+    case CacheFit::Same:
+      list.AppendKeptMesh(cache_.vertices, cache_.indices);
+      return;
+    case CacheFit::None:
+      break;
   }
+  const Rgba8 color8 = Rgba8::From(color);
   const size_t v0 = list.vertices.size(), i0 = list.indices.size();
+  const uint32_t base = list.commands.back().vertexCount;
   EmitFresh(ctx, color8);
   // Keep what was added: all of it sits in the last (untextured) command.
   MeshCache& k = cache_;
@@ -35,13 +60,19 @@ void RoundedRect::Emit(DrawContext& ctx) const {
   k.height = height;
   k.thickness = thickness;
   k.radii = cornerRadii;
+  k.source = color;
   k.color = color8;
   k.vertices.assign(list.vertices.begin() + long(v0), list.vertices.end());
-  k.indices.clear();
-  if (list.indices.size() > i0) {
-    const int first = int(list.commands.back().firstVertex);
-    for (size_t i = i0; i < list.indices.size(); ++i) k.indices.push_back(first + list.indices[i] - int(v0));
+  k.indices.assign(list.indices.begin() + long(i0), list.indices.end());
+  if (!k.vertices.empty()) {
+    k.lo = k.hi = k.vertices.front().pos;
+    for (const RenderVertex& v : k.vertices) {
+      k.lo = {std::min(k.lo.x, v.pos.x), std::min(k.lo.y, v.pos.y)};
+      k.hi = {std::max(k.hi.x, v.pos.x), std::max(k.hi.y, v.pos.y)};
+    }
   }
+  if (base != 0)
+    for (int& i : k.indices) i -= int(base);
 }
 
 void RoundedRect::EmitFresh(DrawContext& ctx, Rgba8 c) const {

@@ -33,11 +33,16 @@ class RoundedRect : public Drawable {
     Mat4 toPixels;
     float pixelsPerUnit = 0, width = 0, height = 0, thickness = 0;
     CornerRadii radii{};
+    Color source;  // the colour as set, so an unchanged one needs no rounding
     Rgba8 color;
+    Vec2 lo, hi;  // the kept vertices' bounds in pixels
     std::vector<RenderVertex> vertices;
     std::vector<int> indices;  // relative to the first vertex
   };
-  bool CacheMatches(const DrawContext& ctx, Rgba8 c) const;
+  // Whether the kept mesh serves this frame: as it is, shifted (the shape
+  // only moved in pixels), or not at all.
+  enum class CacheFit { None, Same, Moved };
+  CacheFit Fit(const DrawContext& ctx) const;
   void EmitFresh(DrawContext& ctx, Rgba8 c) const;
   mutable MeshCache cache_;
 };

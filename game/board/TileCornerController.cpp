@@ -1,5 +1,6 @@
 #include "game/board/TileCornerController.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/core/World.h"
@@ -14,8 +15,15 @@ void TileCornerController::ReadFields(FieldReader& f) {
       "animationDuration", animationDuration)("radiiEpsilon", radiiEpsilon);
 }
 
-std::string TileCornerController::CornerTweenId(size_t k) const {
-  return "corner_anim_" + std::to_string(gameObject().InstanceId()) + "_" + std::to_string(k);
+const std::string& TileCornerController::CornerTweenId(size_t k) const {
+  const int instance = gameObject().InstanceId();
+  if (cornerIdsOf_ != instance || cornerIds_.size() <= k) {
+    cornerIds_.clear();
+    for (size_t i = 0; i < std::max(rectangles.size(), k + 1); ++i)
+      cornerIds_.push_back("corner_anim_" + std::to_string(instance) + "_" + std::to_string(i));
+    cornerIdsOf_ = instance;
+  }
+  return cornerIds_[k];
 }
 
 TileCornerController::Radii TileCornerController::TargetRadii(size_t k, bool up, bool right, bool down,
@@ -32,7 +40,7 @@ void TileCornerController::UpdateCorners(qs::Cell p, const std::set<qs::Cell>& c
     RoundedRect* rect = rectangles[k].get();
     if (!rect) continue;
     const Radii target = TargetRadii(k, up, right, down, left);
-    const std::string id = CornerTweenId(k);
+    const std::string& id = CornerTweenId(k);
     tm.Kill(id);
     const Radii from = rect->cornerRadii;
     bool differs = false;

@@ -34,9 +34,15 @@ class TileCornerController : public Component {
   void UpdateCorners(qs::Cell myPosition, const std::set<qs::Cell>& allBoardCells, bool animate);
   // The target radii of rectangle k for the given neighbours.
   Radii TargetRadii(size_t k, bool up, bool right, bool down, bool left) const;
-  std::string CornerTweenId(size_t k) const;
+  // The id of rectangle k's corner tween, built once per object (a copy made
+  // by Instantiate builds its own, as the id names the object).
+  const std::string& CornerTweenId(size_t k) const;
 
   void OnDestroy() override;
+
+ private:
+  mutable std::vector<std::string> cornerIds_;
+  mutable int cornerIdsOf_ = 0;  // the instance the ids were built for
 };
 
 }  // namespace qs::game

@@ -210,6 +210,10 @@ class LetterPicker : public Component {
   // whole dictionary; and whether a word uses only the table's letters.
   std::vector<uint8_t> BankMask() const;
   static bool IsSpelledWith(const std::vector<uint8_t>& mask, std::u16string_view word);
+  // CountPotentialNewWordsForLetter over a bank mask built once for all
+  // candidates; the letter is set in it for the count and cleared again.
+  int CountNewWordsWithMask(char16_t letter, const std::unordered_set<std::u16string_view>& existingWords,
+                            std::vector<uint8_t>& mask) const;
   // TryCreateShuffledTopPool for distinct words; on success the words are
   // moved into the pool, on failure they are left as they were.
   bool BuildOpeningPool(std::vector<std::u16string>& words);

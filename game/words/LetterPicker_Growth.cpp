@@ -88,8 +88,11 @@ bool LetterPicker::TryPickNextLetterToUnlock(char16_t& chosenLetter, int& newWor
   if (remainingLetters.empty()) return false;
   const std::unordered_set<std::u16string_view> existing(availableWords.begin(), availableWords.end());
   std::vector<LetterUnlockCandidate> candidates;
+  // One bank mask for every candidate: it is 64 KiB, and zeroing one per
+  // candidate letter was most of the level-up frame.
+  std::vector<uint8_t> mask = BankMask();
   for (char16_t letter : remainingLetters) {
-    const int count = CountPotentialNewWordsForLetter(letter, existing);
+    const int count = CountNewWordsWithMask(letter, existing, mask);
     if (count >= minNewWordsPerUnlockedLetter) candidates.push_back({letter, count});
   }
   if (candidates.empty()) return false;
@@ -102,18 +105,26 @@ bool LetterPicker::TryPickNextLetterToUnlock(char16_t& chosenLetter, int& newWor
 
 int LetterPicker::CountPotentialNewWordsForLetter(
     char16_t letter, const std::unordered_set<std::u16string_view>& existingWords) const {
+  std::vector<uint8_t> mask = BankMask();
+  return CountNewWordsWithMask(letter, existingWords, mask);
+}
+
+int LetterPicker::CountNewWordsWithMask(char16_t letter,
+                                        const std::unordered_set<std::u16string_view>& existingWords,
+                                        std::vector<uint8_t>& mask) const {
   auto it = wordsByLetter.find(letter);
   if (it == wordsByLetter.end()) return 0;
+  const uint8_t before = mask[letter];
+  mask[letter] = 1;
   // The spelling test rejects most words at their first other locked letter,
   // so it goes before the costlier look-up among the words already in play.
-  std::vector<uint8_t> mask = BankMask();
-  mask[letter] = 1;
   int count = 0;
   for (uint32_t index : it->second) {
     const std::u16string& w = allWordsForBank[index];
     if (!IsSpelledWith(mask, w) || existingWords.count(w)) continue;
     ++count;
   }
+  mask[letter] = before;
   return count;
 }
 

@@ -1,3 +1,5 @@
+#include <functional>
+
 #include "EngineFixture.h"
 
 namespace qs::test {
@@ -212,6 +214,87 @@ TEST_F(Lifecycle, TypeLookupsFollowComponentsThatComeAndGoAndStayPerWorld) {
     EXPECT_TRUE(other.FindObjectsOfType<Recorder>(true).empty()) << "another world has its own components";
   }
   EXPECT_EQ(world.FindObjectOfType<Recorder>(true), b);
+}
+
+// The per-type lists are kept up to date as components come and go, so the
+// order must stay what a walk over objects and their components gives.
+TEST_F(Lifecycle, TypeListsKeepObjectOrderForComponentsAddedLaterAndDropDestroyedOnes) {
+  Recorder* a = Make("a");
+  Recorder* b = Make("b");
+  ASSERT_EQ(world.ComponentsOfType<Recorder>().size(), 2u);  // the list exists from here on
+  Recorder* a2 = a->gameObject().AddComponent<Recorder>();
+  Recorder* c = Make("c");
+  EXPECT_EQ(world.ComponentsOfType<Recorder>(), (std::vector<Recorder*>{a, a2, b, c}))
+      << "a component added to an older object goes with that object's";
+  world.Destroy(a2);
+  world.Destroy(&b->gameObject());
+  Step();
+  EXPECT_EQ(world.ComponentsOfType<Recorder>(), (std::vector<Recorder*>{a, c}));
+  GameObject* copy = world.Instantiate(a->gameObject());
+  EXPECT_EQ(world.ComponentsOfType<Recorder>(),
+            (std::vector<Recorder*>{a, c, copy->GetComponent<Recorder>()}));
+}
+
+// World matrices are kept until something up the chain changes; every way
+// of changing one must reach the children.
+TEST_F(Lifecycle, WorldTransformsFollowEveryChangeUpTheChain) {
+  GameObject* root = world.CreateObject("root");
+  GameObject* mid = world.CreateObject("mid", root);
+  GameObject* leaf = world.CreateObject("leaf", mid);
+  GameObject* other = world.CreateObject("other");
+  leaf->SetLocalPosition({1, 0, 0});
+  struct Case {
+    const char* what;
+    std::function<void()> change;
+    Vec3 leafWorld;
+  };
+  const std::vector<Case> cases = {
+      {"root moves",
+       [&] {
+         root->SetLocalPosition({10, 0, 0});
+       },
+       {11, 0, 0}},
+      {"mid scales",
+       [&] {
+         mid->SetLocalScale({2, 2, 1});
+       },
+       {12, 0, 0}},
+      {"root turns",
+       [&] {
+         root->SetLocalEulerAngles({0, 0, 90});
+       },
+       {10, 2, 0}},
+      {"mid placed in world",
+       [&] {
+         mid->SetPosition({0, 0, 0});
+       },
+       {0, 2, 0}},
+      {"root turned back",
+       [&] {
+         root->SetEulerAngles({0, 0, 0});
+       },
+       {12, 10, 0}},
+      {"other moves",
+       [&] {
+         other->SetLocalPosition({100, 0, 0});
+       },
+       {12, 10, 0}},
+      {"mid moves under other, world kept", [&] { mid->SetParent(other, true); }, {12, 10, 0}},
+      {"other moves again",
+       [&] {
+         other->SetLocalPosition({200, 0, 0});
+       },
+       {112, 10, 0}},
+      {"mid to the root, local kept", [&] { mid->SetParent(nullptr, false); }, {-88, 10, 0}},
+  };
+  for (const Case& c : cases) {
+    (void)leaf->Position();  // the matrices are cached before each change
+    c.change();
+    const Vec3 p = leaf->TransformPoint({0, 0, 0});
+    EXPECT_NEAR(p.x, c.leafWorld.x, 1e-4f) << c.what;
+    EXPECT_NEAR(p.y, c.leafWorld.y, 1e-4f) << c.what;
+    EXPECT_NEAR(p.z, c.leafWorld.z, 1e-4f) << c.what;
+  }
 }
 
 }  // namespace

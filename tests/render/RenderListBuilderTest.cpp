@@ -220,3 +220,68 @@ TEST(RoundedRectMesh, AStillShapeDrawsTheSameAndAChangedOneAnew) {
 
 }  // namespace
 }  // namespace qs::test
+
+namespace qs::test {
+namespace {
+
+// A rectangle that only moved shifts its kept mesh: it must draw what a
+// fresh mesh at the new place draws, and one kept while culled off screen
+// must be made again when it comes back.
+class MovedRoundedRect : public ::testing::Test {
+ protected:
+  struct Scene {
+    World world;
+    RoundedRect* rect = nullptr;
+    Scene() {
+      world.SetScreenSize({200, 200});
+      GameObject* cam = world.CreateObject("cam");
+      cam->SetTag("MainCamera");
+      cam->SetLocalPosition({0, 0, -10});
+      cam->AddComponent<Camera>()->orthographicSize = 5;
+      rect = world.CreateObject("r")->AddComponent<RoundedRect>();
+      rect->width = 3;
+      rect->height = 2;
+      rect->thickness = 0.3f;
+      rect->SetAllRadii(0.5f);
+    }
+  };
+  void SetUp() override { RegisterEngineComponents(); }
+  static void ExpectSameDrawing(const RenderList& a, const RenderList& b) {
+    ASSERT_EQ(a.vertices.size(), b.vertices.size());
+    EXPECT_EQ(a.indices, b.indices);
+    for (size_t i = 0; i < a.vertices.size(); ++i) {
+      EXPECT_NEAR(a.vertices[i].pos.x, b.vertices[i].pos.x, 1e-3f) << i;
+      EXPECT_NEAR(a.vertices[i].pos.y, b.vertices[i].pos.y, 1e-3f) << i;
+      EXPECT_EQ(a.vertices[i].color, b.vertices[i].color) << i;
+    }
+  }
+  RenderListBuilder builder;
+};
+
+TEST_F(MovedRoundedRect, DrawsWhatAFreshMeshDrawsWhereverItWent) {
+  struct Case {
+    const char* what;
+    Vec3 from, to;
+  };
+  const Case cases[] = {
+      {"a slide on screen", {0, 0, 0}, {1.25f, -0.5f, 0}},
+      {"back from off screen", {40, 0, 0}, {0.5f, 0, 0}},
+      {"out of view", {0, 0, 0}, {40, 0, 0}},
+  };
+  for (const Case& c : cases) {
+    Scene moved, fresh;
+    moved.rect->gameObject().SetLocalPosition(c.from);
+    RenderList before, after, expected;
+    builder.Build(moved.world, before);
+    moved.rect->gameObject().SetLocalPosition(c.to);
+    builder.Build(moved.world, after);
+    fresh.rect->gameObject().SetLocalPosition(c.to);
+    RenderListBuilder other;
+    other.Build(fresh.world, expected);
+    SCOPED_TRACE(c.what);
+    ExpectSameDrawing(after, expected);
+  }
+}
+
+}  // namespace
+}  // namespace qs::test
