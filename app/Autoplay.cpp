@@ -7,6 +7,8 @@
 #include "engine/core/World.h"
 #include "game/board/ActivationIndicator.h"
 #include "game/board/GameManager.h"
+#include "game/ui/EndlessMenuButtons.h"
+#include "game/ui/EndlessWorldUiController.h"
 #include "game/words/WordCard.h"
 #include "game/words/WordSelector.h"
 
@@ -66,17 +68,24 @@ std::optional<ScriptCommand> Autoplay::NextAction(World& world) {
   if (!gm) return std::nullopt;
   ScriptCommand c{};
   if (gm->IsGameOverStateActive() || gm->IsGameFinished()) {
-    // Give the end of the run time to play out, then tap to go on.
+    // Give the end of the run time to play out, then go on.
     if (++idleFrames_ < 180) return std::nullopt;
     idleFrames_ = 0;
     ++restarts_;
+    // An end screen offers play again; without one a tap anywhere restarts.
+    auto* ui = game::EndlessWorldUiController::Instance();
+    if (ui && ui->IsGameOverVisible())
+      if (auto* again = world.FindObjectOfType<game::PlayAgainButton>()) {
+        c.kind = ScriptCommand::Kind::PressObject;
+        c.file = again->gameObject().name();
+        return c;
+      }
     c.kind = ScriptCommand::Kind::PressScreen;
     c.point = world.ScreenSize() * 0.5f;
     return c;
   }
   if (gm->IsExternalInputBlocked()) return std::nullopt;
-  // A draw caught by the start of activation mode stays open until the next
-  // draw begins; the board wants a tile now, so that comes first.
+  // The board wants a tile now, so that comes first.
   if (gm->IsInActivationMode()) {
     std::vector<game::ActivationIndicator*> inds;
     for (auto* i : world.FindObjectsOfType<game::ActivationIndicator>())
@@ -86,8 +95,6 @@ std::optional<ScriptCommand> Autoplay::NextAction(World& world) {
     c.cells = {inds[rng_() % inds.size()]->Cell()};
     return c;
   }
-  // A draw whose release came during activation mode stays open with the
-  // pointer up; a new press replaces it, so only a held draw is waited for.
   if (gm->IsDrawing() && world.input().PointerHeld()) return std::nullopt;
   if (gm->CurrentWord()) {
     std::vector<Cell> path = FindPath(world, *gm->CurrentWord());

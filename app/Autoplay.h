@@ -2,8 +2,8 @@
 // A player that plays by itself through the same input path as a person:
 // it taps a card whose word fits, draws a path for it (preferring paths over
 // letters already placed), taps a locked tile when the board asks for one,
-// and taps to restart after a loss. It keeps going across restarts, so a long
-// headless run soaks the whole game.
+// and presses play again (or taps, without an end screen) after a loss. It
+// keeps going across restarts, so a long headless run soaks the whole game.
 
 #include <optional>
 #include <random>

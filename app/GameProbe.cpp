@@ -1,14 +1,20 @@
 #include "app/GameProbe.h"
 
+#include <cmath>
 #include <fstream>
 
 #include "engine/core/Camera.h"
+#include "engine/core/Collider.h"
 #include "engine/core/Files.h"
 #include "engine/core/Grid.h"
 #include "engine/core/Log.h"
 #include "engine/core/Platform.h"
+#include "engine/core/Settings.h"
 #include "engine/core/World.h"
 #include "engine/tween/Tween.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/RectTransform.h"
+#include "game/audio/SoundManager.h"
 #include "game/board/ActivationIndicator.h"
 #include "game/board/GameManager.h"
 #include "game/progress/BarManager.h"
@@ -16,6 +22,8 @@
 #include "game/save/SaveManager.h"
 #include "game/services/EndlessAchievementService.h"
 #include "game/services/EndlessAchievementType.h"
+#include "game/ui/EndlessMenuButtons.h"
+#include "game/ui/EndlessWorldUiController.h"
 #include "game/words/LetterPicker.h"
 #include "game/words/WordCard.h"
 #include "game/words/WordSelector.h"
@@ -40,6 +48,58 @@ std::optional<Vec2> CardToScreen(World& world, int index) {
   std::vector<game::WordCard*> cards = ws->Cards();
   if (size_t(index) >= cards.size()) return std::nullopt;
   return cam->WorldToScreenPoint(cards[size_t(index)]->gameObject().Position());
+}
+
+namespace {
+
+// Where a press lands on an object: the centre of its screen rectangle, or of
+// its collider seen through the main camera.
+std::optional<Vec2> PressPointOf(World& world, GameObject& o) {
+  if (RectTransform* rt = o.GetComponent<RectTransform>()) {
+    const Rect r = rt->ScreenRect();
+    return Vec2{r.x + r.w * 0.5f, r.y + r.h * 0.5f};
+  }
+  Collider* col = o.GetComponent<Collider>();
+  Camera* cam = world.MainCamera();
+  if (!col || !cam) return std::nullopt;
+  Vec3 local{0, 0, 0};
+  if (auto* b = dynamic_cast<BoxCollider*>(col))
+    local = b->center;
+  else if (auto* b2 = dynamic_cast<BoxCollider2D*>(col))
+    local = {b2->offset.x, b2->offset.y, 0};
+  else if (auto* c2 = dynamic_cast<CircleCollider2D*>(col))
+    local = {c2->offset.x, c2->offset.y, 0};
+  return cam->WorldToScreenPoint(o.TransformPoint(local));
+}
+
+}  // namespace
+
+std::optional<Vec2> ObjectToScreen(World& world, const std::string& name, std::string& why) {
+  bool inactive = false;
+  for (const auto& o : world.Objects()) {
+    if (o->name() != name || o->IsDestroyRequested()) continue;
+    if (!o->activeInHierarchy()) {
+      inactive = true;
+      continue;
+    }
+    if (auto p = PressPointOf(world, *o)) return p;
+    why = "\"" + name + "\" has no collider or screen button to press";
+    return std::nullopt;
+  }
+  why = inactive ? "\"" + name + "\" is not active" : "no object named \"" + name + "\"";
+  return std::nullopt;
+}
+
+std::optional<Vec2> MenuToggleToScreen(World& world, std::string& why) {
+  game::EndlessWorldUiController* ui = game::EndlessWorldUiController::Instance();
+  Button* b = ui ? ui->ToggleButton() : nullptr;
+  if (!b || !b->gameObject().activeInHierarchy()) {
+    why = "this scene has no menu toggle";
+    return std::nullopt;
+  }
+  if (auto p = PressPointOf(world, b->gameObject())) return p;
+  why = "the menu toggle has no screen rectangle";
+  return std::nullopt;
 }
 
 namespace {
@@ -137,6 +197,40 @@ void DumpAchievements(nlohmann::json& j) {
   j["achievements"] = a;
 }
 
+// The endless interface: menu, end screen, theme and the audio switches.
+void DumpUi(nlohmann::json& j) {
+  game::EndlessWorldUiController* ui = game::EndlessWorldUiController::Instance();
+  if (!ui) return;
+  nlohmann::json buttons = nlohmann::json::array();
+  int theme = -1, index = 0;
+  for (const auto& ref : ui->BackgroundColorButtons()) {
+    game::EndlessMenuBackgroundColorButton* b = ref.get();
+    if (!b) continue;
+    buttons.push_back({{"name", b->gameObject().name()}, {"night", b->IsNightModeTheme()}});
+    const Color c = b->PickedColor(), a = ui->AppliedThemeColor();
+    const auto near = [](float x, float y) { return std::abs(x - y) < 1e-3f; };
+    if (theme < 0 && ui->HasAppliedTheme() && b->IsNightModeTheme() == ui->IsNightModeEnabled() &&
+        near(c.r, a.r) && near(c.g, a.g) && near(c.b, a.b) && near(c.a, a.a))
+      theme = index;
+    ++index;
+  }
+  // Without a sound manager the switches are what the settings store holds.
+  game::SoundManager* sm = game::SoundManager::I();
+  const int soundKey = Settings().GetInt("SoundOn", 1);
+  const bool soundOn = sm ? sm->GetIsSfxOn() : soundKey == 1;
+  const bool musicOn = sm ? sm->GetIsMusicOn() : Settings().GetInt("MusicOn", soundKey) == 1;
+  Camera* cam = ui->GameplayCamera();
+  j["ui"] = {{"menuOpen", ui->IsMenuOpen()},
+             {"gameOverVisible", ui->IsGameOverVisible()},
+             {"tutorialVisible", ui->IsTutorialVisible()},
+             {"nightMode", ui->IsNightModeEnabled()},
+             {"theme", theme},
+             {"themeButtons", buttons},
+             {"musicOn", musicOn},
+             {"soundOn", soundOn},
+             {"cameraY", cam ? cam->gameObject().Position().y : 0.0f}};
+}
+
 }  // namespace
 
 nlohmann::json BuildStateDump(World& world) {
@@ -150,6 +244,7 @@ nlohmann::json BuildStateDump(World& world) {
   DumpLetters(j);
   DumpScore(j);
   DumpAchievements(j);
+  DumpUi(j);
   j["savePending"] = game::SaveManager::HasPendingSnapshot();
   j["saveFileExists"] = Files::Exists(game::SaveManager::FilePath());
   j["activeTweens"] = world.tweens().ActiveCount();
@@ -166,6 +261,8 @@ ScriptHooks MakeScriptHooks(Platform* platform) {
   ScriptHooks h;
   h.cellToScreen = CellToScreen;
   h.cardToScreen = CardToScreen;
+  h.objectToScreen = ObjectToScreen;
+  h.menuToggleToScreen = MenuToggleToScreen;
   h.dump = WriteStateDump;
   h.screenshot = [platform](World&, const std::string& file) {
     return platform && platform->SaveScreenshot(file);

@@ -18,6 +18,8 @@ namespace qs::app {
 ScriptHooks MakeScriptHooks(Platform* platform);
 std::optional<Vec2> CellToScreen(World& world, Cell cell);
 std::optional<Vec2> CardToScreen(World& world, int index);
+std::optional<Vec2> ObjectToScreen(World& world, const std::string& name, std::string& why);
+std::optional<Vec2> MenuToggleToScreen(World& world, std::string& why);
 nlohmann::json BuildStateDump(World& world);
 bool WriteStateDump(World& world, const std::string& file);
 

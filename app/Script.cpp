@@ -89,6 +89,14 @@ std::optional<Script> ParseScript(const std::string& text, std::string& error) {
                : op == "pause"  ? ScriptCommand::Kind::Pause
                : op == "resume" ? ScriptCommand::Kind::Resume
                                 : ScriptCommand::Kind::Quit;
+    } else if (op == "menu") {
+      if (!need(0)) return fail("menu takes no arguments");
+      c.kind = ScriptCommand::Kind::Menu;
+    } else if (op == "press-object") {
+      // Object names may hold spaces ("Main Camera"): the rest of the line is the name.
+      if (args < 1) return fail("press-object needs an object name");
+      c.kind = ScriptCommand::Kind::PressObject;
+      for (size_t i = 1; i < w.size(); ++i) c.file += (i > 1 ? " " : "") + w[i];
     } else if (op == "dump" || op == "screenshot") {
       c.kind = op == "dump" ? ScriptCommand::Kind::Dump : ScriptCommand::Kind::Screenshot;
       if (!need(1)) return fail(op + " needs a file name");

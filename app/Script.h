@@ -6,6 +6,7 @@
 //   press X,Y | move X,Y | release | tap X,Y
 //   press-world x y | press-screen px py
 //   pause | resume | quit
+//   menu | press-object NAME
 //   dump FILE | screenshot FILE
 
 #include <optional>
@@ -34,6 +35,8 @@ struct ScriptCommand {
     Quit,
     Dump,
     Screenshot,
+    Menu,
+    PressObject,
   };
   Kind kind;
   int line = 0;
@@ -41,7 +44,7 @@ struct ScriptCommand {
   long count = 0;  // frames, card index
   std::vector<Cell> cells;
   Vec2 point;
-  std::string file;
+  std::string file;  // also the object name of press-object
 };
 
 struct Script {

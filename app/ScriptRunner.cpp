@@ -42,10 +42,19 @@ bool ScriptRunner::BeforeFrame(World& w) {
         Next();
         continue;
       case Kind::TapCard:
-      case Kind::Tap: {
+      case Kind::Tap:
+      case Kind::Menu:
+      case Kind::PressObject: {
         if (sub_ == 0) {
           std::optional<Vec2> p;
-          if (c.kind == Kind::TapCard) {
+          std::string why;
+          if (c.kind == Kind::Menu) {
+            p = hooks_.menuToggleToScreen ? hooks_.menuToggleToScreen(w, why) : std::nullopt;
+            if (!p) return Fail(c, why.empty() ? "there is no menu toggle" : why);
+          } else if (c.kind == Kind::PressObject) {
+            p = hooks_.objectToScreen ? hooks_.objectToScreen(w, c.file, why) : std::nullopt;
+            if (!p) return Fail(c, why.empty() ? "no object named \"" + c.file + "\"" : why);
+          } else if (c.kind == Kind::TapCard) {
             p = hooks_.cardToScreen ? hooks_.cardToScreen(w, int(c.count)) : std::nullopt;
             if (!p) return Fail(c, "there is no card " + std::to_string(c.count));
           } else {

@@ -21,6 +21,11 @@ struct ScriptHooks {
   std::function<std::optional<Vec2>(World&, Cell)> cellToScreen;
   // Screen pixel of card I of the card queue (0 = bottom), or nullopt.
   std::function<std::optional<Vec2>(World&, int)> cardToScreen;
+  // Screen pixel of the centre of the first active object of that name (its
+  // world collider or its screen button), or nullopt with the reason in why.
+  std::function<std::optional<Vec2>(World&, const std::string& name, std::string& why)> objectToScreen;
+  // Screen pixel of the endless menu's toggle button, or nullopt with the reason.
+  std::function<std::optional<Vec2>(World&, std::string& why)> menuToggleToScreen;
   // Writes the state dump; false on failure.
   std::function<bool(World&, const std::string& file)> dump;
   // Writes a screenshot of the last frame; false on failure.

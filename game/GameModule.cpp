@@ -1,5 +1,6 @@
 // Registers the game's component types with the engine's scene loader.
 #include "engine/core/ComponentRegistry.h"
+#include "game/audio/Sound.h"
 #include "game/audio/SoundManager.h"
 #include "game/board/ActivationIndicator.h"
 #include "game/board/EndlessAchievementController.h"
@@ -8,6 +9,7 @@
 #include "game/board/TileCornerController.h"
 #include "game/progress/BarManager.h"
 #include "game/progress/EndlessScoreManager.h"
+#include "game/ui/EndlessWorldUiController.h"
 #include "game/words/LetterPicker.h"
 #include "game/words/WordSelector.h"
 
@@ -25,6 +27,8 @@ void RegisterGameComponents() {
   RegisterBarManager();
   RegisterEndlessScoreManager();
   RegisterServiceComponents();
+  RegisterSoundButton();
+  RegisterEndlessUiComponents();
 }
 
 }  // namespace qs::game

@@ -6,10 +6,11 @@ dir="${1:-$root/build}"
 shift || true
 generator=()
 if command -v ninja >/dev/null 2>&1; then generator=(-G Ninja); fi
+# Warnings are errors for developers and CI; later arguments may override it.
 if [ ! -f "$dir/CMakeCache.txt" ]; then
-  cmake -S "$root" -B "$dir" "${generator[@]}" "$@"
+  cmake -S "$root" -B "$dir" "${generator[@]}" -DQS_WERROR=ON "$@"
 else
-  cmake "$dir" "$@" >/dev/null
+  cmake "$dir" -DQS_WERROR=ON "$@" >/dev/null
 fi
 jobs="${QS_JOBS:-$(nproc 2>/dev/null || echo 2)}"
 cmake --build "$dir" -j "$jobs"

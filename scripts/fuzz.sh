@@ -10,7 +10,7 @@ generator=()
 if command -v ninja >/dev/null 2>&1; then generator=(-G Ninja); fi
 if [ ! -f "$dir/CMakeCache.txt" ]; then
   CC=clang CXX=clang++ cmake -S "$root" -B "$dir" "${generator[@]}" -DQS_BUILD_FUZZ=ON -DQS_BUILD_TESTS=OFF \
-    -DQS_BUILD_BENCH=OFF -DQS_WITH_SDL=OFF -DCMAKE_BUILD_TYPE=RelWithDebInfo
+    -DQS_BUILD_BENCH=OFF -DQS_WITH_SDL=OFF -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQS_WERROR=ON
 fi
 targets=$(cd "$root/fuzz" && ls *.cpp | sed 's/\.cpp$//')
 for t in $targets; do cmake --build "$dir" --target "fuzz_$t" -j "$(nproc 2>/dev/null || echo 2)"; done

@@ -9,6 +9,7 @@ packages=(
   libsdl2-dev libsdl2-ttf-dev libsdl2-mixer-dev libsdl2-image-dev
   libavformat-dev libavcodec-dev libswscale-dev libavutil-dev
   xvfb xauth sox libvorbis-dev
+  python3 scowl wordnet-base
   ffmpeg
 )
 

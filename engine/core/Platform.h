@@ -27,6 +27,9 @@ class Platform {
   virtual void SetFullscreen(bool) {}
   virtual bool Fullscreen() const { return false; }
   virtual void SetCursorVisible(bool) {}
+  // The application is in the background (minimised or hidden window): the
+  // world polls events but runs no frame.
+  virtual bool AppPaused() const { return false; }
   // The safe area (pixels, bottom-left origin): the whole screen on desktop.
   virtual Rect SafeArea() const {
     const Vec2 s = DrawableSize();

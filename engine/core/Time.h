@@ -7,6 +7,12 @@
 
 namespace qs {
 
+// Timed waits, tween delays, durations, loops and sequence intervals end once
+// they are within this of their length: a length that is a whole number of
+// frames (0.15 s at 1/60 s is 9) takes exactly those frames, although the sum
+// of the float frame steps falls a hair short of it.
+inline constexpr float kTimeTolerance = 1e-5f;
+
 class Time {
  public:
   // Advances one frame by a raw (unscaled) delta, clamped to maxDelta so a

@@ -488,12 +488,16 @@ void World::SendApplicationQuit() {
 }
 
 void World::Step(float unscaledDelta) {
-  // 1. time, platform events, input
-  time_.Advance(unscaledDelta);
+  // 1. platform events, time, input
   if (platform_) {
     platform_->PollEvents(*this);
     screenSize_ = platform_->DrawableSize();
+    // A minimised or hidden window is a game sent to the background: the
+    // pause notification has gone out, and nothing runs or moves until it
+    // comes back, as on a phone.
+    if (platform_->AppPaused()) return;
   }
+  time_.Advance(unscaledDelta);
   input_.BeginFrame();
   // 2. scene load requested last frame
   if (pendingScene_) {

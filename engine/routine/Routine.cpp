@@ -9,9 +9,6 @@ namespace qs {
 
 using Promise = Routine::promise_type;
 
-namespace {
-constexpr float kSecondsTolerance = 1e-5f;
-}
 using Awaiter = Promise::WaitAwaiter;
 
 void Promise::unhandled_exception() {
@@ -36,9 +33,9 @@ Awaiter Promise::await_transform(RealSeconds s) {
   remaining = s.seconds;
   return {this};
 }
-Awaiter Promise::await_transform(Until u) {
+Awaiter Promise::WaitUntil(std::function<bool()> c) {
   wait = WaitKind::Until;
-  condition = std::move(u.condition);
+  condition = std::move(c);
   return {this};
 }
 Awaiter Promise::await_transform(RoutineHandle h) {
@@ -68,7 +65,8 @@ bool Awaiter::await_suspend(Handle) noexcept {
       }
       p.awaited = s->Adopt(child, *mine->owner, mine->ownerLife, mine->objectLife, mine->deactivations);
       child = nullptr;
-      s->Run(p.awaited);  // its first slice, now that this routine is suspended
+      s->Get(p.self)->child = p.awaited;  // looked up again: adopting may have grown the table
+      s->Run(p.awaited);                  // its first slice, now that this routine is suspended
     }
     if (const RoutineScheduler::Entry* mine = s->Get(p.self); !mine || mine->stopRequested) return true;
     RoutineScheduler::Entry* e = s->Get(p.awaited);
@@ -156,8 +154,8 @@ bool RoutineScheduler::OwnerGone(const Entry& e) const {
 void RoutineScheduler::Run(RoutineHandle h) {
   Entry* e = Get(h);
   if (!e) return;
-  if (OwnerGone(*e)) {
-    Finish(h.index);
+  if (e->stopRequested || OwnerGone(*e)) {
+    Finish(h.index);  // a routine being stopped never resumes
     return;
   }
   if (e->running) return;  // never re-enter a routine that is on the stack
@@ -172,12 +170,17 @@ void RoutineScheduler::Run(RoutineHandle h) {
 }
 
 void RoutineScheduler::Finish(uint32_t index) {
-  Entry& e = entries_[index];
-  if (!e.live) return;
-  if (e.running) {
-    e.stopRequested = true;
-    return;
+  if (!entries_[index].live) return;
+  entries_[index].stopRequested = true;
+  if (entries_[index].running) return;  // finished when it suspends
+  // The sub-routine goes first: it may be using its parent's locals. If it is
+  // on the stack, this routine is finished when it is (it waits for it).
+  if (const RoutineHandle child = entries_[index].child; Get(child)) {
+    Finish(child.index);
+    if (Get(child)) return;
   }
+  Entry& e = entries_[index];  // finishing the child may have grown the table
+  if (!e.live) return;
   e.live = false;
   Routine::Handle co = e.handle;
   e.handle = nullptr;
@@ -196,8 +199,12 @@ void RoutineScheduler::Stop(RoutineHandle h) {
 }
 
 void RoutineScheduler::StopAll(const Component& owner) {
+  // All are marked first: finishing one wakes those waiting for it, and a
+  // parent marked as stopping is finished instead of resumed past its await.
+  for (Entry& e : entries_)
+    if (e.live && e.owner == &owner) e.stopRequested = true;
   for (uint32_t i = 0; i < entries_.size(); ++i)
-    if (entries_[i].live && entries_[i].owner == &owner) Finish(i);
+    if (entries_[i].live && entries_[i].owner == &owner && entries_[i].stopRequested) Finish(i);
 }
 
 bool RoutineScheduler::Running(RoutineHandle h) const {
@@ -229,7 +236,7 @@ void RoutineScheduler::ResumeFrame() {
     Entry& e = entries_[i];
     if (!e.live) continue;
     if (e.running) continue;
-    if (OwnerGone(e)) {
+    if (e.stopRequested || OwnerGone(e)) {
       Finish(i);
       continue;
     }
@@ -241,25 +248,35 @@ void RoutineScheduler::ResumeFrame() {
       case Routine::WaitKind::None:
         ready = true;
         break;
-      // A small tolerance absorbs float rounding: 0.15 s is nine steps of
-      // 1/60 s, not ten, even though the sum of nine steps falls a hair short.
+      // Within the shared tolerance: 0.15 s is nine steps of 1/60 s, not ten.
       case Routine::WaitKind::Seconds:
         p.remaining -= dt;
-        ready = p.remaining <= kSecondsTolerance;
+        ready = p.remaining <= kTimeTolerance;
         break;
       case Routine::WaitKind::RealSeconds:
         p.remaining -= udt;
-        ready = p.remaining <= kSecondsTolerance;
+        ready = p.remaining <= kTimeTolerance;
         break;
       case Routine::WaitKind::Until:
-        ready = !p.condition || p.condition();
+        if (!p.condition) {
+          ready = true;
+          break;
+        }
+        // The routine counts as running while its condition runs: a condition
+        // that stops it (or destroys its owner) must not free itself.
+        e.running = true;
+        ready = p.condition();
+        entries_[i].running = false;  // the condition may have grown the table: no `e` now
+        if (entries_[i].stopRequested || OwnerGone(entries_[i])) {
+          Finish(i);
+          continue;
+        }
         break;
       case Routine::WaitKind::EndOfFrame:
       case Routine::WaitKind::Routine:
         break;
     }
-    // The condition may have stopped this very routine.
-    if (ready && Get({i, entries_[i].generation})) Run({i, entries_[i].generation});
+    if (ready) Run({i, entries_[i].generation});
   }
 }
 
@@ -267,8 +284,8 @@ void RoutineScheduler::ResumeEndOfFrame() {
   const size_t n = entries_.size();
   for (uint32_t i = 0; i < n && i < entries_.size(); ++i) {
     Entry& e = entries_[i];
-    if (!e.live) continue;
-    if (OwnerGone(e)) {
+    if (!e.live || e.running) continue;
+    if (e.stopRequested || OwnerGone(e)) {
       Finish(i);
       continue;
     }

@@ -13,11 +13,13 @@
 // of a later frame (next frame, seconds, condition) or at step 11 of the same
 // frame (end of frame). A routine stops when its component is destroyed or its
 // object is deactivated or destroyed; disabling the component does not stop it.
+// A sub-routine (`co_await Child()`) stops with the routine that awaits it.
 
 #include <coroutine>
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <type_traits>
 #include <vector>
 
 #include "engine/routine/RoutineHandle.h"
@@ -36,9 +38,20 @@ struct Seconds {
 struct RealSeconds {
   float seconds;
 };
+// Waits until condition() is true. Written inside the co_await expression,
+// the condition may capture only values without a destructor (pointers,
+// numbers, references, `this`): g++ 12 destroys the temporaries of an await
+// expression twice, so a captured string, shared pointer or Ref would be freed
+// twice. Such a condition is held in a named Until, which is awaited by
+// reference:
+//   Until gone{[target] { return !target; }};
+//   co_await gone;
+template <class F>
 struct Until {
-  std::function<bool()> condition;
+  F condition;
 };
+template <class F>
+Until(F) -> Until<F>;
 
 class Routine {
  public:
@@ -75,9 +88,28 @@ class Routine {
     WaitAwaiter await_transform(EndOfFrame);
     WaitAwaiter await_transform(Seconds s);
     WaitAwaiter await_transform(RealSeconds s);
-    WaitAwaiter await_transform(Until u);
+    template <class F>
+    WaitAwaiter await_transform(Until<F>& u) {
+      return WaitUntil([c = &u.condition] { return bool((*c)()); });
+    }
+    template <class F>
+    WaitAwaiter await_transform(const Until<F>& u) {
+      return WaitUntil([c = &u.condition] { return bool((*c)()); });
+    }
+    template <class F>
+    requires std::is_trivially_destructible_v<F> WaitAwaiter await_transform(Until<F>&& u) {
+      return WaitUntil(std::move(u.condition));
+    }
+    // A temporary Until whose condition owns something (a captured string,
+    // shared pointer, Ref, std::function) is refused: name it first (see Until).
+    template <class F>
+    requires(!std::is_trivially_destructible_v<F>) WaitAwaiter await_transform(Until<F>&&)
+    = delete;
     WaitAwaiter await_transform(Routine child);    // start it under the same owner and wait
     WaitAwaiter await_transform(RoutineHandle h);  // wait for a started routine to end
+
+   private:
+    WaitAwaiter WaitUntil(std::function<bool()> c);
   };
 
   Routine() = default;
@@ -137,9 +169,13 @@ class RoutineScheduler {
     const Component* owner = nullptr;
     uint64_t deactivations = 0;
     std::vector<RoutineHandle> waiters;  // routines waiting for this one
+    RoutineHandle child;                 // the sub-routine it awaits: it dies with this one
     bool live = false;
-    bool running = false;        // inside resume(): its frame must not be destroyed now
-    bool stopRequested = false;  // stopped while running: finished when it suspends
+    // Inside resume() or its wait condition: its frame must not be destroyed now.
+    bool running = false;
+    // Being stopped: it never resumes again and is finished as soon as neither
+    // it nor its sub-routine is running.
+    bool stopRequested = false;
   };
   RoutineHandle Adopt(Routine::Handle h, const Component& owner, std::weak_ptr<const void> ownerLife,
                       std::weak_ptr<const void> objectLife, uint64_t deactivations);

@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "engine/core/Log.h"
+#include "engine/core/Time.h"
 #include "engine/tween/Tween.h"
 
 namespace qs {
@@ -125,6 +126,8 @@ struct alignas(64) TweenManager::Slot {
   float from[4] = {0, 0, 0, 0}, to[4] = {0, 0, 0, 0};
   Setter setter;
   std::weak_ptr<const void> life;
+
+  bool TargetDied() const { return (flags & kHasLife) && life.expired(); }
 };
 
 struct TweenManager::Cold {
@@ -572,7 +575,11 @@ bool TweenManager::Fire(uint32_t i, uint32_t gen, uint16_t epoch, int which) {
 }
 
 TweenManager::StepResult TweenManager::StepAny(uint32_t i, double dt) {
-  return SlotAt(i).kind == Kind::Sequence ? StepSequence(i, dt) : StepLeaf(i, static_cast<float>(dt));
+  const Slot& s = SlotAt(i);
+  // It has reached its end and its completion callbacks are on the stack (one
+  // of them completed its sequence, or itself): no step may follow.
+  if (s.flags & kComplete) return StepResult::Finished;
+  return s.kind == Kind::Sequence ? StepSequence(i, dt) : StepLeaf(i, static_cast<float>(dt));
 }
 
 TweenManager::StepResult TweenManager::StepLeaf(uint32_t i, float dt) {
@@ -583,8 +590,8 @@ TweenManager::StepResult TweenManager::StepLeaf(uint32_t i, float dt) {
   s.flags |= kStepped;
   if (s.delayLeft > 0) {
     s.delayLeft -= dt;
-    if (s.delayLeft > 0) return StepResult::Running;
-    dt = -s.delayLeft;  // the time left over after the delay is played
+    if (s.delayLeft > kTimeTolerance) return StepResult::Running;
+    dt = std::max(-s.delayLeft, 0.0f);  // the time left over after the delay is played
     s.delayLeft = 0;
   }
   if (!(s.flags & kCaptured)) Capture(s, i);
@@ -599,13 +606,13 @@ TweenManager::StepResult TweenManager::StepLeaf(uint32_t i, float dt) {
   int32_t crossed = 0;
   bool finished = false;
   s.loopTime += dt;
-  if (s.loopTime >= s.duration) {
+  if (s.loopTime + kTimeTolerance >= s.duration) {
     const bool infinite = s.loops < 0;
     const int32_t remaining = infinite ? kMaxLoopsPerStep : s.loops - s.completed;
     if (s.duration <= 0) {
       crossed = infinite ? 1 : remaining;
     } else {
-      const float q = s.loopTime * s.invDuration;
+      const float q = (s.loopTime + kTimeTolerance) * s.invDuration;
       crossed = q >= float(remaining) ? remaining : std::max(static_cast<int32_t>(q), 1);
     }
     if (!infinite && crossed >= remaining) {
@@ -649,11 +656,11 @@ TweenManager::StepResult TweenManager::StepSequence(uint32_t i, double dt) {
   s.flags |= kStepped | kCaptured;
   if (s.delayLeft > 0) {
     const double left = double(s.delayLeft) - dt;
-    if (left > 0) {
+    if (left > kTimeTolerance) {
       s.delayLeft = static_cast<float>(left);
       return StepResult::Running;
     }
-    dt = -left;
+    dt = std::max(-left, 0.0);
     s.delayLeft = 0;
   }
   if (!(s.flags & kStartFired)) {
@@ -669,7 +676,7 @@ TweenManager::StepResult TweenManager::StepSequence(uint32_t i, double dt) {
   int32_t guard = 0;
   for (;;) {
     const bool backward = s.loopType == LoopType::Yoyo && (s.completed & 1);
-    if (q.loopTime < q.duration) {
+    if (q.loopTime + kTimeTolerance < q.duration) {
       if (backward) {
         PlaceChildren(i, q.duration - q.loopTime, true);
         if (!still()) return StepResult::Gone;
@@ -694,7 +701,7 @@ TweenManager::StepResult TweenManager::StepSequence(uint32_t i, double dt) {
     if (s.flags & (kHasCallback0 << kOnStep)) {
       if (!Fire(i, gen, epoch, kOnStep)) return StepResult::Gone;
     }
-    q.loopTime -= q.duration;
+    q.loopTime = std::max(q.loopTime - q.duration, 0.0);  // within the tolerance short: 0
     const bool nextBackward = s.loopType == LoopType::Yoyo && (s.completed & 1);
     if (!nextBackward) {
       if (s.loopType != LoopType::Yoyo) RewindChildren(i);  // back to the start values
@@ -767,8 +774,8 @@ TweenManager::StepResult TweenManager::AdvanceChildrenTo(uint32_t si, double t) 
       if (k == q.cursor) ++q.cursor;
       continue;
     }
-    if (c.start > t) break;
-    const double local = t - c.start;
+    if (c.start > t + kTimeTolerance) break;
+    const double local = std::max(t - c.start, 0.0);
     if (c.index == kNone) {
       c.done = true;
       if (k == q.cursor) ++q.cursor;
@@ -780,7 +787,7 @@ TweenManager::StepResult TweenManager::AdvanceChildrenTo(uint32_t si, double t) 
     }
     // A child that reaches its end is finished outright, so its end lands
     // where the sequence says, whatever rounding its own clock collected.
-    const double delta = local >= c.length ? kInf : local - c.local;
+    const double delta = local + kTimeTolerance >= c.length ? kInf : local - c.local;
     c.local = std::min(local, c.length);
     const StepResult r = StepAny(c.index, delta);
     if (!still()) return StepResult::Gone;
@@ -957,7 +964,12 @@ void TweenManager::Update(float scaledDt, float unscaledDt) {
   for (size_t k = 0; k < n; ++k) {
     const Impl::Entry e = m.active[k];
     const Slot& s = m.slots[e.index];
-    if (s.gen != e.gen || (s.flags & (kDead | kOwned | kPaused))) continue;
+    if (s.gen != e.gen || (s.flags & (kDead | kOwned))) continue;
+    if (s.flags & kPaused) {
+      // A paused tween does not step, but its target dying ends it all the same.
+      if (s.TargetDied()) RemoveTop(e.index, false);
+      continue;
+    }
     StepTop(e.index, (s.flags & kUnscaled) ? unscaledDt : scaledDt);
   }
   if (--walks_ == 0) Compact();
@@ -965,7 +977,7 @@ void TweenManager::Update(float scaledDt, float unscaledDt) {
 }
 
 void TweenManager::StepTop(uint32_t i, float dt) {
-  const StepResult r = SlotAt(i).kind == Kind::Sequence ? StepSequence(i, dt) : StepLeaf(i, dt);
+  const StepResult r = StepAny(i, dt);
   if (r == StepResult::Finished)
     RemoveTop(i, true);
   else if (r == StepResult::Dropped)
@@ -1092,6 +1104,10 @@ int TweenManager::ForEachTop(Op&& op) {
     const Impl::Entry e = m.active[k];
     const Slot& s = m.slots[e.index];
     if (s.gen != e.gen || (s.flags & (kDead | kOwned))) continue;
+    if (s.TargetDied()) {  // gone already, though it has not stepped since
+      RemoveTop(e.index, false);
+      continue;
+    }
     if (op(e.index, s)) ++count;
   }
   --walks_;
@@ -1174,8 +1190,8 @@ bool TweenManager::IsTweening(std::string_view id, bool alsoCheckPlaying) const 
   if (!key || destroying_) return false;
   for (const Impl::Entry& e : impl_->active) {
     const Slot& s = impl_->slots[e.index];
-    if (s.gen == e.gen && !(s.flags & (kDead | kOwned)) && impl_->cold[e.index].idKey == key &&
-        (!alsoCheckPlaying || !(s.flags & kPaused)))
+    if (s.gen == e.gen && !(s.flags & (kDead | kOwned)) && !s.TargetDied() &&
+        impl_->cold[e.index].idKey == key && (!alsoCheckPlaying || !(s.flags & kPaused)))
       return true;
   }
   return false;
@@ -1225,8 +1241,8 @@ bool TweenManager::IsTweeningTarget(const void* key, bool alsoCheckPlaying) cons
   if (!key || destroying_) return false;
   for (const Impl::Entry& e : impl_->active) {
     const Slot& s = impl_->slots[e.index];
-    if (s.gen == e.gen && !(s.flags & (kDead | kOwned)) && impl_->cold[e.index].targetKey == key &&
-        (!alsoCheckPlaying || !(s.flags & kPaused)))
+    if (s.gen == e.gen && !(s.flags & (kDead | kOwned)) && !s.TargetDied() &&
+        impl_->cold[e.index].targetKey == key && (!alsoCheckPlaying || !(s.flags & kPaused)))
       return true;
   }
   return false;

@@ -9,6 +9,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/SafeAreaFitter.h"
 #include "engine/ui/UiText.h"
+#include "engine/ui/WorldSafeAreaAnchor.h"
 
 namespace qs {
 
@@ -40,6 +41,9 @@ void RegisterUiComponents() {
   });
   r.Register<PointerDownTrigger>("PointerDownTrigger");
   r.Register<SafeAreaFitter>("SafeAreaFitter");
+  r.Register<WorldSafeAreaAnchor>("WorldSafeAreaAnchor", [](WorldSafeAreaAnchor& a, FieldReader& f) {
+    f("bottomMargin", a.bottomMargin)("extentBelow", a.extentBelow);
+  });
 }
 
 }  // namespace qs

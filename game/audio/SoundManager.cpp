@@ -155,7 +155,9 @@ void SoundManager::StartMusicLoopIfNeeded() {
 }
 
 void SoundManager::StopMusicLoop() {
+  ++musicGeneration_;
   StopRoutine(playlistRoutine);
+  StopRoutine(fadeInRoutine);
   musicSource1.Stop();
   musicSource2.Stop();
   currentMusicSource = nullptr;
@@ -170,22 +172,35 @@ AudioClipPtr SoundManager::Ready(const AudioClipPtr& clip) {
   return loaded;
 }
 
-void SoundManager::PlayTrack(const AudioClipPtr& clip) {
+void SoundManager::PlayTrack(const AudioClipPtr& clip, float volume) {
   if (!currentMusicSource) currentMusicSource = &musicSource1;
   currentMusicSource->clip = Ready(clip);
-  currentMusicSource->volume = musicVolume;
+  currentMusicSource->volume = volume;
   currentMusicSource->Play();
 }
 
 Routine SoundManager::PlayMusicPlaylist() {
+  if (!isMusicOn || musicPlaylist.empty()) {
+    playlistRoutine = {};
+    co_return;
+  }
+  // The first track fades in: started at full volume it would open on a
+  // downbeat out of silence. Later tracks come in through the crossfade and
+  // go on playing from there.
+  PlayTrack(musicPlaylist[size_t(currentTrackIndex) % musicPlaylist.size()],
+            fadeDuration > 0 ? 0.0f : musicVolume);
+  if (fadeDuration > 0) fadeInRoutine = StartRoutine(FadeInMusic());
   while (isMusicOn && !musicPlaylist.empty()) {
-    const AudioClipPtr clip = musicPlaylist[size_t(currentTrackIndex) % musicPlaylist.size()];
-    PlayTrack(clip);
     // An empty or unreadable entry has no length; the wait still lasts to the
-    // next frame, so the loop never spins within one.
+    // next frame, so the loop never spins within one. A track that came in
+    // through a crossfade has already played for the length of the fade, so
+    // its own fade-out starts that much sooner: before its end, not after.
     const AudioClipPtr& playing = currentMusicSource->clip;
     const float length = playing && playing->loaded() ? playing->length() : 0.0f;
-    co_await Seconds{std::max(0.0f, length - fadeDuration)};
+    const float position = currentMusicSource->IsPlaying()
+                               ? float(CurrentAudio().MusicPosition(currentMusicSource->channel))
+                               : 0.0f;
+    co_await Seconds{std::max(0.0f, length - position - fadeDuration)};
     if (!isMusicOn) break;
     const int next = (currentTrackIndex + 1) % int(musicPlaylist.size());
     co_await CrossfadeToNext(musicPlaylist[size_t(next)]);
@@ -194,21 +209,39 @@ Routine SoundManager::PlayMusicPlaylist() {
   playlistRoutine = {};
 }
 
+Routine SoundManager::FadeInMusic() {
+  float t = 0;
+  while (currentMusicSource && t < fadeDuration) {
+    co_await NextFrame{};
+    t += world().time().DeltaTime();
+    if (currentMusicSource)
+      currentMusicSource->SetVolume(musicVolume * std::clamp(t / fadeDuration, 0.0f, 1.0f));
+  }
+  fadeInRoutine = {};
+}
+
 Routine SoundManager::CrossfadeToNext(AudioClipPtr nextClip) {
-  nextMusicSource = currentMusicSource == &musicSource1 ? &musicSource2 : &musicSource1;
-  nextMusicSource->clip = Ready(nextClip);
-  nextMusicSource->volume = 0;
-  nextMusicSource->Play();
+  StopRoutine(fadeInRoutine);  // a track shorter than two fades: the crossfade takes over its volume
+  // A music switch-off ends the fade with the loop; should this routine
+  // still be resumed, it must not touch the sources the switch-off stopped.
+  const uint64_t generation = musicGeneration_;
+  MusicSource* from = currentMusicSource;
+  MusicSource* to = from == &musicSource1 ? &musicSource2 : &musicSource1;
+  nextMusicSource = to;
+  to->clip = Ready(nextClip);
+  to->volume = 0;
+  to->Play();
   float t = 0;
   while (t < fadeDuration) {
     t += world().time().DeltaTime();
     const float p = std::clamp(fadeDuration > 0 ? t / fadeDuration : 1.0f, 0.0f, 1.0f);
-    if (currentMusicSource) currentMusicSource->SetVolume(musicVolume * (1 - p));
-    nextMusicSource->SetVolume(musicVolume * p);
+    if (from) from->SetVolume(musicVolume * (1 - p));
+    to->SetVolume(musicVolume * p);
     co_await NextFrame{};
+    if (generation != musicGeneration_) co_return;
   }
-  if (currentMusicSource) currentMusicSource->Stop();
-  currentMusicSource = nextMusicSource;
+  if (from) from->Stop();
+  currentMusicSource = to;
   nextMusicSource = nullptr;
 }
 

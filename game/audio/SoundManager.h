@@ -70,7 +70,8 @@ class SoundManager : public Component {
   void StartMusicPrewarmIfNeeded();
   void StopMusicPrewarm();
   AudioClipPtr GetFirstValidMusicClip() const;
-  void PlayTrack(const AudioClipPtr& clip);
+  // Starts `clip` on the current music player at `volume`.
+  void PlayTrack(const AudioClipPtr& clip, float volume);
 
   // For tests and the state dump.
   int CurrentTrackIndex() const { return currentTrackIndex; }
@@ -85,6 +86,7 @@ class SoundManager : public Component {
  private:
   Routine PlayMusicPlaylist();
   Routine CrossfadeToNext(AudioClipPtr nextClip);
+  Routine FadeInMusic();
   Routine MusicPrewarm();
   AudioClipPtr Ready(const AudioClipPtr& clip);
 
@@ -94,7 +96,8 @@ class SoundManager : public Component {
   MusicSource* currentMusicSource = nullptr;
   MusicSource* nextMusicSource = nullptr;
   int currentTrackIndex = 0;
-  RoutineHandle playlistRoutine, prewarmRoutine;
+  uint64_t musicGeneration_ = 0;  // bumped by every stop of the music loop
+  RoutineHandle playlistRoutine, prewarmRoutine, fadeInRoutine;
   bool isSfxOn = true, isMusicOn = true;
   bool sfxMuted_ = false;
   std::map<SfxID, Limit> limitConfig{

@@ -121,6 +121,11 @@ class GameManager : public Component {
   void BeginDraw();
   void ContinueDraw();
   void EndDraw();
+  // Drops a draw in progress (preview gone, cancel sound); nothing without one.
+  void CancelDraw();
+  // The path is a simple run of adjacent playable cells, one per letter, and
+  // every occupied cell holds that letter.
+  bool IsPlacementValid(const std::vector<Cell>& path, std::u16string_view word) const;
   void AddPreviewLetter(Cell cell);
   void Backtrack();
   static bool IsAdjacent(Cell a, Cell b) { return std::abs(a.x - b.x) + std::abs(a.y - b.y) == 1; }
@@ -196,6 +201,8 @@ class GameManager : public Component {
 
  private:
   void DestroyPreviewLetters();
+  // The preview letters, the path and its counts, gone.
+  void ClearPath();
   Routine CheckStateWhenSettled();
   Routine RestartCurrentSceneWithBoardShrinkSequence(float duration);
   Routine WinGameSequence();
@@ -232,6 +239,7 @@ class GameManager : public Component {
   Cell _lastCell{0, 0};
   bool _isSelectingExpansion = false;
   int _remainingSelection = 0;
+  int _tilesGrowing = 0;  // accepted indicators whose tile has not finished growing
   bool _isLevelUpPause = false;
   bool _isGameFinished = false;
   bool _isGameOverStateActive = false;

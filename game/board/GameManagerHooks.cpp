@@ -4,6 +4,7 @@
 #include "game/progress/EndlessScoreManager.h"
 #include "game/save/SaveManager.h"
 #include "game/services/LeaderboardService.h"
+#include "game/ui/EndlessWorldUiController.h"
 
 namespace qs::game::hooks {
 
@@ -22,9 +23,14 @@ void DeleteSavedRun() {
   SaveManager::ClearSnapshot();
   SaveManager::Delete();
 }
+bool ShowEndScreen(World&, int score) {
+  EndlessWorldUiController* ui = EndlessWorldUiController::Instance();
+  if (!ui) return false;
+  ui->ShowGameOver(score);
+  return true;
+}
 // The systems below are joining the game one by one; until each is in, its
 // hook has nobody to tell.
-bool ShowEndScreen(World&, int) { return false; }
 void AfterLevelWon(World&) {}
 bool FadeAndLoad(World&, int) { return false; }
 

@@ -16,6 +16,9 @@ namespace qs::game {
 
 void GameManager::BeginLevelUpPause() {
   if (_isLevelUpPause) return;
+  // The pause takes the board away from the player: a held draw would
+  // otherwise outlive it and be released onto a changed board.
+  CancelDraw();
   _isLevelUpPause = true;
   if (BarManager* b = barManager.get()) b->StartPulseLoop();
   world().tweens().Pause(POPUP_ID);
@@ -33,6 +36,8 @@ void GameManager::EndLevelUpPause() {
 
 void GameManager::EnterActivationMode(int tilesToSelect) {
   if (_isSelectingExpansion) return;
+  // Presses now choose tiles; a draw held into this mode could never end.
+  CancelDraw();
   _isSelectingExpansion = true;
   _remainingSelection = tilesToSelect;
   for (ActivationIndicator* ind : world().FindObjectsOfType<ActivationIndicator>()) {
@@ -50,6 +55,9 @@ void GameManager::ExitActivationMode() {
 }
 
 bool GameManager::TryActivateIndicator() {
+  // A tile still growing has been paid for: counting only tiles that have
+  // grown, quick taps would unlock one tile each for the same full bar.
+  if (_tilesGrowing >= _remainingSelection) return false;
   Camera* cam = mainCamera.get();
   if (!cam) return false;
   const Vec3 p = cam->ScreenToWorldPoint(world().input().PointerPosition());
@@ -83,6 +91,7 @@ void GameManager::HandleIndicatorActivation(ActivationIndicator& ind) {
   _boardCells.insert(cell);
   ++_boardVersion;
   _expandedCells.insert(cell);
+  ++_tilesGrowing;
   if (corners) _backgroundTiles[cell] = corners->RefTo<TileCornerController>();
   UpdateAffectedTileCorners(cell, false);
   SoundManager::Play(SfxID::NewTile, 1);
@@ -96,6 +105,7 @@ void GameManager::HandleIndicatorActivation(ActivationIndicator& ind) {
 }
 
 void GameManager::OnTileGrown(Cell cell, Ref<GameObject> tile, bool hadCorners) {
+  if (_tilesGrowing > 0) --_tilesGrowing;
   if (GameObject* t = tile.get()) {
     t->SetPosition(CellCenterWS(cell, 0));
     if (!hadCorners)

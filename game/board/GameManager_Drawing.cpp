@@ -1,5 +1,12 @@
 // Drawing a word across the board, and the placement test that the card
 // queue and the end-of-run check use.
+#include <algorithm>
+#include <array>
+#include <climits>
+#include <map>
+#include <set>
+
+#include "engine/core/Log.h"
 #include "engine/core/SceneLoader.h"
 #include "engine/core/World.h"
 #include "engine/tween/Tween.h"
@@ -11,7 +18,10 @@
 namespace qs::game {
 
 void GameManager::SetCurrentWord(const std::optional<std::u16string>& w) {
-  _currentWord = w ? std::optional<std::u16string>(ToUpper16(*w)) : std::nullopt;
+  std::optional<std::u16string> word = w ? std::optional<std::u16string>(ToUpper16(*w)) : std::nullopt;
+  // The path on the board was drawn for the old word: it never carries another.
+  if (word != _currentWord) CancelDraw();
+  _currentWord = std::move(word);
   if (WordSelector* ws = WordSelector::Instance()) ws->RefreshCardStates();
 }
 
@@ -97,9 +107,42 @@ void GameManager::Backtrack() {
   _lastCell = _path.empty() ? Cell{0, 0} : _path.back();
 }
 
+void GameManager::ClearPath() {
+  DestroyPreviewLetters();
+  _path.clear();
+  _mismatchFlags.clear();
+  _nextLetterIdx = 0;
+  _mismatchCnt = 0;
+}
+
+void GameManager::CancelDraw() {
+  if (!_isDrawing) return;
+  _isDrawing = false;
+  SoundManager::Play(SfxID::LetterPreviewCancel, 1);
+  ClearPath();
+}
+
+bool GameManager::IsPlacementValid(const std::vector<Cell>& path, std::u16string_view word) const {
+  if (path.size() != word.size()) return false;
+  for (size_t i = 0; i < path.size(); ++i) {
+    if (!IsCellAllowed(path[i])) return false;
+    if (i > 0 && !IsAdjacent(path[i - 1], path[i])) return false;
+    if (std::find(path.begin(), path.begin() + long(i), path[i]) != path.begin() + long(i)) return false;
+    if (auto it = _grid.find(path[i]); it != _grid.end() && it->second.letter != word[i]) return false;
+  }
+  return true;
+}
+
 void GameManager::EndDraw() {
   _isDrawing = false;
-  if (_currentWord && size_t(_nextLetterIdx) == _currentWord->size() && _mismatchCnt == 0) {
+  const bool complete = _currentWord && size_t(_nextLetterIdx) == _currentWord->size() && _mismatchCnt == 0;
+  // The last line of defence: whatever led here, a word is only ever written
+  // where the board holds its letters or nothing.
+  const bool valid = complete && IsPlacementValid(_path, *_currentWord);
+  if (complete && !valid)
+    Log::Error("GameManager: refused to place \"" + ToUtf8(*_currentWord) +
+               "\": its path does not match the board");
+  if (valid) {
     NotifyMoveCommitted();
     const std::vector<Cell> placedPath = _path;
     CommitPreviewToGrid(placedPath);
@@ -110,11 +153,7 @@ void GameManager::EndDraw() {
   } else {
     SoundManager::Play(SfxID::LetterPreviewCancel, 1);
   }
-  DestroyPreviewLetters();
-  _path.clear();
-  _mismatchFlags.clear();
-  _nextLetterIdx = 0;
-  _mismatchCnt = 0;
+  ClearPath();
 }
 
 // --- the placement test ---
@@ -123,40 +162,58 @@ bool GameManager::CanPlaceWord(std::string_view word) const { return CanPlaceWor
 
 namespace {
 
-// The board flattened into its bounding box for the placement search: it runs
-// for every card on every refresh, so it must not allocate per step.
-struct DenseBoard {
-  int32_t x0 = 0, y0 = 0, w = 0, h = 0;
-  std::vector<char16_t> letter;  // 0: empty
-  std::vector<uint8_t> allowed;  // playable
+// The board as a list of its playable cells with their neighbours looked up
+// once, for the placement search: it runs for every card on every refresh,
+// so it must not allocate per step. Its size follows the number of cells,
+// never the distance between them: a board whose cells lie far apart costs
+// no more than a compact one.
+struct CellGraph {
+  static constexpr int32_t kNone = -1;
+  std::vector<Cell> cells;                   // in the board set's order
+  std::vector<std::array<int32_t, 4>> next;  // up, down, left, right; kNone off the board
+  std::vector<char16_t> letter;              // 0: empty
   std::vector<uint8_t> visited;
 
-  int Index(int32_t x, int32_t y) const {
-    if (x < x0 || y < y0 || x >= x0 + w || y >= y0 + h) return -1;
-    return (y - y0) * w + (x - x0);
+  void Rebuild(const std::set<Cell>& board, const std::map<Cell, CellInfo>& grid) {
+    cells.assign(board.begin(), board.end());
+    const size_t n = cells.size();
+    // The set is ordered, so a cell's index is found by binary search.
+    auto indexOf = [this](Cell c) -> int32_t {
+      auto it = std::lower_bound(cells.begin(), cells.end(), c);
+      return it != cells.end() && *it == c ? int32_t(it - cells.begin()) : kNone;
+    };
+    static constexpr Cell kDirs[4] = {{0, 1}, {0, -1}, {-1, 0}, {1, 0}};
+    next.assign(n, {kNone, kNone, kNone, kNone});
+    letter.assign(n, 0);
+    visited.assign(n, 0);
+    for (size_t i = 0; i < n; ++i) {
+      for (size_t d = 0; d < 4; ++d) {
+        // Neighbours one step beyond the coordinate range do not exist.
+        const int64_t nx = int64_t(cells[i].x) + kDirs[d].x, ny = int64_t(cells[i].y) + kDirs[d].y;
+        if (nx < INT32_MIN || nx > INT32_MAX || ny < INT32_MIN || ny > INT32_MAX) continue;
+        next[i][d] = indexOf(Cell{int32_t(nx), int32_t(ny)});
+      }
+      if (auto it = grid.find(cells[i]); it != grid.end()) letter[i] = it->second.letter;
+    }
   }
   // The same depth-first search as SearchFrom: up, down, left, right.
-  bool Search(int32_t x, int32_t y, std::u16string_view word, size_t idx) {
+  bool Search(int32_t i, std::u16string_view word, size_t idx) {
     if (idx == word.size()) return true;
-    const int i = Index(x, y);
-    if (i < 0 || !allowed[size_t(i)] || visited[size_t(i)]) return false;
+    if (i == kNone || visited[size_t(i)]) return false;
     const char16_t l = letter[size_t(i)];
     if (l != 0 && l != word[idx]) return false;
     visited[size_t(i)] = 1;
-    if (Search(x, y + 1, word, idx + 1) || Search(x, y - 1, word, idx + 1) ||
-        Search(x - 1, y, word, idx + 1) || Search(x + 1, y, word, idx + 1)) {
-      visited[size_t(i)] = 0;
-      return true;
-    }
+    bool found = false;
+    for (size_t d = 0; d < 4 && !found; ++d) found = Search(next[size_t(i)][d], word, idx + 1);
     visited[size_t(i)] = 0;
-    return false;
+    return found;
   }
 };
 
 }  // namespace
 
 struct GameManager::PlacementCache {
-  DenseBoard board;
+  CellGraph graph;
   uint64_t version = 0;
 };
 
@@ -165,34 +222,19 @@ bool GameManager::CanPlaceWord(std::u16string_view word) const {
   if (_boardCells.empty()) return false;
   if (w.empty()) return true;                       // every playable cell matches an empty word at once
   if (w.size() > _boardCells.size()) return false;  // a path needs a distinct cell per letter
-  // Letters and cells change far less often than cards are judged: the flat
-  // board is rebuilt only when they did.
+  // Letters and cells change far less often than cards are judged: the
+  // graph is rebuilt only when they did.
   if (!placementCache_) placementCache_ = std::make_shared<PlacementCache>();
   PlacementCache& cache = *placementCache_;
-  DenseBoard& b = cache.board;
+  CellGraph& g = cache.graph;
   if (cache.version != _boardVersion) {
-    int32_t x1 = _boardCells.begin()->x, y1 = _boardCells.begin()->y;
-    b.x0 = x1;
-    b.y0 = y1;
-    for (const Cell& c : _boardCells) {
-      b.x0 = std::min(b.x0, c.x), b.y0 = std::min(b.y0, c.y);
-      x1 = std::max(x1, c.x), y1 = std::max(y1, c.y);
-    }
-    b.w = x1 - b.x0 + 1;
-    b.h = y1 - b.y0 + 1;
-    const size_t n = size_t(b.w) * size_t(b.h);
-    b.letter.assign(n, 0);
-    b.allowed.assign(n, 0);
-    b.visited.assign(n, 0);
-    for (const Cell& c : _boardCells) b.allowed[size_t(b.Index(c.x, c.y))] = 1;
-    for (const auto& [c, ci] : _grid)
-      if (int i = b.Index(c.x, c.y); i >= 0) b.letter[size_t(i)] = ci.letter;
+    g.Rebuild(_boardCells, _grid);
     cache.version = _boardVersion;
   }
-  for (const Cell& c : _boardCells) {
-    const char16_t l = b.letter[size_t(b.Index(c.x, c.y))];
+  for (size_t i = 0; i < g.cells.size(); ++i) {
+    const char16_t l = g.letter[i];
     if (l != 0 && l != w[0]) continue;
-    if (b.Search(c.x, c.y, w, 0)) return true;
+    if (g.Search(int32_t(i), w, 0)) return true;
   }
   return false;
 }

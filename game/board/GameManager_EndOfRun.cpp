@@ -23,7 +23,8 @@ namespace qs::game {
 int SharedRandomBelow(int n) { return SharedRandom().Range(0, n); }
 
 void GameManager::RequestStateCheck() {
-  if (_isGameFinished || IsRunning(_stateCheckRoutine)) return;
+  // A restart shrink abandons the run: nothing is judged or captured after it began.
+  if (_isGameFinished || _isRestartWithShrinkInProgress || IsRunning(_stateCheckRoutine)) return;
   _stateCheckRoutine = StartRoutine(CheckStateWhenSettled());
 }
 

@@ -124,6 +124,14 @@ void GameManager::RestartCurrentSceneWithBoardShrink(float shrinkDuration) {
 Routine GameManager::RestartCurrentSceneWithBoardShrinkSequence(float duration) {
   _isRestartWithShrinkInProgress = true;
   _isInputBlockedExternally = true;
+  CancelDraw();
+  // The run being shrunk away is abandoned: a check left pending would judge
+  // it mid-shrink, taking a snapshot of it (which a pause would then write)
+  // or losing it with the game-over sound and a submitted score.
+  StopRoutine(_stateCheckRoutine);
+  // Points still in the air never land: the popups and the overflow discs
+  // bound for the bar share this id.
+  world().tweens().Kill(POPUP_ID);
   // Before anything moves, so the next board starts from the full shape.
   CaptureRestartTileCornerSnapshot();
 

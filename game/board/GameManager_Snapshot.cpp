@@ -108,7 +108,18 @@ bool GameManager::TryRestoreFromSave() {
 Routine GameManager::DeferredEnterActivationMode() {
   // The screen fader is not in the game yet; its transition would be waited out here.
   co_await Seconds{0.5f};
-  if (!_isGameFinished && !_isSelectingExpansion) EnterActivationMode(1);
+  if (_isGameFinished || _isSelectingExpansion) co_return;
+  // The saved bar was full and waiting for its tile: resume that level-up
+  // where the live one stood after its wave, inside the pause, so that the
+  // tile's activation ends the pause and empties the bar. Activation alone
+  // would leave the bar full for good, dropping every later point.
+  BeginLevelUpPause();
+  if (HasAnyActivationIndicators() || !endlessMode) {
+    EnterActivationMode(1);
+  } else {
+    EndLevelUpPause();
+    NotifyAllTilesUnlockedIfNeeded();
+  }
 }
 
 }  // namespace qs::game

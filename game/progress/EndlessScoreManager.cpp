@@ -257,19 +257,29 @@ void EndlessScoreManager::AlignHiscoreSymbolToText() {
 
 // --- score ---
 
+// The record pulse may run on a score label (the scene chooses its target).
+// It then owns that label's scale until it ends: the points that follow the
+// record change the number, but stopping the label's tweens for each of them
+// would cut the celebration short after its first frames.
+bool EndlessScoreManager::IsRecordPulseOn(const TextLabel& label) const {
+  return recordBreakZoomTween.IsActive() && recordBreakZoomTarget.get() == &label.gameObject();
+}
+
 void EndlessScoreManager::StopScoreTweens() {
   TweenManager& tm = world().tweens();
   for (TextLabel* l : {scoreText.get(), scoreShadowText.get()}) {
     if (!l) continue;
     tm.KillTarget(l);
-    tm.KillTarget(&l->gameObject());
+    if (!IsRecordPulseOn(*l)) tm.KillTarget(&l->gameObject());
   }
 }
 
 void EndlessScoreManager::RestoreScoreScales() {
   if (!scoreScaleCaptured) return;
-  if (TextLabel* l = scoreText.get()) l->gameObject().SetLocalScale(scoreTextBaseScale);
-  if (TextLabel* l = scoreShadowText.get()) l->gameObject().SetLocalScale(scoreShadowBaseScale);
+  if (TextLabel* l = scoreText.get(); l && !IsRecordPulseOn(*l))
+    l->gameObject().SetLocalScale(scoreTextBaseScale);
+  if (TextLabel* l = scoreShadowText.get(); l && !IsRecordPulseOn(*l))
+    l->gameObject().SetLocalScale(scoreShadowBaseScale);
 }
 
 void EndlessScoreManager::CaptureScoreScaleBaseline() {
@@ -364,6 +374,9 @@ bool EndlessScoreManager::AnimateScoreResetForRestart(float duration) {
     return false;
   }
   scoreResetTween.Kill();
+  // The count-down takes the labels over, a record pulse on one of them too
+  // (its kill puts the target back to rest).
+  recordBreakZoomTween.Kill();
   StopScoreTweens();
   const int oldScore = currentScore;
   currentScore = 0;

@@ -108,6 +108,7 @@ class EndlessScoreManager : public Component {
  private:
   Sequence BuildScoreScaleSequence(TextLabel& target, Vec3 baseScale, float shrinkDuration,
                                    float growDuration, float settleDuration);
+  bool IsRecordPulseOn(const TextLabel& label) const;
   void StopScoreTweens();
   void RestoreScoreScales();
 

@@ -40,6 +40,11 @@ bool ReadInt(const J& j, int32_t& out) {
 }
 
 template <class J>
+bool ReadCoordinate(const J& j, int32_t& out) {
+  return ReadInt(j, out) && out >= -SaveData::MAX_CELL_COORDINATE && out <= SaveData::MAX_CELL_COORDINATE;
+}
+
+template <class J>
 bool ReadFloat(const J& j, float& out) {
   if (!j.is_number()) return false;
   const double d = j.template get<double>();
@@ -180,7 +185,7 @@ std::optional<SaveData> SaveData::FromJsonText(std::string_view text) {
       if (!e.is_object() || !e.contains("x") || !e.contains("y") || !e.contains("letter") ||
           !e.contains("overlap"))
         return std::nullopt;
-      if (!ReadInt(e["x"], c.x) || !ReadInt(e["y"], c.y) || !ReadChar(e["letter"], c.letter) ||
+      if (!ReadCoordinate(e["x"], c.x) || !ReadCoordinate(e["y"], c.y) || !ReadChar(e["letter"], c.letter) ||
           !ReadInt(e["overlap"], c.overlap))
         return std::nullopt;
       // A settled board only ever holds letters used once or twice.
@@ -194,8 +199,8 @@ std::optional<SaveData> SaveData::FromJsonText(std::string_view text) {
     if (!a.is_array() || a.size() > kMaxCells) return std::nullopt;
     for (const auto& e : a) {
       Vec2 v;
-      if (!e.is_object() || !e.contains("x") || !e.contains("y") || !ReadInt(e["x"], v.x) ||
-          !ReadInt(e["y"], v.y))
+      if (!e.is_object() || !e.contains("x") || !e.contains("y") || !ReadCoordinate(e["x"], v.x) ||
+          !ReadCoordinate(e["y"], v.y))
         return std::nullopt;
       d.expandedCells.push_back(v);
     }

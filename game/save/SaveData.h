@@ -19,6 +19,12 @@ struct CellSaveData {
 };
 
 struct SaveData {
+  // The board limit: a saved cell lies within this many cells of (0, 0) on
+  // both axes. Far beyond any board a scene lays out, near enough that cell
+  // centres stay exact in single-precision world positions; a file naming a
+  // cell outside is rejected like any other malformed file.
+  static constexpr int32_t MAX_CELL_COORDINATE = 65536;
+
   struct Vec2 {
     int32_t x = 0, y = 0;
     bool operator==(const Vec2&) const = default;

@@ -343,14 +343,26 @@ bool LetterPicker::TryCreateShuffledTopPool(const std::vector<std::u16string>& p
 bool LetterPicker::BuildOpeningPool(std::vector<std::u16string>& words) {
   const int64_t size = int64_t(words.size());
   if (size < int64_t(startLettersCount) || size < int64_t(OVERLAP_TARGET_COUNT)) return false;
-  const auto pairs = FindOverlappingPairs(words, OVERLAP_TARGET_COUNT, MIN_OVERLAP_LENGTH);
+  int startMin = 0, startMax = 0;
+  GetStartWordLengthRange(startMin, startMax);
+  // The overlapping words are only worth anything if the start wave deals
+  // them, and it deals words of the start range: the longest overlap overall
+  // is usually a pair of long words that never come up at the start.
+  std::vector<uint32_t> dealable;
+  std::vector<std::u16string> dealableWords;
+  for (uint32_t i = 0; i < words.size(); ++i)
+    if (int(words[i].size()) >= startMin && int(words[i].size()) <= startMax) {
+      dealable.push_back(i);
+      dealableWords.push_back(words[i]);
+    }
+  const auto pairs = FindOverlappingPairs(dealableWords, OVERLAP_TARGET_COUNT, MIN_OVERLAP_LENGTH);
   if (!pairs) return false;
 
   // Everything below works on indices into words; the words are copied once, at the end.
   std::vector<uint32_t> opening;
   for (const IndexPair& p : *pairs) {
-    opening.push_back(p.a);
-    if (int64_t(opening.size()) < int64_t(OVERLAP_TARGET_COUNT)) opening.push_back(p.b);
+    opening.push_back(dealable[p.a]);
+    if (int64_t(opening.size()) < int64_t(OVERLAP_TARGET_COUNT)) opening.push_back(dealable[p.b]);
   }
   if (int64_t(opening.size()) < int64_t(OVERLAP_TARGET_COUNT)) return false;
   std::vector<char> mark(words.size(), 0);
@@ -360,8 +372,6 @@ bool LetterPicker::BuildOpeningPool(std::vector<std::u16string>& words) {
   for (uint32_t i = 0; i < words.size(); ++i)
     if (!mark[i]) candidates.push_back(i);
 
-  int startMin = 0, startMax = 0;
-  GetStartWordLengthRange(startMin, startMax);
   const auto lengthOfIndex = [&](uint32_t i) { return int(words[i].size()); };
   const int64_t needed = int64_t(startLettersCount) - int64_t(opening.size());
   if (needed > 0) {
@@ -381,7 +391,18 @@ bool LetterPicker::BuildOpeningPool(std::vector<std::u16string>& words) {
     for (size_t k = 0; k < missing && k < candidates.size(); ++k) opening.push_back(candidates[k]);
   }
 
-  const std::vector<uint32_t> front = DealByLength(opening, startMin, startMax, lengthOfIndex);
+  std::vector<uint32_t> front = DealByLength(opening, startMin, startMax, lengthOfIndex);
+  // The start wave may deal fewer cards than the opening holds: the pair takes
+  // the earliest places of its lengths, which keeps the rotation of lengths.
+  for (size_t k = 0; k < size_t(OVERLAP_TARGET_COUNT) && k < opening.size(); ++k) {
+    auto at = std::find(front.begin(), front.end(), opening[k]);
+    auto first = std::find_if(front.begin(), at, [&](uint32_t i) {
+      const bool paired = std::find(opening.begin(), opening.begin() + std::ptrdiff_t(k), i) !=
+                          opening.begin() + std::ptrdiff_t(k);
+      return !paired && lengthOfIndex(i) == lengthOfIndex(opening[k]);
+    });
+    if (at != front.end() && first != at) std::iter_swap(first, at);
+  }
   std::fill(mark.begin(), mark.end(), 0);
   for (uint32_t i : front) mark[i] = 1;
   std::vector<uint32_t> rest;

@@ -94,7 +94,13 @@ TEST_F(ScriptedRun, APausedRunComesBackInTheNextStartExactly) {
   nlohmann::json start = Dump("paused.json");
   const std::string w0 = start["cards"][0]["word"];
   std::string drag = "drag";
-  for (size_t i = 0; i < w0.size(); ++i) drag += " " + std::to_string(1 + i) + ",1";
+  // Appended piece by piece: GCC 12 at -O3 warns falsely (-Wrestrict) about
+  // a literal joined to a temporary string in this loop.
+  for (size_t i = 0; i < w0.size(); ++i) {
+    drag += ' ';
+    drag += std::to_string(1 + i);
+    drag += ",1";
+  }
   ASSERT_EQ(RunScript("wait 2\ntap-card 0\nframes 2\n" + drag + "\nwait 2\npause\ndump " + before + "\n"), 0);
   nlohmann::json paused = Dump("paused.json");
   ASSERT_TRUE(paused["saveFileExists"]);

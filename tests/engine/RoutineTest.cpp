@@ -1,3 +1,7 @@
+#include <functional>
+#include <memory>
+#include <string>
+
 #include "EngineFixture.h"
 #include "engine/routine/Routine.h"
 
@@ -233,6 +237,169 @@ TEST_F(Routines, StartingOnAnInactiveObjectWarnsAndDoesNothing) {
   RoutineHandle h = r->StartRoutine(Forever(r));
   EXPECT_FALSE(h);
   EXPECT_EQ(log.Lines().size(), 1u);
+}
+
+// A chain of sub-routines: parent awaits child, child awaits a grandchild that
+// ticks until stopped.
+Routine Grandchild(Runner* r) {
+  for (;;) {
+    co_await NextFrame{};
+    r->log.push_back("grandchild tick");
+  }
+}
+Routine MiddleChild(Runner* r) {
+  co_await Grandchild(r);
+  r->log.push_back("child after grandchild");
+}
+Routine Grandparent(Runner* r) {
+  co_await MiddleChild(r);
+  r->log.push_back("parent after child");
+}
+
+TEST_F(Routines, SubRoutinesDieWithTheirStoppedParent) {
+  Runner* r = MakeRunner();
+  RoutineHandle parent = r->StartRoutine(Grandparent(r));
+  Step(2);
+  ASSERT_EQ(world.routines().Count(), 3);
+  r->StopRoutine(parent);
+  EXPECT_EQ(world.routines().Count(), 0) << "the child and grandchild end with the parent";
+  const size_t ticks = Only(r->log, "grandchild tick").size();
+  Step(3);
+  EXPECT_EQ(Only(r->log, "grandchild tick").size(), ticks);
+  EXPECT_TRUE(Only(r->log, "child after").empty());
+  EXPECT_TRUE(Only(r->log, "parent after").empty());
+}
+
+Routine StopsItsParent(Runner* r, RoutineHandle* parent, std::string& parentsLocal) {
+  co_await NextFrame{};
+  r->StopRoutine(*parent);
+  parentsLocal += "!";  // the parent's frame must outlive this slice
+  r->log.push_back("child ran on to its wait");
+  co_await NextFrame{};
+  r->log.push_back("child never");
+}
+Routine ParentOfAStopper(Runner* r, RoutineHandle* self) {
+  std::string local(64, 'p');  // on the heap: a use after free shows in the sanitizer pass
+  co_await StopsItsParent(r, self, local);
+  r->log.push_back("parent never");
+}
+
+TEST_F(Routines, AChildThatStopsItsParentEndsAtItsNextWaitAndTheParentWithIt) {
+  Runner* r = MakeRunner();
+  RoutineHandle parent;
+  parent = r->StartRoutine(ParentOfAStopper(r, &parent));
+  Step(3);
+  EXPECT_EQ(Only(r->log, "child ran on").size(), 1u);
+  EXPECT_TRUE(Only(r->log, "child never").empty());
+  EXPECT_TRUE(Only(r->log, "parent never").empty());
+  EXPECT_EQ(world.routines().Count(), 0);
+}
+
+Routine AwaitsHandle(Runner* r, RoutineHandle other) {
+  co_await other;
+  r->log.push_back("after other");
+}
+
+TEST_F(Routines, AWaiterStoppedLeavesTheStartedRoutineItWaitsForRunning) {
+  Runner* r = MakeRunner();
+  RoutineHandle other = r->StartRoutine(Forever(r));
+  RoutineHandle waiter = r->StartRoutine(AwaitsHandle(r, other));
+  r->StopRoutine(waiter);
+  Step(2);
+  EXPECT_TRUE(r->IsRunning(other)) << "a routine waited for by handle is not a sub-routine";
+  EXPECT_EQ(Only(r->log, "tick").size(), 2u);
+}
+
+// Stopping every routine of a component must not wake a parent whose child
+// happens to be finished first, whatever slots the two occupy.
+TEST_F(Routines, StopAllNeverResumesAParentPastItsAwait) {
+  for (bool reversed : {false, true}) {
+    SCOPED_TRACE(reversed ? "fillers stopped last first" : "fillers stopped first first");
+    Runner* r = MakeRunner();
+    // Two freed slots, so the parent and its child land in them in one order
+    // or the other.
+    RoutineHandle f1 = r->StartRoutine(Forever(r)), f2 = r->StartRoutine(Forever(r));
+    r->StopRoutine(reversed ? f2 : f1);
+    r->StopRoutine(reversed ? f1 : f2);
+    r->StartRoutine(Parent(r));
+    ASSERT_EQ(world.routines().Count(), 2);
+    r->StopAllRoutines();
+    EXPECT_EQ(world.routines().Count(), 0);
+    Step(3);
+    EXPECT_TRUE(Only(r->log, "parent after").empty());
+    EXPECT_TRUE(Only(r->log, "child end").empty());
+    world.Destroy(&r->gameObject());
+    Step();
+  }
+}
+
+// The condition is part of the routine: stopping the routine from inside it
+// ends the routine once the condition has returned, and never frees the
+// condition while it runs (the sanitizer pass catches a use after free).
+TEST_F(Routines, AConditionMayStopItsOwnRoutine) {
+  Runner* r = MakeRunner();
+  RoutineHandle h;
+  int checks = 0;
+  auto body = [](Runner* run, RoutineHandle* self, int* n) -> Routine {
+    co_await Until{[run, self, n] {
+      run->StopRoutine(*self);
+      ++*n;  // still running: its captures must be alive
+      return *n > 0;
+    }};
+    run->log.push_back("never");
+  };
+  h = r->StartRoutine(body(r, &h, &checks));
+  RoutineHandle copy = h;
+  Step(3);
+  EXPECT_EQ(checks, 1);
+  EXPECT_FALSE(r->IsRunning(copy));
+  EXPECT_EQ(world.routines().Count(), 0);
+  EXPECT_TRUE(Only(r->log, "never").empty());
+}
+
+// Written in the await expression, a condition may capture only values
+// without a destructor; one that owns a capture must be named first.
+template <class F>
+concept AwaitableInline = requires(Routine::promise_type& p, F f) {
+  p.await_transform(Until{std::move(f)});
+};
+static_assert(AwaitableInline<decltype([] { return true; })>);
+static_assert(!AwaitableInline<decltype([s = std::string()] { return s.empty(); })>);
+static_assert(!AwaitableInline<std::function<bool()>>);
+
+Routine WaitsOnCapturingCondition(Runner* r, std::string name, std::shared_ptr<int> token,
+                                  Ref<GameObject> other, bool* go) {
+  Until ready{[name, token, other, go] { return *go && !name.empty() && token && other; }};
+  co_await ready;
+  r->log.push_back("condition met for " + name);
+  co_await ready;  // a named condition can be awaited again
+  r->log.push_back("met again");
+}
+
+// Conditions that capture strings, shared pointers and handles by value: the
+// routine may end normally or be destroyed while it waits.
+TEST_F(Routines, ConditionsCapturingOwningValuesEndAndDieCleanly) {
+  const std::string name(64, 'n');  // too long for the small-string buffer
+  for (bool destroyWhileWaiting : {false, true}) {
+    SCOPED_TRACE(destroyWhileWaiting ? "destroyed while waiting" : "runs to its end");
+    Runner* r = MakeRunner();
+    auto token = std::make_shared<int>(1);
+    bool go = false;
+    r->StartRoutine(WaitsOnCapturingCondition(r, name, token, r->gameObject().GetRef(), &go));
+    Step(2);
+    if (destroyWhileWaiting) {
+      world.Destroy(&r->gameObject());
+    } else {
+      go = true;
+    }
+    Step(2);
+    EXPECT_EQ(world.routines().Count(), 0);
+    EXPECT_EQ(token.use_count(), 1) << "every copy of the capture is released exactly once";
+    if (!destroyWhileWaiting) {
+      EXPECT_EQ(Only(r->log, "condition met").size(), 1u);
+      EXPECT_EQ(Only(r->log, "met again").size(), 1u);
+    }
+  }
 }
 
 }  // namespace

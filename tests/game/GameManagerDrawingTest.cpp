@@ -181,5 +181,25 @@ TEST_F(Drawing, FastPlacementTestMatchesTheSearchOnRandomBoards) {
   EXPECT_LT(placeable, 3240);
 }
 
+TEST_F(Drawing, ACommitRefusesAPathWhoseCellsNoLongerHoldTheWord) {
+  gm->SetCurrentWord(std::optional<std::string>("cat"));
+  Press({0, 1});
+  MoveTo({1, 1});
+  MoveTo({2, 1});
+  ASSERT_EQ(gm->CurrentPathLength(), 3);
+  // The board changes under the held draw: another letter lands on its middle cell.
+  gm->CommitPreviewToGrid({{1, 1}});
+  ASSERT_EQ(LetterAt({1, 1}), 'C');
+  LogCapture log;
+  Release();
+  EXPECT_TRUE(log.Contains(LogLevel::Error,
+                           "GameManager: refused to place \"CAT\": its path does not match the board"));
+  EXPECT_EQ(LetterAt({0, 1}), '.');
+  EXPECT_EQ(LetterAt({1, 1}), 'C');
+  EXPECT_EQ(LetterAt({2, 1}), '.');
+  EXPECT_EQ(gm->CurrentWord(), std::optional<std::u16string>(u"CAT")) << "the card stays selected";
+  EXPECT_TRUE(gm->PreviewLetters().empty());
+}
+
 }  // namespace
 }  // namespace qs::game::test

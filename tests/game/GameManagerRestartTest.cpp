@@ -218,8 +218,9 @@ TEST_F(Restart, LettersCardsAndPopupsShrinkToNothingThenTheSceneReloads) {
   gm->SetCurrentWord(std::optional<std::string>("cd"));
   Press({2, 0});  // a preview letter, left mid-draw
   ASSERT_EQ(gm->PreviewLetters().size(), 1u);
+  Ref<GameObject> preview = gm->PreviewLetters()[0];
   std::vector<Ref<GameObject>> targets{gm->Grid().at({0, 0}).go, gm->Grid().at({1, 0}).go,
-                                       gm->PreviewLetters()[0], AddCard()->GetRef(), AddPopup()->GetRef()};
+                                       AddCard()->GetRef(), AddPopup()->GetRef()};
   GameObject* flying = targets.back().get();
   bool landed = false;
   // A popup still in flight must not land its point during the shrink.
@@ -230,7 +231,9 @@ TEST_F(Restart, LettersCardsAndPopupsShrinkToNothingThenTheSceneReloads) {
   gm->RestartCurrentSceneWithBoardShrink(0.3f);
   EXPECT_TRUE(gm->IsRestartWithShrinkInProgress());
   EXPECT_TRUE(gm->IsExternalInputBlocked());
+  EXPECT_FALSE(gm->IsDrawing()) << "the draw is cancelled, its preview gone";
   Step(17);
+  EXPECT_FALSE(preview);
   for (auto& t : targets) {
     ASSERT_TRUE(t);
     EXPECT_LT(std::fabs(t->LocalScale().x), 0.35f) << t->name();

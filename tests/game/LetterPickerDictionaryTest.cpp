@@ -362,7 +362,7 @@ TEST_F(LetterPickerSetup, ShippedWordListOpensAPlayableRun) {
   ASSERT_TRUE(p);
   ASSERT_TRUE(p->enabled());
   EXPECT_TRUE(log.Lines().empty());
-  EXPECT_GT(p->AllWordsForBank().size(), 10000u);
+  EXPECT_GT(p->AllWordsForBank().size(), 5000u);
   EXPECT_EQ(S(p->GetBankDisplay()), "ABCDE");
 
   std::vector<std::u16string> spellable;

@@ -346,7 +346,13 @@ TEST_F(LetterPickerOpening, OverlapTargetSizesTheOverlappingPart) {
     ASSERT_TRUE(p->TryCreateShuffledTopPool(spellable));
     const auto& pool = p->AvailableWords();
     ASSERT_EQ(pool.size(), spellable.size());
-    const auto pairs = ReferencePairs(spellable, c.target);
+    // The pairs are sought among the words the start wave can deal.
+    int startMin = 0, startMax = 0;
+    p->GetStartWordLengthRange(startMin, startMax);
+    std::vector<std::u16string> dealable;
+    for (const auto& w : spellable)
+      if (int(w.size()) >= startMin && int(w.size()) <= startMax) dealable.push_back(w);
+    const auto pairs = ReferencePairs(dealable, c.target);
     ASSERT_TRUE(pairs);
     std::vector<std::u16string> chosen;
     for (const auto& pr : *pairs) {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 
@@ -128,6 +129,32 @@ TEST_F(SaveFile, ABadFileIsDeletedAndNothingIsRestored) {
     WriteFile(c.text);
     EXPECT_FALSE(SaveManager::Load()) << c.name;
     EXPECT_FALSE(fs::exists(SaveManager::FilePath())) << c.name << ": a bad file is deleted";
+  }
+}
+
+TEST_F(SaveFile, CellsAreReadOnlyWithinTheBoardLimit) {
+  const int m = SaveData::MAX_CELL_COORDINATE;
+  const std::string good = Sample().ToJsonText();
+  auto withCell = [&](const char* key, int x, int y) {
+    nlohmann::ordered_json j = nlohmann::ordered_json::parse(good);
+    nlohmann::ordered_json cell = {{"x", x}, {"y", y}};
+    if (std::string(key) == "gridCells") cell["letter"] = 65, cell["overlap"] = 1;
+    j[key] = nlohmann::ordered_json::array({cell});
+    return j.dump();
+  };
+  struct Case {
+    const char* key;
+    int x, y;
+    bool accepted;
+  };
+  for (const Case& c : std::vector<Case>{{"gridCells", m, -m, true},
+                                         {"gridCells", m + 1, 0, false},
+                                         {"gridCells", 0, -m - 1, false},
+                                         {"expandedCells", -m, m, true},
+                                         {"expandedCells", 2000000000, 0, false},
+                                         {"expandedCells", 0, INT32_MIN, false}}) {
+    const auto d = SaveData::FromJsonText(withCell(c.key, c.x, c.y));
+    EXPECT_EQ(d.has_value(), c.accepted) << c.key << " " << c.x << "," << c.y;
   }
 }
 

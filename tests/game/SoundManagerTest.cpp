@@ -5,6 +5,7 @@
 #include "engine/audio/NullAudioDevice.h"
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/DataPaths.h"
+#include "engine/core/Log.h"
 #include "engine/core/Settings.h"
 #include "engine/core/World.h"
 #include "game/audio/SoundManager.h"
@@ -139,9 +140,98 @@ TEST_F(Sound, MusicOffStopsBothChannelsAndOnStartsTheTrackAfresh) {
   EXPECT_FALSE(s->PlaylistRunning());
   EXPECT_FALSE(audio.IsMusicPlaying(0));
   EXPECT_FALSE(audio.IsMusicPlaying(1));
+  Step(40);  // the crossfade ended with the playlist: nothing plays or fades on
+  EXPECT_FALSE(audio.IsMusicPlaying(0));
+  EXPECT_FALSE(audio.IsMusicPlaying(1));
   s->SetMusicEnabled(true);
   EXPECT_TRUE(audio.IsMusicPlaying(0));
+  EXPECT_NEAR(audio.MusicVolume(0), 0.0, 1e-6) << "music comes back through a fade-in";
+}
+
+// The first track fades in from silence over the fade time (a hard start
+// lands on a downbeat out of nothing); the track the crossfade brings in
+// plays on from where the crossfade started it.
+TEST_F(Sound, TheFirstTrackFadesInAndTheNextPlaysOnAfterTheCrossfade) {
+  SoundManager* s = Make({"audio/sfx/RecordBreak.wav", "audio/sfx/GameOver.wav"}, 0.5f);
+  Step();
+  ASSERT_TRUE(s->PlaylistRunning());
+  std::vector<AudioEvent> m = Music();
+  ASSERT_EQ(m.size(), 1u);
+  EXPECT_FLOAT_EQ(m[0].volume, 0) << "starts silent";
+  Step(15);  // a quarter second: half way up
+  EXPECT_NEAR(audio.MusicVolume(0), s->musicVolume * 0.5f, s->musicVolume * 0.1f);
+  Step(30);
   EXPECT_NEAR(audio.MusicVolume(0), s->musicVolume, 1e-6);
+
+  // The second track comes in 0.5 s before the first ends; stop just after
+  // the first has ended, before the second's own crossfade.
+  const float first = s->GetFirstValidMusicClip()->length();
+  Step(int((first + 0.1f) * 60) - 46);
+  EXPECT_EQ(s->CurrentTrackIndex(), 1);
+  int startsOnOne = 0;
+  for (const AudioEvent& e : Music())
+    if (e.kind == AudioEvent::Kind::MusicStart && e.channel == 1) ++startsOnOne;
+  EXPECT_EQ(startsOnOne, 1) << "the second track was started again after its crossfade";
+  EXPECT_NEAR(audio.MusicVolume(1), s->musicVolume, 1e-6);
+}
+
+// A track missing from the package (the scene lists five) costs one log
+// line; the playlist skips it and plays the next.
+TEST_F(Sound, AMissingTrackLogsOnceAndThePlaylistGoesOn) {
+  LogCapture log;
+  SoundManager* s = Make({"audio/music/NoSuchTrack.ogg", "audio/sfx/LevelUp.wav"}, 0.25f);
+  Step(60);
+  std::size_t lines = 0;
+  for (const auto& l : log.Lines()) lines += l.text.find("NoSuchTrack") != std::string::npos ? 1 : 0;
+  EXPECT_EQ(lines, 1u);
+  EXPECT_TRUE(s->PlaylistRunning());
+  bool levelUpPlayed = false;
+  for (const AudioEvent& e : Music())
+    levelUpPlayed = levelUpPlayed || (e.kind == AudioEvent::Kind::MusicStart && e.clip == "LevelUp");
+  EXPECT_TRUE(levelUpPlayed) << "the playlist did not move past the missing track";
+}
+
+TEST_F(Sound, SwitchingDuringACrossfadeNeverLeavesTwoTracksPlaying) {
+  // Off and on at every frame of the fade, and frames stepped after each
+  // switch: the fade's routine must not outlive the loop that ran it.
+  for (int at = 0; at < 30; at += 3) {
+    SCOPED_TRACE("switched " + std::to_string(at) + " frames into the fade");
+    audio.ClearEvents();
+    SoundManager* s = Make({"audio/sfx/GameOver.wav"}, 0.5f);  // 1.44 s
+    const float length = s->GetFirstValidMusicClip()->length();
+    Step(int((length - 0.5f) * 60) + 1 + at);  // into the fade
+    s->SetMusicEnabled(false);
+    EXPECT_FALSE(audio.IsMusicPlaying(0));
+    EXPECT_FALSE(audio.IsMusicPlaying(1));
+    Step(40);
+    EXPECT_FALSE(audio.IsMusicPlaying(0) || audio.IsMusicPlaying(1)) << "nothing comes back by itself";
+    s->SetMusicEnabled(true);
+    Step(1);
+    s->ToggleSound();  // both off
+    s->ToggleSound();  // both on
+    Step(5);
+    EXPECT_TRUE(audio.IsMusicPlaying(0)) << "the track again, from its start, on the first source";
+    EXPECT_FALSE(audio.IsMusicPlaying(1));
+    Step(int(length * 60) + 6);  // through the next fade, which ends with one track
+    EXPECT_EQ(int(audio.IsMusicPlaying(0)) + int(audio.IsMusicPlaying(1)), 1);
+    world.Destroy(&s->gameObject());
+    Step();
+  }
+}
+
+// A track that came in through a crossfade has already played for the fade:
+// its own fade-out starts that much sooner, before its end and not after it.
+TEST_F(Sound, ACarriedOnTrackFadesOutBeforeItsEnd) {
+  SoundManager* s = Make({"audio/sfx/LevelUp.wav", "audio/sfx/GameOver.wav"}, 0.3f);
+  Step();
+  const float second = 1.44f;  // GameOver.wav
+  Step(int((s->GetFirstValidMusicClip()->length() + second + 0.2f) * 60));
+  std::vector<double> starts;
+  for (const AudioEvent& e : Music())
+    if (e.kind == AudioEvent::Kind::MusicStart) starts.push_back(e.time);
+  ASSERT_GE(starts.size(), 3u);
+  EXPECT_NEAR(starts[2] - starts[1], second - 0.3, 0.05)
+      << "the third track starts one fade before the second ends";
 }
 
 TEST_F(Sound, PrewarmRunsOnlyWhileMusicIsOff) {

@@ -1,4 +1,4 @@
-// Writing WAV and Ogg Vorbis, and reading Ogg Vorbis back for measurement.
+// Writing WAV and Ogg Vorbis, and reading both back for measurement.
 #include <vorbis/codec.h>
 #include <vorbis/vorbisenc.h>
 #include <vorbis/vorbisfile.h>
@@ -60,6 +60,24 @@ bool writeWav16(const std::string& path, const Planar& audio, uint32_t ditherSee
     }
   }
   return std::ferror(f.get()) == 0;
+}
+
+bool readWav16(const std::string& path, Planar& out) {
+  // Only the layout writeWav16 writes: a 44-byte header, then 16-bit samples.
+  File f(std::fopen(path.c_str(), "rb"));
+  if (!f) return false;
+  unsigned char h[44];
+  if (std::fread(h, 1, sizeof h, f.get()) != sizeof h || std::memcmp(h, "RIFF", 4) != 0 ||
+      std::memcmp(h + 36, "data", 4) != 0)
+    return false;
+  const int channels = h[22] | (h[23] << 8);
+  if (channels < 1) return false;
+  out.rate = int(h[24] | (h[25] << 8) | (h[26] << 16) | (uint32_t(h[27]) << 24));
+  out.ch.assign(std::size_t(channels), {});
+  unsigned char b[2];
+  for (std::size_t i = 0; std::fread(b, 1, 2, f.get()) == 2; ++i)
+    out.ch[i % std::size_t(channels)].push_back(float(int16_t(uint16_t(b[0] | (b[1] << 8)))) / 32768.f);
+  return true;
 }
 
 bool writeOggVorbis(const std::string& path, const Planar& audio, float quality) {

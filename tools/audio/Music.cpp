@@ -1,4 +1,4 @@
-// The music playlist: three calm loops built from a chord progression, a soft
+// The music playlist: five calm loops built from a chord progression, a soft
 // pad, a bass, an arpeggio, a sparse melody and (for two of them) a light
 // rhythm. Every note is written into a circular buffer, so whatever rings past
 // the last bar lands on the first one, and the reverb runs twice round the
@@ -31,6 +31,9 @@ struct Song {
   uint32_t seed;
   // Bars (counted from 0, inclusive ranges) where the melody and the drums play.
   std::vector<std::pair<int, int>> melodyBars, drumBars;
+  // Bars where the arpeggio plays; empty means all. A few bars of pad and
+  // bass alone give a long track room to breathe.
+  std::vector<std::pair<int, int>> arpBars;
 };
 
 // A band-limited saw as a wavetable, for the many pad voices.
@@ -218,7 +221,7 @@ Planar renderSong(const Song& s) {
     loop.add(bassVoice(midiHz(ch.bass + (b % 2 ? 7 : 0)), bar * 0.45), t0 + 2 * beat, 0.2, 0.0, 0.05);
 
     // Arpeggio through the voicing, up then down, an octave above the pad.
-    const int steps = 4 * s.arpPerBeat;
+    const int steps = s.arpBars.empty() || inRanges(s.arpBars, b) ? 4 * s.arpPerBeat : 0;
     static const int order[8] = {0, 1, 2, 3, 4, 3, 2, 1};
     for (int i = 0; i < steps; ++i) {
       int idx = order[i % 8];
@@ -300,7 +303,7 @@ Planar renderSong(const Song& s) {
 Planar morningInk() {
   Song s;
   s.bpm = 80;
-  s.bars = 32;
+  s.bars = 48;
   std::vector<Chord> progression = {{48, {60, 64, 67, 71}}, {45, {57, 60, 64, 67}}, {41, {57, 60, 64, 65}},
                                     {43, {55, 59, 62, 64}}, {48, {60, 64, 67, 71}}, {40, {55, 59, 62, 64}},
                                     {41, {57, 60, 64, 65}}, {43, {55, 60, 62, 67}}};
@@ -313,15 +316,16 @@ Planar morningInk() {
   s.drums = true;
   s.padCutoff = 1300;
   s.seed = 1001;
-  s.melodyBars = {{8, 23}};
-  s.drumBars = {{4, 27}};
+  s.melodyBars = {{8, 23}, {32, 43}};
+  s.drumBars = {{4, 23}, {28, 43}};
+  s.arpBars = {{0, 23}, {26, 47}};
   return renderSong(s);
 }
 
 Planar paperLanterns() {
   Song s;
   s.bpm = 66;
-  s.bars = 24;
+  s.bars = 40;
   std::vector<Chord> progression = {{41, {53, 57, 60, 64}}, {40, {52, 55, 59, 62}}, {38, {50, 53, 57, 60}},
                                     {36, {55, 59, 60, 64}}, {46, {53, 57, 58, 62}}, {45, {52, 55, 57, 60}},
                                     {38, {53, 57, 60, 64}}, {43, {55, 60, 62, 67}}};
@@ -334,14 +338,14 @@ Planar paperLanterns() {
   s.drums = false;
   s.padCutoff = 1000;
   s.seed = 2002;
-  s.melodyBars = {{4, 19}};
+  s.melodyBars = {{4, 19}, {24, 35}};
   return renderSong(s);
 }
 
 Planar quietMargins() {
   Song s;
   s.bpm = 92;
-  s.bars = 40;
+  s.bars = 56;
   std::vector<Chord> progression = {{38, {57, 61, 62, 66}}, {47, {57, 59, 62, 66}}, {43, {55, 59, 62, 66}},
                                     {45, {57, 61, 64, 66}}, {38, {57, 61, 62, 66}}, {42, {57, 61, 64, 66}},
                                     {43, {55, 59, 62, 66}}, {45, {57, 62, 64, 69}}};
@@ -354,8 +358,50 @@ Planar quietMargins() {
   s.drums = true;
   s.padCutoff = 1200;
   s.seed = 3003;
-  s.melodyBars = {{8, 31}};
-  s.drumBars = {{8, 35}};
+  s.melodyBars = {{8, 31}, {40, 51}};
+  s.drumBars = {{8, 35}, {40, 51}};
+  return renderSong(s);
+}
+
+Planar windowSeat() {
+  Song s;
+  s.bpm = 72;
+  s.bars = 44;
+  std::vector<Chord> progression = {{45, {57, 60, 64, 67}}, {41, {57, 60, 64, 65}}, {48, {55, 60, 64, 67}},
+                                    {43, {55, 59, 62, 67}}, {38, {57, 60, 62, 65}}, {45, {57, 60, 64, 69}},
+                                    {41, {57, 60, 65, 69}}, {40, {57, 59, 62, 64}}};
+  s.progression = std::move(progression);
+  s.scale = {0, 2, 4, 7, 9};
+  s.melodyLow = 69;
+  s.melodyHigh = 88;
+  s.arp = Arp::Mallet;
+  s.arpPerBeat = 2;
+  s.drums = false;
+  s.padCutoff = 1100;
+  s.seed = 4004;
+  s.melodyBars = {{8, 19}, {28, 39}};
+  s.arpBars = {{2, 21}, {24, 43}};
+  return renderSong(s);
+}
+
+Planar slowTide() {
+  Song s;
+  s.bpm = 70;
+  s.bars = 48;
+  std::vector<Chord> progression = {{43, {55, 59, 62, 66}}, {42, {54, 57, 62, 64}}, {40, {55, 59, 62, 64}},
+                                    {36, {55, 59, 60, 64}}, {43, {55, 59, 62, 67}}, {47, {54, 57, 62, 66}},
+                                    {48, {55, 60, 64, 67}}, {38, {54, 57, 62, 66}}};
+  s.progression = std::move(progression);
+  s.scale = {7, 9, 11, 2, 4};
+  s.melodyLow = 74;
+  s.melodyHigh = 91;
+  s.arp = Arp::Pluck;
+  s.arpPerBeat = 1;
+  s.drums = true;
+  s.padCutoff = 1150;
+  s.seed = 5005;
+  s.melodyBars = {{8, 23}, {32, 43}};
+  s.drumBars = {{16, 39}};
   return renderSong(s);
 }
 
@@ -369,6 +415,10 @@ const std::vector<TrackDef>& musicTable() {
        "F lydian colours, 66 BPM: slow plucks, dark pad and bells, no drums", paperLanterns},
       {"03_QuietMargins", "Quiet Margins", "D major, 92 BPM: marimba arpeggio, pad, bells, light shaker",
        quietMargins},
+      {"04_WindowSeat", "Window Seat", "A minor, 72 BPM: marimba arpeggio, soft pad and bells, no drums",
+       windowSeat},
+      {"05_SlowTide", "Slow Tide",
+       "G major, 70 BPM: slow plucks, warm pad, bells, a light rhythm in the middle", slowTide},
   };
   return table;
 }

@@ -76,16 +76,20 @@ Buffer withRoom(Buffer dry, double wet, double tailSeconds) {
 Buffer letterPreviewPlace() { return tick(midiHz(93), 0.05, 0.92, 0.25, 11); }  // A6
 Buffer letterPreviewUndo() { return tick(midiHz(86), 0.055, 0.85, 0.2, 12); }   // D6, lower and duller
 
-// A short, muffled two-tone buzz: "no", without being harsh.
+// A short, muffled two-tone buzz: "no", without being harsh. Pitched at E4
+// with its harmonics open to 2 kHz, so a phone speaker (nothing much below
+// 300 Hz) still plays its body; a quiet E3 under it gives weight on headphones.
 Buffer letterPreviewCancel() {
-  OnePoleLow lp1, lp2;
-  double phase = 0;
+  OnePoleLow lp1, lp2, lowLp;
+  double phase = 0, low = 0;
   return render(0.2, [&](double t) {
-    double hz = 146.8 * (1.0 - 0.08 * t / 0.2);  // D3 sagging down
+    double hz = 329.6 * (1.0 - 0.06 * t / 0.2);  // E4 sagging down
     phase += kTau * hz / kRate;
-    double buzz = additiveSaw(phase, 12) + 0.5 * additiveSaw(phase * 1.007, 12);
+    low += kTau * hz * 0.5 / kRate;
+    double buzz = additiveSaw(phase, 10) + 0.5 * additiveSaw(phase * 1.007, 10);
+    double under = lowLp.run(additiveSaw(low, 4), 500) * 0.2;
     double wobble = 0.85 + 0.15 * std::sin(kTau * 28.0 * t);
-    return lp2.run(lp1.run(buzz, 900), 900) * swellEnv(t, 0.008, 0.09, 0.1) * wobble;
+    return (lp2.run(lp1.run(buzz, 2000), 2000) + under) * swellEnv(t, 0.008, 0.09, 0.1) * wobble;
   });
 }
 
@@ -162,10 +166,12 @@ Buffer scoreTick() { return tick(2637.0, 0.03, 0.97, 0.15, 61); }  // E7
 // Overflow discs flying out: an upward whoosh.
 Buffer discSpawn() { return whoosh(0.34, 500, 3200, 1.8, 0.55, 71); }
 
-// A disc knocking into a letter.
+// A disc knocking into a letter: a tile knock over a tonal thud at 420 Hz,
+// where a phone speaker plays it, with a little low weight underneath.
 Buffer discHitLetter() {
-  Buffer b = thud(190, 0.12, 0.7);
-  mixInto(b, letterPlace(), 0.0, 0.5);
+  Buffer b = thud(420, 0.12, 0.75);
+  mixInto(b, letterPlace(), 0.0, 0.7);
+  mixInto(b, thud(190, 0.1, 0.7), 0.0, 0.25);
   return b;
 }
 
@@ -213,10 +219,24 @@ Buffer cardSelect() {
   return a;
 }
 
-// The locked-tile indicator breathing in and out: a soft swell and its mirror.
-Buffer indicatorPulse(double fromNote, double toNote) {
-  Glide g{midiHz(fromNote), midiHz(toNote), 0.18};
-  return render(0.2, [&](double t) { return g.next(t) * swellEnv(t, 0.06, 0.04, 0.1) * 0.8; });
+// The locked-tile indicator breathing in and out: a soft swell and its
+// mirror. A bare sine sounds like a test tone; this is a breathy, rounded
+// voice instead (a soft triangle with a faint octave, a slow vibrato and a
+// little filtered air), heard under everything else.
+Buffer indicatorPulse(double fromNote, double toNote, uint32_t seed) {
+  Rng rng(seed);
+  Svf air;
+  air.q = 0.9;
+  OnePoleLow round;
+  double phase = 0;
+  return render(0.2, [&](double t) {
+    double k = std::min(1.0, t / 0.18);
+    double hz = midiHz(fromNote + (toNote - fromNote) * k) * (1.0 + 0.004 * std::sin(kTau * 5.5 * t));
+    phase += kTau * hz / kRate;
+    double tone = softTriangle(phase) * 0.8 + 0.15 * std::sin(2.0 * phase);
+    double breath = air.run(rng.bipolar(), hz * 2.0).band * 0.12;
+    return round.run(tone + breath, 2500) * swellEnv(t, 0.07, 0.03, 0.1);
+  });
 }
 
 // A new record: a little fanfare, C major rising to a held high C.
@@ -235,13 +255,17 @@ Buffer recordBreak2() {
 }
 
 // The run is over: a gentle falling minor phrase, A4 F4 D4, soft and warm.
+// The pad doubles each note in its own octave with a soft octave above, so
+// the phrase keeps its body on a phone speaker instead of living below 200 Hz.
 Buffer gameOver() {
   Buffer a;
   const double notes[3] = {69, 65, 62};
   for (int k = 0; k < 3; ++k) {
-    Buffer p = pluck(midiHz(notes[k]), 0.7, 0.3, uint32_t(120 + k));
+    Buffer p = pluck(midiHz(notes[k]), 0.7, 0.45, uint32_t(120 + k));
     Buffer pad = render(0.7, [&](double t) {
-      return softTriangle(kTau * midiHz(notes[k] - 12) * t) * swellEnv(t, 0.05, 0.2, 0.4) * 0.35;
+      double tone =
+          softTriangle(kTau * midiHz(notes[k]) * t) + 0.3 * std::sin(kTau * midiHz(notes[k] + 12) * t);
+      return tone * swellEnv(t, 0.05, 0.2, 0.4) * 0.3;
     });
     mixInto(p, pad, 0, 1);
     mixInto(a, p, 0.22 * k, 0.7);
@@ -249,9 +273,10 @@ Buffer gameOver() {
   return withRoom(a, 0.3, 0.3);
 }
 
-// The cross drawn over the board: a soft low thump under a quick swish.
+// The cross drawn over the board: a soft thump under a quick swish, the
+// thump high enough (380 Hz falling) for a phone to play it.
 Buffer gameOverCross() {
-  Buffer a = thud(110, 0.3, 0.6);
+  Buffer a = thud(380, 0.3, 0.7);
   mixInto(a, whoosh(0.22, 3000, 900, 1.2, 0.3, 131), 0.0, 0.6);
   return a;
 }
@@ -301,43 +326,52 @@ Buffer levelEndScreenOut() { return whoosh(0.38, 2400, 450, 1.5, 0.25, 201); }
 
 const std::vector<SfxDef>& sfxTable() {
   static const std::vector<SfxDef> table = {
-      {"LetterPreviewPlace", "a preview letter is added to the drawn path: soft high tick",
+      {"LetterPreviewPlace", "a preview letter is added to the drawn path: soft high tick", Tier::Tick,
        letterPreviewPlace},
-      {"LetterPreviewUndo", "backtracking removes a preview letter: lower, duller tick", letterPreviewUndo},
+      {"LetterPreviewUndo", "backtracking removes a preview letter: lower, duller tick", Tier::Tick,
+       letterPreviewUndo},
       {"LetterPreviewCancel", "the path is released without a commit, a refused tap: muffled buzz",
-       letterPreviewCancel},
-      {"LetterPlace", "a committed letter lands on a free cell: wooden tile knock", letterPlace},
-      {"LetterPulse", "each letter of the placed wave lights up: light blip", letterPulse},
-      {"LetterRemove", "a letter worn out by overlaps crumbles: falling pop and grit", letterRemove},
-      {"LetterRemoveMultiple", "several letters crumble at once: three staggered pops", letterRemoveMultiple},
-      {"LetterOver", "a letter crosses one already on the board: glassy ping", letterOver},
-      {"PopupSpawn", "point popups leap off the board: rising bubble", popupSpawn},
-      {"PopupArrive", "a point popup reaches the bar: bright two-note ding", popupArrive},
-      {"ScoreTick", "each tick of the level counter: tiny dry click", scoreTick},
-      {"DiscSpawn", "the overflow wave launches its discs: upward whoosh", discSpawn},
-      {"DiscHitLetter", "an overflow disc hits a letter: knock and thud", discHitLetter},
-      {"DiscScore", "an overflow disc scores: quick rising sparkle", discScore},
-      {"CardSpawn", "a word card is dealt: paper slide and settle", cardSpawn},
-      {"WordCardShake", "the overflow wave shakes the cards: papery rattle", wordCardShake},
-      {"NewTile", "a locked tile is activated: warm plucked fifth", newTile},
-      {"LevelUp", "the bar becomes full, a board is won: bright rising chime", levelUp},
-      {"CardSelect", "a word card is picked, play again: crisp tonal click", cardSelect},
-      {"IndicatorPulseUp", "indicator pulse, rising half: soft upward swell",
-       [] { return indicatorPulse(79, 84); }},
-      {"IndicatorPulseDown", "indicator pulse, falling half: soft downward swell",
-       [] { return indicatorPulse(84, 79); }},
-      {"RecordBreak", "a new best score: little rising fanfare", recordBreak},
-      {"RecordBreak2", "alternative record sound: sparkles onto a major chord", recordBreak2},
-      {"GameOver", "the run is lost, the end panel shows: gentle falling minor phrase", gameOver},
-      {"GameOverCross", "the cross of the lose sequence: low thump and swish", gameOverCross},
-      {"GameOverTileFaded", "a tile fades in the win sequence: airy round chime", gameOverTileFaded},
-      {"StartGame", "the fader clears after a scene loads: rising breath into a chord", startGame},
-      {"ButtonPressed", "a button is pressed down: low soft click", buttonPressed},
-      {"ButtonUp", "a button is released: higher soft click", buttonUp},
-      {"ButtonToggle", "a switch flips: two-step click", buttonToggle},
-      {"LevelClearingSound", "the board shrinks for a restart: falling sweep and tones", levelClearingSound},
-      {"LevelEndScreenIn", "the end screen is revealed: rising whoosh onto a chord", levelEndScreenIn},
-      {"LevelEndScreenOut", "play again leaves the end screen: falling whoosh", levelEndScreenOut},
+       Tier::Move, letterPreviewCancel},
+      {"LetterPlace", "a committed letter lands on a free cell: wooden tile knock", Tier::Move, letterPlace},
+      {"LetterPulse", "each letter of the placed wave lights up: light blip", Tier::Burst, letterPulse},
+      {"LetterRemove", "a letter worn out by overlaps crumbles: falling pop and grit", Tier::Move,
+       letterRemove},
+      {"LetterRemoveMultiple", "several letters crumble at once: three staggered pops", Tier::Move,
+       letterRemoveMultiple},
+      {"LetterOver", "a letter crosses one already on the board: glassy ping", Tier::Move, letterOver},
+      {"PopupSpawn", "point popups leap off the board: rising bubble", Tier::Burst, popupSpawn},
+      {"PopupArrive", "a point popup reaches the bar: bright two-note ding", Tier::Burst, popupArrive},
+      {"ScoreTick", "each tick of the level counter: tiny dry click", Tier::Tick, scoreTick},
+      {"DiscSpawn", "the overflow wave launches its discs: upward whoosh", Tier::Move, discSpawn},
+      {"DiscHitLetter", "an overflow disc hits a letter: knock and thud", Tier::Move, discHitLetter},
+      {"DiscScore", "an overflow disc scores: quick rising sparkle", Tier::Burst, discScore},
+      {"CardSpawn", "a word card is dealt: paper slide and settle", Tier::Move, cardSpawn},
+      {"WordCardShake", "the overflow wave shakes the cards: papery rattle", Tier::Move, wordCardShake},
+      {"NewTile", "a locked tile is activated: warm plucked fifth", Tier::Move, newTile},
+      {"LevelUp", "the bar becomes full, a board is won: bright rising chime", Tier::Moment, levelUp},
+      {"CardSelect", "a word card is picked, play again: crisp tonal click", Tier::Tick, cardSelect},
+      {"IndicatorPulseUp", "indicator pulse, rising half: soft upward swell", Tier::Tick,
+       [] { return indicatorPulse(79, 84, 191); }},
+      {"IndicatorPulseDown", "indicator pulse, falling half: soft downward swell", Tier::Tick,
+       [] { return indicatorPulse(84, 79, 192); }},
+      {"RecordBreak", "a new best score: little rising fanfare", Tier::Moment, recordBreak},
+      {"RecordBreak2", "alternative record sound: sparkles onto a major chord", Tier::Moment, recordBreak2},
+      {"GameOver", "the run is lost, the end panel shows: gentle falling minor phrase", Tier::Moment,
+       gameOver},
+      {"GameOverCross", "the cross of the lose sequence: low thump and swish", Tier::Move, gameOverCross},
+      {"GameOverTileFaded", "a tile fades in the win sequence: airy round chime", Tier::Burst,
+       gameOverTileFaded},
+      {"StartGame", "the fader clears after a scene loads: rising breath into a chord", Tier::Moment,
+       startGame},
+      {"ButtonPressed", "a button is pressed down: low soft click", Tier::Tick, buttonPressed},
+      {"ButtonUp", "a button is released: higher soft click", Tier::Tick, buttonUp},
+      {"ButtonToggle", "a switch flips: two-step click", Tier::Tick, buttonToggle},
+      {"LevelClearingSound", "the board shrinks for a restart: falling sweep and tones", Tier::Move,
+       levelClearingSound},
+      {"LevelEndScreenIn", "the end screen is revealed: rising whoosh onto a chord", Tier::Moment,
+       levelEndScreenIn},
+      {"LevelEndScreenOut", "play again leaves the end screen: falling whoosh", Tier::Move,
+       levelEndScreenOut},
   };
   return table;
 }

@@ -19,15 +19,15 @@ namespace fs = std::filesystem;
 namespace {
 
 struct Row {
-  std::string name, purpose;
+  std::string name, purpose, tier;
   double seconds, peakDb, truePeakDb, lufs;
   std::uintmax_t bytes;
 };
 
-// Gain that brings `lufs` to `target` without the true peak passing the ceiling.
-double masterGain(double lufs, double truePeakAmp, double target, bool& peakLimited) {
+// Gain that brings `lufs` to `target` without the true peak passing `ceilingDb`.
+double masterGain(double lufs, double truePeakAmp, double target, double ceilingDb, bool& peakLimited) {
   double gainDb = target - lufs;
-  double headroomDb = kPeakCeilingDb - toDb(truePeakAmp);
+  double headroomDb = ceilingDb - toDb(truePeakAmp);
   peakLimited = gainDb > headroomDb;
   return std::pow(10.0, std::min(gainDb, headroomDb) / 20.0);
 }
@@ -61,13 +61,14 @@ bool makeSfx(const fs::path& dir, std::vector<Row>& rows) {
     Planar p;
     p.ch = {b};
     bool limited = false;
-    scale(p, masterGain(windowMaxLufs(p, kSfxWindow), truePeak(p), kSfxTargetLufs, limited));
+    const TierLevel level = tierLevel(def.tier);
+    scale(p, masterGain(windowMaxLufs(p, kSfxWindow), truePeak(p), level.lufs, level.peakDb, limited));
     const fs::path file = dir / (std::string(def.name) + ".wav");
     if (!writeWav16(file.string(), p, seed++)) {
       std::fprintf(stderr, "cannot write %s\n", file.c_str());
       return false;
     }
-    rows.push_back({def.name, def.purpose, p.seconds(), toDb(samplePeak(p)), toDb(truePeak(p)),
+    rows.push_back({def.name, def.purpose, level.name, p.seconds(), toDb(samplePeak(p)), toDb(truePeak(p)),
                     windowMaxLufs(p, kSfxWindow), fs::file_size(file)});
     std::fprintf(stderr, "%-22s %5.3f s  peak %6.1f dBFS  %6.1f LUFS%s\n", def.name, p.seconds(),
                  toDb(samplePeak(p)), windowMaxLufs(p, kSfxWindow), limited ? "  (peak-limited)" : "");
@@ -98,7 +99,7 @@ bool makeMusic(const fs::path& dir, std::vector<Row>& rows) {
       return false;
     }
     const fs::path file = dir / (std::string(def.file) + ".ogg");
-    if (!writeOggVorbis(file.string(), p, 0.25f)) {
+    if (!writeOggVorbis(file.string(), p, kMusicQuality)) {
       std::fprintf(stderr, "cannot write %s\n", file.c_str());
       return false;
     }
@@ -107,7 +108,7 @@ bool makeMusic(const fs::path& dir, std::vector<Row>& rows) {
       std::fprintf(stderr, "cannot decode %s\n", file.c_str());
       return false;
     }
-    rows.push_back({def.file, std::string(def.title) + ": " + def.description, heard.seconds(),
+    rows.push_back({def.file, std::string(def.title) + ": " + def.description, "", heard.seconds(),
                     toDb(samplePeak(heard)), toDb(truePeak(heard)), integratedLufs(heard),
                     fs::file_size(file)});
     std::fprintf(stderr, "%-18s %6.2f s  peak %6.1f dBFS  %6.1f LUFS  %ju bytes\n", def.file, heard.seconds(),
@@ -122,35 +123,83 @@ std::string fmt(const char* f, double v) {
   return b;
 }
 
-void writeDoc(const fs::path& path, const std::vector<Row>& sfx, const std::vector<Row>& music) {
+// The busiest moment of play: a word commit sounds the knock of the first
+// new letter, then the pulse of each letter and the leap of each point popup,
+// one every 50 ms (five letters). Effects play at full volume; this is the
+// sum the mixer has to carry.
+constexpr double kCommitStep = 0.05;
+constexpr int kCommitLetters = 5;
+
+double busiestCommitPeakDb(const fs::path& sfxDir) {
+  Buffer mix;
+  const auto clip = [&](const char* name) {
+    Planar p;
+    readWav16((sfxDir / (std::string(name) + ".wav")).string(), p);
+    return p.ch.empty() ? Buffer{} : p.ch[0];
+  };
+  const Buffer place = clip("LetterPlace"), pulse = clip("LetterPulse"), popup = clip("PopupSpawn");
+  mixInto(mix, place, 0.0, 1.0);
+  for (int i = 0; i < kCommitLetters; ++i) {
+    mixInto(mix, pulse, kCommitStep * i, 1.0);
+    mixInto(mix, popup, kCommitStep * i, 1.0);
+  }
+  Planar p;
+  p.ch = {mix};
+  return toDb(samplePeak(p));
+}
+
+void writeDoc(const fs::path& path, const fs::path& sfxDir, const std::vector<Row>& sfx,
+              const std::vector<Row>& music) {
   std::ostringstream o;
   o << "# Audio assets\n\n"
        "Every sound here is made by our own synthesiser, `tools/audio/` (C++), so all of it is ours to "
        "ship.\n"
        "Regenerate everything with `tools/audio/make_all.sh`; this file is written by the same run.\n\n"
+       "## Loudness\n\n"
+       "Effects are matched by tier, on their loudest 100 ms (K-weighted, as in LUFS, with a window close\n"
+       "to the ear's own integration time), so loudness says what matters: a tick or a click sits well\n"
+       "under a move, and a move under the moments that end or crown a board. A clip too short to reach\n"
+       "its tier's loudness is raised only to the tier's true-peak ceiling.\n\n"
+       "| tier | loudness (LUFS) | true-peak ceiling (dBFS) | holds |\n"
+       "|---|---|---|---|\n";
+  for (Tier t : {Tier::Moment, Tier::Move, Tier::Burst, Tier::Tick}) {
+    const TierLevel l = tierLevel(t);
+    std::string names;
+    for (const Row& r : sfx)
+      if (r.tier == l.name) names += (names.empty() ? "" : ", ") + r.name;
+    o << "| " << l.name << " | " << fmt("%.0f", l.lufs) << " | " << fmt("%.1f", l.peakDb) << " | " << names
+      << " |\n";
+  }
+  o << "\nThe quiet tiers are also the mixer's headroom. The busiest moment of play is a word commit: the\n"
+       "knock of a placed letter, then five letter pulses and five popup leaps, one every 50 ms. Mixed\n"
+       "offline at full volume from the files below it peaks at "
+    << fmt("%.1f", busiestCommitPeakDb(sfxDir))
+    << " dBFS (the asset test `SfxMix.BusiestCommitStaysUnderMinus1Dbfs`\n"
+       "checks it under -1 dBFS); the music under it plays at the scene's music volume.\n\n"
        "## Sound effects (`assets/audio/sfx/`)\n\n"
        "One clip per `SfxID`, named after it; 16-bit PCM WAV, mono, 44.1 kHz. Each clip starts and ends at\n"
-       "zero through short raised-cosine fades. Loudness is matched on the loudest 100 ms (K-weighted, as\n"
-       "in LUFS, with a window close to the ear's own integration time) to "
-    << fmt("%.0f", kSfxTargetLufs)
-    << " LUFS; a clip too short to get there is raised only until its true peak reaches "
-    << fmt("%.1f", kPeakCeilingDb)
-    << " dBFS,\nso the tiny ticks sit a little under the rest, which is how they should sound.\n\n"
-       "| id | clip | what it is for | length (s) | peak (dBFS) | loudness (LUFS) |\n"
-       "|---|---|---|---|---|---|\n";
+       "zero through short raised-cosine fades. The refused-move buzz, the disc hit and the game-over\n"
+       "sounds keep most of their energy above 300 Hz, where a phone speaker plays.\n\n"
+       "| id | clip | what it is for | tier | length (s) | peak (dBFS) | loudness (LUFS) |\n"
+       "|---|---|---|---|---|---|---|\n";
   std::uintmax_t sfxBytes = 0, musicBytes = 0;
   for (std::size_t i = 0; i < sfx.size(); ++i) {
     const Row& r = sfx[i];
     sfxBytes += r.bytes;
-    o << "| " << i << " | `" << r.name << ".wav` | " << r.purpose << " | " << fmt("%.3f", r.seconds) << " | "
-      << fmt("%.1f", r.peakDb) << " | " << fmt("%.1f", r.lufs) << " |\n";
+    o << "| " << i << " | `" << r.name << ".wav` | " << r.purpose << " | " << r.tier << " | "
+      << fmt("%.3f", r.seconds) << " | " << fmt("%.1f", r.peakDb) << " | " << fmt("%.1f", r.lufs) << " |\n";
   }
+  double total = 0;
+  for (const Row& r : music) total += r.seconds;
   o << "\n## Music (`assets/audio/music/`)\n\n"
-       "The playlist, in order (also listed in `playlist.txt`). Ogg Vorbis, stereo, 44.1 kHz, mastered to "
-    << fmt("%.0f", kMusicTargetLufs)
-    << " LUFS integrated. Each track is rendered\n"
-       "into a circular buffer (notes and reverb that ring past the end land on the start), so it loops\n"
-       "without a seam. Measured on the decoded files.\n\n"
+       "The playlist, in order (also listed in `playlist.txt` and in the endless scene's `SoundManager`).\n"
+       "Ogg Vorbis, stereo, 44.1 kHz, quality "
+    << fmt("%.1f", kMusicQuality) << ", mastered to " << fmt("%.0f", kMusicTargetLufs)
+    << " LUFS integrated with the true peak under " << fmt("%.1f", kPeakCeilingDb)
+    << " dBTP.\n"
+       "Each track is rendered into a circular buffer (notes and reverb that ring past the end land on the\n"
+       "start), so it loops without a seam. The sound manager fades the first track in from silence when\n"
+       "the playlist starts and crossfades from track to track. Measured on the decoded files.\n\n"
        "| clip | track | length (s) | peak (dBFS) | true peak (dBTP) | loudness (LUFS) |\n"
        "|---|---|---|---|---|---|\n";
   for (const Row& r : music) {
@@ -159,8 +208,9 @@ void writeDoc(const fs::path& path, const std::vector<Row>& sfx, const std::vect
       << fmt("%.1f", r.peakDb) << " | " << fmt("%.1f", r.truePeakDb) << " | " << fmt("%.1f", r.lufs)
       << " |\n";
   }
-  o << "\nSizes: effects " << fmt("%.0f", double(sfxBytes) / 1024.0) << " KiB, music "
-    << fmt("%.1f", double(musicBytes) / 1048576.0) << " MiB.\n";
+  o << "\nPlaylist length " << fmt("%.1f", total / 60.0) << " min. Sizes: effects "
+    << fmt("%.0f", double(sfxBytes) / 1024.0) << " KiB, music " << fmt("%.1f", double(musicBytes) / 1048576.0)
+    << " MiB.\n";
   std::ofstream(path) << o.str();
 }
 
@@ -186,6 +236,6 @@ int main(int argc, char** argv) {
   std::vector<Row> sfxRows, musicRows;
   if (sfx && !makeSfx(out / "sfx", sfxRows)) return 1;
   if (music && !makeMusic(out / "music", musicRows)) return 1;
-  if (!doc.empty() && sfx && music) writeDoc(doc, sfxRows, musicRows);
+  if (!doc.empty() && sfx && music) writeDoc(doc, out / "sfx", sfxRows, musicRows);
   return 0;
 }

@@ -56,6 +56,8 @@ class SdlPlatform : public Platform {
   void SetFullscreen(bool on) override;
   bool Fullscreen() const override;
   void SetCursorVisible(bool visible) override;
+  // A headless window is nobody's to watch: it keeps its fixed steps.
+  bool AppPaused() const override { return paused_ && !headless_; }
   // Draws the last frame again and writes it as PNG.
   bool SaveScreenshot(const std::string& path) override;
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <limits>
 #include <memory>
 #include <string>
@@ -110,6 +111,59 @@ TEST_F(TweenTest, DelayHoldsTheTweenAndItsLeftoverTimeIsPlayed) {
   mgr.Update(0.3f, 0.3f);  // 0.1 s past the delay
   EXPECT_EQ(events.front(), "t:start");
   EXPECT_NEAR(value, 0.1f, 1e-5f);
+}
+
+// A length that is a whole number of frames takes exactly those frames,
+// whatever it is (a delay, a duration, a loop, an interval), although the sum
+// of the frame steps in float falls a hair short of it or lands a hair past.
+TEST_F(TweenTest, WholeNumbersOfFramesTakeExactlyThoseFrames) {
+  enum Kind { kDuration, kDelay, kDelayedCall, kLoops, kInterval, kSequenceDelay, kChildDelay };
+  const char* names[] = {"duration", "delay",          "delayed call", "two loops",
+                         "interval", "sequence delay", "child delay"};
+  struct Rate {
+    float dt;
+    std::vector<float> lengths;
+  };
+  const Rate rates[] = {{1.0f / 60, {0.1f, 0.15f, 0.2f, 0.25f, 0.5f, 1.0f}}, {1.0f / 50, {0.1f, 0.2f, 0.5f}}};
+  for (const Rate& rate : rates) {
+    for (float len : rate.lengths) {
+      for (int kind = kDuration; kind <= kChildDelay; ++kind) {
+        SCOPED_TRACE(testing::Message()
+                     << names[kind] << " " << len << " s at 1/" << std::lround(1 / rate.dt));
+        mgr.KillAll();
+        int frame = 0, firedAt = -1;
+        auto mark = [&] {
+          if (firedAt < 0) firedAt = frame;
+        };
+        switch (kind) {
+          case kDuration:
+            ValueTo(1, len).OnComplete(mark);
+            break;
+          case kDelay:
+            ValueTo(1, 1).SetDelay(len).OnStart(mark);
+            break;
+          case kDelayedCall:
+            mgr.DelayedCall(len, mark);
+            break;
+          case kLoops:
+            ValueTo(1, len / 2).SetLoops(2).OnComplete(mark);
+            break;
+          case kInterval:
+            mgr.NewSequence().AppendInterval(len).AppendCallback(mark);
+            break;
+          case kSequenceDelay:
+            mgr.NewSequence().Append(ValueTo(1, 1)).SetDelay(len).OnStart(mark);
+            break;
+          case kChildDelay:
+            mgr.NewSequence().Append(ValueTo(1, 1).SetDelay(len).OnStart(mark));
+            break;
+        }
+        const int expected = static_cast<int>(std::lround(len / rate.dt));
+        for (frame = 1; frame <= expected + 2 && firedAt < 0; ++frame) mgr.Update(rate.dt, rate.dt);
+        EXPECT_EQ(firedAt, expected);
+      }
+    }
+  }
 }
 
 TEST_F(TweenTest, DelayedCallFiresOnceAfterItsDelay) {
@@ -245,6 +299,20 @@ TEST_F(TweenTest, CompleteFromInsideItsOwnUpdateStopsTheOuterStep) {
   EXPECT_EQ(steps, 3);
   EXPECT_EQ(value, 1.0f);
   EXPECT_FALSE(t.IsActive());
+}
+
+TEST_F(TweenTest, CompleteFromItsOwnOnCompleteIsNotAnotherStep) {
+  Tween t = Record(ValueTo(1, 1), "t");
+  t.OnComplete([&] {
+    events.push_back("t:complete");
+    t.Complete();
+  });
+  mgr.Update(0.5f, 0.5f);
+  mgr.Update(0.5f, 0.5f);
+  EXPECT_EQ(events,
+            (std::vector<std::string>{"t:start", "t:update", "t:update", "t:step", "t:complete", "t:kill"}));
+  EXPECT_FALSE(t.IsActive());
+  EXPECT_EQ(mgr.ActiveCount(), 0);
 }
 
 TEST_F(TweenTest, RestartFromOnCompleteKeepsTheTweenGoing) {
@@ -469,6 +537,58 @@ TEST_F(TweenTest, TweenWhoseTargetDiedIsDroppedSilently) {
   EXPECT_TRUE(events.empty());  // no OnComplete, no OnKill
   EXPECT_FALSE(t.IsActive());
   EXPECT_EQ(mgr.ActiveCount(), 0);
+}
+
+// A paused tween does not step, yet its target dying must end it like any
+// other: queries stop seeing it at once, the count at the next update, and
+// nothing of it runs.
+TEST_F(TweenTest, PausedTweenWhoseTargetDiedIsDropped) {
+  struct Case {
+    const char* name;
+    Tween (*make)(TweenManager&, Target*, std::shared_ptr<Target>);
+  };
+  const Case cases[] = {
+      {"paused tween",
+       [](TweenManager& m, Target* raw, std::shared_ptr<Target> life) {
+         return m.To([raw] { return raw->v; }, [raw](float v) { raw->v = v; }, 1.0f, 1.0f)
+             .SetTarget(raw, life)
+             .SetId("Popup");
+       }},
+      {"paused in its delay",
+       [](TweenManager& m, Target* raw, std::shared_ptr<Target> life) {
+         return m.To([raw] { return raw->v; }, [raw](float v) { raw->v = v; }, 1.0f, 1.0f)
+             .SetDelay(5)
+             .SetTarget(raw, life)
+             .SetId("Popup");
+       }},
+      {"paused sequence",
+       [](TweenManager& m, Target* raw, std::shared_ptr<Target> life) -> Tween {
+         return m.NewSequence()
+             .Append(m.To([raw] { return raw->v; }, [raw](float v) { raw->v = v; }, 1.0f, 1.0f))
+             .SetTarget(raw, life)
+             .SetId("Popup");
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    mgr.KillAll();
+    events.clear();
+    auto obj = std::make_shared<Target>();
+    Target* raw = obj.get();
+    Tween t = Record(c.make(mgr, raw, obj), "t");
+    mgr.Update(0.25f, 0.25f);
+    EXPECT_EQ(mgr.Pause("Popup"), 1);
+    obj.reset();
+    events.clear();
+    EXPECT_FALSE(mgr.IsTweening("Popup"));
+    EXPECT_FALSE(mgr.IsTweeningTarget(raw));
+    mgr.Update(0.25f, 0.25f);
+    EXPECT_EQ(mgr.ActiveCount(), 0);
+    EXPECT_FALSE(t.IsActive());
+    EXPECT_EQ(mgr.Play("Popup"), 0);
+    Run(8, 0.25f);
+    EXPECT_TRUE(events.empty());  // no OnKill either
+  }
 }
 
 TEST_F(TweenTest, TargetDyingInOnStartSkipsTheSetter) {

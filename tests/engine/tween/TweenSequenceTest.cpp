@@ -168,6 +168,26 @@ TEST_F(TweenSequenceTest, GotoPlacesEveryChildAndCompleteRunsTheRest) {
   EXPECT_FALSE(s.IsActive());
 }
 
+// Completing the sequence from a child's OnComplete plays the rest of the
+// timeline, but the child that is completing is not stepped again.
+TEST_F(TweenSequenceTest, CompletedFromAChildsOnCompleteNoUpdateFollowsIt) {
+  Sequence s;
+  auto log = [this](const std::string& e) { return [this, e] { events.push_back(e); }; };
+  Tween first = To(a, 1, 0.5f).OnUpdate(log("a:update")).OnComplete([&] {
+    events.push_back("a:complete");
+    s.Complete();
+  });
+  Tween second = To(b, 1, 0.5f).OnUpdate(log("b:update")).OnComplete(log("b:complete"));
+  s = mgr.NewSequence().Append(first).Append(second).OnComplete(log("s:complete")).OnKill(log("s:kill"));
+  Run(3, 0.25f);
+  // b is stepped at its start (0 s in) and at its end.
+  EXPECT_EQ(events, (std::vector<std::string>{"a:update", "a:update", "a:complete", "b:update", "b:update",
+                                              "b:complete", "s:complete", "s:kill"}));
+  EXPECT_EQ(a, 1.0f);
+  EXPECT_EQ(b, 1.0f);
+  EXPECT_FALSE(s.IsActive());
+}
+
 TEST_F(TweenSequenceTest, KillingASequenceKillsItsChildren) {
   int kills = 0;
   Tween child = To(a, 1, 1).OnKill([&] { ++kills; });

@@ -1,0 +1,78 @@
+// The script commands of the endless interface (menu, press-object) and the
+// dump's "ui" object, on the shipped scene.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include "app/GameProbe.h"
+#include "app/HeadlessGame.h"
+#include "app/Script.h"
+#include "app/ScriptRunner.h"
+#include "engine/core/Log.h"
+
+namespace qs::app {
+namespace {
+
+TEST(UiScript, MenuAndPressObjectParse) {
+  std::string error;
+  auto s = ParseScript("menu\npress-object Main Camera\n", error);
+  ASSERT_TRUE(s) << error;
+  ASSERT_EQ(s->commands.size(), 2u);
+  EXPECT_EQ(s->commands[0].kind, ScriptCommand::Kind::Menu);
+  EXPECT_EQ(s->commands[1].kind, ScriptCommand::Kind::PressObject);
+  EXPECT_EQ(s->commands[1].file, "Main Camera") << "names may hold spaces";
+
+  const std::pair<const char*, const char*> bad[] = {
+      {"menu now\n", "line 1: menu takes no arguments"},
+      {"wait 1\npress-object\n", "line 2: press-object needs an object name"},
+  };
+  for (auto& [text, message] : bad) {
+    EXPECT_FALSE(ParseScript(text, error));
+    EXPECT_EQ(error, message);
+  }
+}
+
+class UiScriptRun : public ::testing::Test {
+ protected:
+  void SetUp() override { Log::SetConsoleEnabled(false); }
+  void TearDown() override { Log::SetConsoleEnabled(true); }
+  // Runs the script to its end (or its error); returns the error, empty when none.
+  std::string Play(const std::string& text) {
+    std::string error;
+    auto script = ParseScript(text, error);
+    if (!script) return error;
+    ScriptRunner runner(std::move(*script), MakeScriptHooks(&game.platform));
+    for (int i = 0; i < 2000 && runner.BeforeFrame(game.world); ++i) game.Step();
+    return runner.Error().value_or("");
+  }
+  HeadlessGame game{QS_ASSETS_DIR, "Endless_new", 5, "quillsong-uiscript-" + std::to_string(::getpid())};
+};
+
+TEST_F(UiScriptRun, PressObjectNamesTheLineOfAnObjectItCannotPress) {
+  EXPECT_EQ(Play("frames 2\npress-object NoSuchThing\n"), "line 2: no object named \"NoSuchThing\"");
+  EXPECT_EQ(Play("press-object HiderNightMode\n"), "line 1: \"HiderNightMode\" is not active");
+  EXPECT_EQ(Play("press-object Title\n"), "line 1: \"Title\" is not active") << "the closed menu is off";
+  EXPECT_EQ(Play("press-object Score\n"), "line 1: \"Score\" has no collider or screen button to press");
+}
+
+TEST_F(UiScriptRun, TheMenuCommandAndTheUiDump) {
+  ASSERT_EQ(Play("frames 3\nmenu\nwait 0.5\npress-object ThemePlum\nframes 2\n"), "");
+  nlohmann::json ui = BuildStateDump(game.world)["ui"];
+  std::vector<std::string> keys;
+  for (auto it = ui.begin(); it != ui.end(); ++it) keys.push_back(it.key());
+  EXPECT_EQ(keys, (std::vector<std::string>{"cameraY", "gameOverVisible", "menuOpen", "musicOn", "nightMode",
+                                            "soundOn", "theme", "themeButtons", "tutorialVisible"}));
+  EXPECT_TRUE(ui["menuOpen"]);
+  EXPECT_FLOAT_EQ(ui["cameraY"].get<float>(), 15);
+  EXPECT_EQ(ui["theme"], 3);
+  ASSERT_EQ(ui["themeButtons"].size(), 6u);
+  EXPECT_EQ(ui["themeButtons"][3]["name"], "ThemePlum");
+  EXPECT_EQ(ui["themeButtons"][5]["night"], true) << "one night theme, last in the row";
+
+  ASSERT_EQ(Play("menu\nwait 0.5\n"), "");
+  ui = BuildStateDump(game.world)["ui"];
+  EXPECT_FALSE(ui["menuOpen"]);
+  EXPECT_FLOAT_EQ(ui["cameraY"].get<float>(), 0);
+}
+
+}  // namespace
+}  // namespace qs::app
