@@ -1,5 +1,7 @@
 #include "engine/video/VideoDecodeWorker.h"
 
+#include <algorithm>
+
 namespace qs {
 
 namespace {
@@ -103,6 +105,8 @@ void VideoDecodeWorker::Run() {
   // The newest picture dropped for being late: kept back, so a video that
   // ends still ends on its last picture.
   std::optional<Frame> late;
+  int dropped = 0;
+  const int maxDropped = std::clamp(int(fps / 4), 1, 15);
   auto dropLate = [&] {
     if (late) Recycle(std::move(late->rgba));
     late.reset();
@@ -172,13 +176,18 @@ void VideoDecodeWorker::Run() {
     }
     const double showAt = lapStart + double(index) / fps;
     const double clock = clock_.load();
-    if (clock >= 0 && showAt + 1.0 / fps < clock) {
-      // Already late: the player would skip it anyway.
+    // A late picture is dropped rather than queued, but never more than
+    // maxDropped in a row: a decoder that stays behind its clock (a slow
+    // machine, or a headless run stepping faster than real time) still
+    // shows a few pictures a second instead of none.
+    if (clock >= 0 && showAt + 1.0 / fps < clock && dropped < maxDropped) {
+      ++dropped;
       dropLate();
       late = Frame{std::move(buffer), index, showAt, generation};
       ++index;
       continue;
     }
+    dropped = 0;
     dropLate();
     std::lock_guard lock(mutex_);
     // A seek that came while decoding makes this picture stale.
