@@ -13,6 +13,12 @@ std::unordered_map<uint32_t, std::weak_ptr<RenderTexture>>& Registry() {
   static std::unordered_map<uint32_t, std::weak_ptr<RenderTexture>> r;
   return r;
 }
+// Versions are unique across images, so an image that takes over the name
+// of an older one of the same size is never mistaken for it by the backend.
+uint64_t NextVersion() {
+  static uint64_t v = 0;
+  return ++v;
+}
 }  // namespace
 
 std::shared_ptr<RenderTexture> RenderTexture::Create(const std::string& name, int width, int height) {
@@ -37,13 +43,13 @@ void RenderTexture::Clear(Color c) {
   auto to8 = [](float v) { return uint8_t(std::clamp(v, 0.f, 1.f) * 255.f + 0.5f); };
   const uint8_t px[4] = {to8(c.r), to8(c.g), to8(c.b), to8(c.a)};
   for (size_t i = 0; i < pixels_.size(); i += 4) std::copy(px, px + 4, pixels_.begin() + long(i));
-  ++version_;
+  version_ = NextVersion();
 }
 
 bool RenderTexture::SwapPixels(std::vector<uint8_t>& pixels) {
   if (pixels.size() != pixels_.size()) return false;
   pixels_.swap(pixels);
-  ++version_;
+  version_ = NextVersion();
   return true;
 }
 

@@ -26,6 +26,7 @@ class RenderTexture {
   uint32_t TextureId() const { return textureId_; }
   int Width() const { return width_; }
   int Height() const { return height_; }
+  // Changes with every change of the pixels; never the same for two images.
   uint64_t Version() const { return version_; }
   const std::vector<uint8_t>& Pixels() const { return pixels_; }
 
@@ -40,7 +41,7 @@ class RenderTexture {
   std::string name_;
   uint32_t textureId_;
   int width_, height_;
-  uint64_t version_ = 1;
+  uint64_t version_ = 0;
   std::vector<uint8_t> pixels_;
 };
 
