@@ -9,7 +9,10 @@
 #include <fstream>
 #include <thread>
 
+#include "engine/core/ComponentRegistry.h"
+#include "engine/core/DataPaths.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/SceneLoader.h"
 #include "engine/core/World.h"
 #include "engine/video/VideoPlayer.h"
 #include "video/VideoFixtures.h"
@@ -227,6 +230,27 @@ TEST_F(VideoPlayerTest, StoppingOrDestroyingEndsTheDecodeThread) {
   world.Step(dt);
   player = nullptr;
   EXPECT_EQ(VideoDecodeWorker::LiveThreads(), 0);
+}
+
+TEST_F(VideoPlayerTest, AScenePlayerPlaysItsPackedClipFromTheFirstFrame) {
+  RegisterEngineComponents();
+  const DataPaths saved = CurrentDataPaths();
+  SetCurrentDataPaths({saved.data, VideoFixtureDir()});
+  MakeVideo("good.mp4");
+  const char* scene = R"({"objects": [
+    {"name": "screen", "components": [{"type": "VideoPlayer", "clip": "good", "isLooping": true}]}
+  ]})";
+  ASSERT_TRUE(SceneLoader::LoadSceneText(world, scene, "video.json"));
+  SetCurrentDataPaths(saved);
+  VideoPlayer* scenePlayer = nullptr;
+  for (const auto& o : world.Objects())
+    if (o->name() == "screen") scenePlayer = o->GetComponent<VideoPlayer>();
+  ASSERT_NE(scenePlayer, nullptr);
+  ASSERT_TRUE(scenePlayer->clip);
+  EXPECT_EQ(scenePlayer->source, VideoSource::VideoClip);
+  EXPECT_TRUE(StepUntil([&] { return scenePlayer->frame() >= 1; }));
+  EXPECT_TRUE(scenePlayer->isLooping);
+  scenePlayer->Stop();
 }
 
 long ResidentKilobytes() {
