@@ -413,32 +413,25 @@ void EndlessWorldUiController::OnTutorialVideoError(VideoPlayer& source, const s
   VideoPlayer* p = tutorialVideoPlayer.get();
   if (&source != p) return;
   if (!tutorialSourceFallbackAttempted) {
+    // The other source, once: the packed clip after the file, the file after the clip.
+    bool haveOther = false;
     if (p->source == VideoSource::Url) {
       TryLoadTutorialVideoClip();
-      if (tutorialVideoClip) {
-        tutorialPlaybackAwaitingFirstFrame = true;
-        tutorialSourceFallbackAttempted = true;
-        p->sendFrameReadyEvents = true;
-        p->source = VideoSource::VideoClip;
-        p->clip = tutorialVideoClip;
-        p->url.clear();
-        p->Play();
-        BeginTutorialPlaybackStartTimeout();
-        return;
-      }
+      haveOther = tutorialVideoClip != nullptr;
     } else {
-      const std::string url = BuildTutorialVideoUrl();
-      if (!Trim(url).empty()) {
-        tutorialPlaybackAwaitingFirstFrame = true;
-        tutorialSourceFallbackAttempted = true;
-        p->sendFrameReadyEvents = true;
-        p->source = VideoSource::Url;
-        p->clip = nullptr;
-        p->url = url;
-        p->Play();
-        BeginTutorialPlaybackStartTimeout();
-        return;
-      }
+      haveOther = !Trim(BuildTutorialVideoUrl()).empty();
+    }
+    if (haveOther) {
+      tutorialPlaybackAwaitingFirstFrame = true;
+      tutorialSourceFallbackAttempted = true;
+      p->sendFrameReadyEvents = true;
+      const bool toClip = p->source == VideoSource::Url;
+      p->source = toClip ? VideoSource::VideoClip : VideoSource::Url;
+      p->clip = toClip ? tutorialVideoClip : nullptr;
+      p->url = toClip ? std::string() : BuildTutorialVideoUrl();
+      p->Play();
+      BeginTutorialPlaybackStartTimeout();
+      return;
     }
   }
   KillStoredTween(tutorialPlaybackStartTimeoutTween);
