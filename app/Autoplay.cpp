@@ -7,6 +7,7 @@
 #include "engine/core/World.h"
 #include "game/board/ActivationIndicator.h"
 #include "game/board/GameManager.h"
+#include "game/board/GameManagerHooks.h"
 #include "game/ui/EndlessMenuButtons.h"
 #include "game/ui/EndlessWorldUiController.h"
 #include "game/words/WordCard.h"
@@ -66,6 +67,8 @@ std::vector<Cell> Autoplay::FindPath(World&, const std::u16string& word) {
 std::optional<ScriptCommand> Autoplay::NextAction(World& world) {
   GameManager* gm = GameManager::Instance();
   if (!gm) return std::nullopt;
+  // While the screen fader covers the board (a level change), nothing can be played.
+  if (game::hooks::ScreenTransitionRunning()) return std::nullopt;
   ScriptCommand c{};
   if (gm->IsGameOverStateActive() || gm->IsGameFinished()) {
     // Give the end of the run time to play out, then go on.

@@ -4,6 +4,9 @@
 // letters already placed), taps a locked tile when the board asks for one,
 // and presses play again (or taps, without an end screen) after a loss. It
 // keeps going across restarts, so a long headless run soaks the whole game.
+// In the level mode the same play wins a level once every locked tile is
+// open; the game then moves on to the next level by itself, and a lost level
+// is restarted with the tap.
 
 #include <optional>
 #include <random>

@@ -18,6 +18,8 @@
 #include "game/audio/SoundManager.h"
 #include "game/board/ActivationIndicator.h"
 #include "game/board/GameManager.h"
+#include "game/levels/LevelManager.h"
+#include "game/levels/ScreenOverlayFader.h"
 #include "game/progress/BarManager.h"
 #include "game/progress/EndlessScoreManager.h"
 #include "game/save/SaveManager.h"
@@ -198,6 +200,17 @@ void DumpAchievements(nlohmann::json& j) {
   j["achievements"] = a;
 }
 
+// The level mode's progress, when its manager is in the game.
+void DumpLevel(nlohmann::json& j) {
+  game::LevelManager* lm = game::LevelManager::Instance();
+  if (!lm) return;
+  game::ScreenOverlayFader* fader = game::ScreenOverlayFader::Instance();
+  j["level"] = {{"current", lm->CurrentLevelNumber()},
+                {"unlocked", lm->HighestLevelUnlocked()},
+                {"lastPlayed", Settings().GetInt(game::LevelManager::LastPlayedLevelPrefsKey, 1)},
+                {"faderBusy", fader && fader->IsTransitioning()}};
+}
+
 // The endless interface: menu, end screen, theme and the audio switches.
 void DumpUi(nlohmann::json& j) {
   game::EndlessWorldUiController* ui = game::EndlessWorldUiController::Instance();
@@ -257,6 +270,7 @@ nlohmann::json BuildStateDump(World& world) {
   DumpLetters(j);
   DumpScore(j);
   DumpAchievements(j);
+  DumpLevel(j);
   DumpUi(j);
   DumpVideo(j);
   j["savePending"] = game::SaveManager::HasPendingSnapshot();

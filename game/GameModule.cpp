@@ -15,6 +15,8 @@
 
 namespace qs::game {
 
+void RegisterLevelComponents();
+
 void RegisterGameComponents() {
   auto& r = ComponentRegistry::Get();
   r.Register<GameManager>("GameManager");
@@ -29,6 +31,7 @@ void RegisterGameComponents() {
   RegisterServiceComponents();
   RegisterSoundButton();
   RegisterEndlessUiComponents();
+  RegisterLevelComponents();
 }
 
 }  // namespace qs::game

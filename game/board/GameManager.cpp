@@ -7,6 +7,7 @@
 #include "engine/core/World.h"
 #include "engine/render/TextLabel.h"
 #include "game/board/EndlessAchievementController.h"
+#include "game/board/GameManagerHooks.h"
 #include "game/board/LetterVisuals.h"
 #include "game/board/Tile.h"
 #include "game/board/TileCornerController.h"
@@ -81,6 +82,13 @@ void GameManager::Start() {
 void GameManager::OnDestroy() { SingleInstance<GameManager>::Release(*this); }
 
 void GameManager::Update() {
+  if (hooks::ScreenTransitionRunning()) return;
+  // A level whose last locked tile is open is won at the next settled check;
+  // a word placed before it would send points into the held level-up pause
+  // and keep the board from ever settling.
+  if (!endlessMode && _isLevelUpPause && !_isSelectingExpansion && !_isGameFinished &&
+      !HasAnyActivationIndicators())
+    return;
   const Input& in = world().input();
   if (_isGameFinished && in.PointerPressed()) {
     // One tap speeds the running win or lose animation up, once per scene.

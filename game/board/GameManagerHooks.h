@@ -19,5 +19,10 @@ bool ShowEndScreen(World& world, int score);
 void AfterLevelWon(World& world);
 // Reloads the scene through the screen fader; false when there is no fader.
 bool FadeAndLoad(World& world, int buildIndex);
+// The screen fader covers or uncovers the screen (board input waits).
+bool ScreenTransitionRunning();
+// The card queue has not dealt the run's first cards yet: a board without
+// cards is not judged before they come.
+bool StartCardsPending();
 
 }  // namespace qs::game::hooks

@@ -31,7 +31,7 @@ void GameManager::RequestStateCheck() {
 Routine GameManager::CheckStateWhenSettled() {
   co_await EndOfFrame{};
   // Settled means no tween of any kind, endless loops and paused ones included.
-  while (world().tweens().ActiveCount() > 0) co_await NextFrame{};
+  while (world().tweens().ActiveCount() > 0 || hooks::StartCardsPending()) co_await NextFrame{};
   PerformDefinitiveCheck();
   if (!_isGameFinished && !_isSelectingExpansion) CaptureStableSnapshot();
   _stateCheckRoutine = {};

@@ -4,6 +4,7 @@
 #include "engine/core/World.h"
 #include "game/board/ActivationIndicator.h"
 #include "game/board/GameManager.h"
+#include "game/board/GameManagerHooks.h"
 #include "game/board/TileCornerController.h"
 #include "game/progress/BarManager.h"
 #include "game/progress/EndlessScoreManager.h"
@@ -106,7 +107,7 @@ bool GameManager::TryRestoreFromSave() {
 }
 
 Routine GameManager::DeferredEnterActivationMode() {
-  // The screen fader is not in the game yet; its transition would be waited out here.
+  while (hooks::ScreenTransitionRunning()) co_await NextFrame{};
   co_await Seconds{0.5f};
   if (_isGameFinished || _isSelectingExpansion) co_return;
   // The saved bar was full and waiting for its tile: resume that level-up

@@ -13,6 +13,7 @@
 #include "game/audio/SoundManager.h"
 #include "game/board/EndlessAchievementController.h"
 #include "game/board/GameManager.h"
+#include "game/board/GameManagerHooks.h"
 #include "game/progress/BarManager.h"
 #include "game/ui/ButtonHolder.h"
 #include "game/words/CardStack.h"
@@ -27,9 +28,7 @@ namespace {
 // How many words the queue draws before it accepts one that repeats a card.
 constexpr int kUniqueWordTries = 100;
 
-// The screen fader is not part of the game yet; while there is none, no
-// screen transition ever runs.
-bool ScreenTransitionRunning() { return false; }
+bool ScreenTransitionRunning() { return hooks::ScreenTransitionRunning(); }
 
 }  // namespace
 
@@ -80,6 +79,7 @@ Routine WordSelector::StartOfRun() {
     }
     break;
   }
+  startWaveBegun_ = true;
   StartRoutine(StartWave());
 }
 

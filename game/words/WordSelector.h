@@ -80,6 +80,8 @@ class WordSelector : public Component {
   std::vector<std::u16string> GetCardWords() const;
   void PrepareRestore(const std::vector<std::u16string>& words, bool altRotation);
   bool HasRestorePending() const { return _hasSaveToRestore; }
+  // The first cards of the run are on their way (they wait out a screen transition).
+  bool StartWaveBegun() const { return startWaveBegun_; }
 
   void Awake() override;
   void Start() override;
@@ -107,6 +109,7 @@ class WordSelector : public Component {
   Ref<WordCard> _selectedCard;
   bool alternateRotation = false;
   bool _hasSaveToRestore = false;
+  bool startWaveBegun_ = false;
   std::optional<std::vector<std::u16string>> _restoredCardWords;
   Ref<GameObject> spawnRoot;
   Ref<GameObject> cardSpawnPoint;

@@ -1,0 +1,383 @@
+#!/usr/bin/env python3
+"""Writes the level mode's scenes: assets/scenes/Loader.json and Level_01.json ...
+
+Each level is a board drawn in rows ('#' a playable tile, 'o' a locked tile
+with its indicator, '.' nothing) plus the size of its progress bar. Everything
+around the board (camera, sound, the letter supply, the card queue, the level
+menu and the systems that live across levels) is the same for every level and
+written here once; the card queue, the selection indicator and the sound set
+are taken from the endless scene so both modes look and sound alike.
+
+    python3 tools/levels/make_levels.py        # rewrites the scenes in place
+
+The camera grows with the board so that the widest and tallest levels still
+fit a phone screen with the cards below and the bar above.
+"""
+
+import json
+import math
+import pathlib
+
+ROOT = pathlib.Path(__file__).resolve().parents[2]
+SCENES = ROOT / "assets" / "scenes"
+
+# (rows, bar segments). Small and plain first, larger and stranger later.
+LEVELS = [
+    # 1: a little square, one locked tile above and below
+    ([".o.",
+      "###",
+      "###",
+      "###",
+      ".o."], 4),
+    # 2: a wider block with a locked corner pair
+    (["o##o",
+      "####",
+      "####",
+      ".oo."], 4),
+    # 3: a plus sign
+    (["..o..",
+      ".###.",
+      "o###o",
+      ".###.",
+      "..o.."], 5),
+    # 4: an L
+    (["##o..",
+      "##o..",
+      "#####",
+      "#####",
+      "oo.o."], 5),
+    # 5: a ring around a hole
+    (["o####o",
+      "##..##",
+      "##..##",
+      "o####o"], 5),
+    # 6: a diamond
+    (["...o...",
+      "..###..",
+      ".#####.",
+      "o#####o",
+      ".#####.",
+      "..###..",
+      "...o..."], 5),
+    # 7: two rooms, the door between them locked
+    (["###..###",
+      "###oo###",
+      "###..###",
+      ".o....o."], 5),
+    # 8: a staircase
+    (["###o...",
+      ".###o..",
+      "..###o.",
+      "...###o",
+      "....###"], 5),
+    # 9: an H with a locked spine
+    (["##o##",
+      "##o##",
+      "#####",
+      "##o##",
+      "##o##"], 6),
+    # 10: a cross with locked arm tips
+    (["..o#o..",
+      "..###..",
+      "o#####o",
+      "#######",
+      "o#####o",
+      "..###..",
+      "..o#o.."], 6),
+    # 11: an hourglass
+    (["o#####o",
+      ".#####.",
+      "..###..",
+      "...o...",
+      "..###..",
+      ".#####.",
+      "o#####o"], 6),
+    # 12: a spiral corridor
+    (["######o",
+      "#.....#",
+      "#.###.#",
+      "#.#o#.#",
+      "#.#...#",
+      "#.#####",
+      "o......"], 5),
+    # 13: Swiss cheese
+    (["o######o",
+      "##.##.##",
+      "########",
+      "##.##.##",
+      "########",
+      "o##.##.o"], 6),
+    # 14: a staircase triangle
+    (["o.......",
+      "##......",
+      "###o....",
+      "####....",
+      "#####o..",
+      "######..",
+      "#######o"], 6),
+    # 15: a thick ring with a locked heart
+    ([".o####o.",
+      ".######.",
+      "##....##",
+      "##.oo.##",
+      "##....##",
+      ".######.",
+      ".o####o."], 6),
+    # 16: a comb
+    (["########",
+      "#.#.#.#.",
+      "#.#.#.#.",
+      "########",
+      "o.o.o.o."], 6),
+    # 17: a donut with locked handles
+    (["...oo...",
+      ".######.",
+      "o##..##o",
+      "o##..##o",
+      ".######.",
+      "...oo..."], 5),
+    # 18: a maze
+    (["o#######",
+      ".#...#..",
+      ".#.#.#.o",
+      ".#.#.#..",
+      ".###.###",
+      "o.......",
+      ], 6),
+    # 19: a heart
+    ([".##..##.",
+      "########",
+      "########",
+      "o######o",
+      ".######.",
+      "..####..",
+      "...oo..."], 7),
+    # 20: the big board, locked all round
+    (["o##oo##o",
+      "########",
+      "##.##.##",
+      "o######o",
+      "o######o",
+      "##.##.##",
+      "########",
+      "o##oo##o"], 5),
+]
+
+# The level colours: three levels share one, then the next.
+PALETTE = ["#1B2233", "#231E3A", "#15292E", "#2A1C2C", "#1C2A20", "#2B2419", "#1A2440"]
+
+ENDLESS = json.loads((SCENES / "Endless_new.json").read_text())
+
+
+def endless_object(name):
+    for o in ENDLESS["objects"]:
+        if o.get("name") == name:
+            return json.loads(json.dumps(o))
+    raise SystemExit(f"Endless_new.json has no object {name}")
+
+
+def rect(anchor, pivot, pos, size):
+    return {"type": "RectTransform", "anchorMin": anchor, "anchorMax": anchor, "pivot": pivot,
+            "anchoredPosition": pos, "sizeDelta": size}
+
+
+def label(name, text, size, color="#FFFFFF", bold=True):
+    return {"name": name, "components": [
+        {"type": "RectTransform", "stretch": True},
+        {"type": "UiText", "text": text, "bold": bold, "fontSize": size, "color": color}]}
+
+
+def button(name, pos, size, text, action, color="#F6BD60", text_color="#2B2F3A", font=64, scene=None,
+           anchor=(0.5, 1), pivot=(0.5, 0.5)):
+    comps = [rect(list(anchor), list(pivot), pos, size),
+             {"type": "Image", "color": color, "cornerRadius": min(size) / 2},
+             {"type": "Button"},
+             {"type": "AnimatedButton"}]
+    if action:
+        b = {"type": "LevelMenuButton", "action": action}
+        if scene:
+            b["sceneName"] = scene
+        comps.append(b)
+    return {"name": name, "components": comps, "children": [label("Label", text, font, text_color)]}
+
+
+def persistent_systems():
+    """The systems that live across levels; a later copy in another scene removes itself."""
+    fader_text = lambda name, pos, size, color, alpha: {  # noqa: E731
+        "name": name, "components": [
+            rect([0.5, 0.5], [0.5, 0.5], pos, [700, size * 1.3]),
+            {"type": "UiText", "text": "1", "bold": True, "fontSize": size,
+             "color": color if alpha is None else [0, 0, 0, alpha]}]}
+    line = lambda name, pos, color: {  # noqa: E731
+        "name": name, "components": [
+            rect([0.5, 0.5], [0.5, 0.5], pos, [300, 16]),
+            {"type": "Image", "color": color, "cornerRadius": 8, "raycastTarget": False}]}
+    return [
+        {"name": "LevelManager", "components": [{"type": "LevelManager", "levelScenePrefix": "Level_"}]},
+        {"name": "ThemeManager", "components": [
+            {"type": "ThemeManager", "changeColorEveryNLevels": 3, "backgroundColors": PALETTE}]},
+        {"name": "ScreenOverlayFader",
+         "components": [
+             {"type": "Canvas", "referenceResolution": [1080, 1920], "matchWidthOrHeight": 0.5, "sortingOrder": 10},
+             {"type": "ScreenOverlayFader",
+              "overlaySprite": "ScreenOverlayFader/Overlay",
+              "currentLevelText": "ScreenOverlayFader/CurrentLevel",
+              "currentLevelText_Shadow": "ScreenOverlayFader/CurrentLevelShadow",
+              "totalLevelsText": "ScreenOverlayFader/TotalLevels",
+              "totalLevelsText_Shadow": "ScreenOverlayFader/TotalLevelsShadow",
+              "separatorLine": "ScreenOverlayFader/Separator",
+              "separatorLine_Shadow": "ScreenOverlayFader/SeparatorShadow"}],
+         "children": [
+             {"name": "Overlay", "components": [
+                 {"type": "RectTransform", "stretch": True},
+                 {"type": "Image", "color": "#1B2233", "raycastTarget": False}]},
+             fader_text("CurrentLevelShadow", [8, 152], 260, None, 0.3),
+             fader_text("CurrentLevel", [0, 160], 260, "#FFFFFF", None),
+             line("SeparatorShadow", [8, -8], [0, 0, 0, 0.3]),
+             line("Separator", [0, 0], "#FFFFFF"),
+             fader_text("TotalLevelsShadow", [6, -136], 120, None, 0.3),
+             fader_text("TotalLevels", [0, -130], 120, "#C9D2EA", None),
+         ]},
+    ]
+
+
+def level_menu(number):
+    """The level menu: a toggle at the top right and the panel it slides down."""
+    return {"name": "LevelUi",
+            "components": [
+                {"type": "Canvas", "referenceResolution": [1080, 1920], "matchWidthOrHeight": 0.5,
+                 "sortingOrder": 20},
+                {"type": "UIManager", "menuPanel": "LevelUi/MenuPanel", "menuToggleButton": "LevelUi/MenuToggle",
+                 "offScreenOffset": 480}],
+            "children": [
+                button("MenuToggle", [-24, -20], [230, 96], "MENU", None, color="#2A3654",
+                       text_color="#FFFFFF", font=46, anchor=(1, 1), pivot=(1, 1)),
+                {"name": "MenuPanel",
+                 "components": [rect([0.5, 1], [0.5, 1], [0, -24], [1000, 420]),
+                                {"type": "Image", "color": "#2A3654", "cornerRadius": 48}],
+                 "children": [
+                     {"name": "Title", "components": [
+                         rect([0.5, 1], [0.5, 0.5], [0, -110], [460, 120]),
+                         {"type": "UiText", "text": f"LEVEL {number}", "bold": True, "fontSize": 72,
+                          "color": "#FFFFFF"}]},
+                     button("PreviousLevel", [-360, -110], [180, 150], "<", "PreviousLevel", font=90),
+                     button("NextLevel", [360, -110], [180, 150], ">", "NextLevel", font=90),
+                     button("RestartButton", [-245, -300], [420, 130], "RESTART", "ReloadLevel",
+                            color="#F6BD60", font=52),
+                     button("EndlessButton", [230, -300], [450, 130], "ENDLESS GAME", "LoadScene",
+                            color="#5FD0C0", font=52, scene="Endless_new"),
+                 ]},
+            ]}
+
+
+def end_panel(y):
+    """The "TRY AGAIN!" panel that drops onto a lost board; the next tap restarts."""
+    plate = lambda name, pos, w, h, color, order, radius: {  # noqa: E731
+        "name": name, "position": pos, "components": [
+            {"type": "RoundedRect", "width": w, "height": h, "cornerRadius": radius, "color": color,
+             "sortingOrder": order}]}
+    return {"name": "EndPanel", "position": [0, round(y, 2), -1],
+            "components": [{"type": "EndGamePanel", "board": "EndPanel/Board", "headerText": "EndPanel/Board/Header",
+                            "playBtn": "EndPanel/Board/PlayButton", "hiddenPos": [0, 12, 0]}],
+            "children": [{
+                "name": "Board",
+                "components": [{"type": "RoundedRect", "width": 5.4, "height": 3.3, "cornerRadius": 0.5,
+                                "color": "#F5EBD3", "sortingOrder": 80}],
+                "children": [
+                    {"name": "Header", "position": [0, 0.85, -0.01], "components": [
+                        {"type": "TextLabel", "text": "TRY AGAIN!", "bold": True, "fontSize": 0.72,
+                         "color": "#2B2F3A", "sortingOrder": 82}]},
+                    {"name": "PlayButton", "position": [0, -0.55, -0.01],
+                     "components": [{"type": "RoundedRect", "width": 2.4, "height": 1.0, "cornerRadius": 0.5,
+                                     "color": "#F6BD60", "sortingOrder": 81}],
+                     "children": [
+                         {"name": "Label", "position": [0, 0, -0.01], "components": [
+                             {"type": "TextLabel", "text": "PLAY", "bold": True, "fontSize": 0.5,
+                              "color": "#2B2F3A", "sortingOrder": 83}]}]},
+                ]}]}
+
+
+def end_panel_opener():
+    return {"name": "EndPanelOpener", "components": [{"type": "EndGamePanelOpener", "panel": "EndPanel"}]}
+
+
+def camera_size(width, height):
+    # Cells are one world unit. The view is 9:16; the board needs half a cell
+    # of margin at the sides, and room for the bar above and the cards below.
+    return max(6.6, (width + 0.6) / 1.125, (height + 6.6) / 2)
+
+
+def level_scene(number, rows, segments):
+    width = max(len(r) for r in rows)
+    height = len(rows)
+    rows = [r.ljust(width, ".") for r in rows]
+    size = round(camera_size(width, height), 2)
+    view_width = size * 2 * 9 / 16
+    top, bottom = size - 1.5, -size + 5.05  # the board's room between bar and cards
+    centre = (top + bottom) / 2
+    objects = [
+        {"name": "Main Camera", "tag": "MainCamera", "position": [0, 0, -10],
+         "components": [{"type": "Camera", "orthographicSize": size,
+                         "backgroundColor": PALETTE[((number - 1) // 3) % len(PALETTE)]}]},
+        endless_object("SoundManager"),
+    ]
+    objects += persistent_systems()
+    objects += [
+        {"name": "GameManager", "components": [{
+            "type": "GameManager", "endlessMode": False,
+            "letterTemplate": "Letter", "countTextTemplate": "CountLabel", "popupTemplate": "Popup",
+            "removalDiscTemplate": "RemovalDisc", "flyingTileTemplate": "Tile", "crossTemplate": "Cross",
+            "overlapHighlightColor": "#FFEB04", "previewErrorColor": "#FF4A4A"}]},
+        {"name": "LetterPicker", "components": [{
+            "type": "LetterPicker", "dictionaryFile": "words/words_en.txt",
+            "letterBankString": "EATRSLONIDUCHMPGBYKWFVZXJQ", "startLettersCount": 6}]},
+        {"name": "LevelLabel", "position": [round(-view_width / 2 + 0.35, 2), round(size - 0.5, 2), 0],
+         "components": [{"type": "TextLabel", "text": f"LEVEL {number}", "bold": True, "fontSize": 0.42,
+                         "alignment": "left", "color": "#C9D2EA", "sortingOrder": 60}]},
+        {"name": "Board", "position": [-width / 2, round(centre - height / 2, 2), 0],
+         "components": [{"type": "Grid", "cellSize": [1, 1]}, {"type": "Tilemap"}],
+         "board": {"legend": {"#": "Tile", "o": "Indicator"}, "rows": rows}},
+        bar(segments, size - 1.05),
+    ]
+    cards = endless_object("Cards")
+    cards["position"] = [0.3, round(-size + 0.45, 2), 0]
+    objects += [cards, endless_object("SelectionIndicator"), end_panel(centre), end_panel_opener(),
+                level_menu(number)]
+    return {"objects": objects}
+
+
+def bar(segments, y):
+    step = 0.68
+    children = []
+    for i in range(segments):
+        x = (i - (segments - 1) / 2) * step
+        children.append({"name": f"Segment{i}", "position": [round(x, 2), 0, 0], "components": [
+            {"type": "RoundedRect", "width": 0.56, "height": 0.3, "thickness": 0.045, "cornerRadius": 0.11,
+             "color": "#5FD0C0", "sortingOrder": 30}]})
+    return {"name": "Bar", "position": [0, round(y, 2), 0], "components": [{"type": "BarManager"}],
+            "children": children}
+
+
+def loader_scene():
+    objects = [
+        {"name": "Main Camera", "tag": "MainCamera", "position": [0, 0, -10],
+         "components": [{"type": "Camera", "orthographicSize": 6.6, "backgroundColor": PALETTE[0]}]},
+        endless_object("SoundManager"),
+    ]
+    objects += persistent_systems()
+    return {"objects": objects}
+
+
+def write(name, scene):
+    (SCENES / f"{name}.json").write_text(json.dumps(scene, indent=1, ensure_ascii=False) + "\n")
+
+
+def main():
+    write("Loader", loader_scene())
+    for i, (rows, segments) in enumerate(LEVELS, start=1):
+        write(f"Level_{i:02d}", level_scene(i, rows, segments))
+    print(f"wrote Loader and {len(LEVELS)} levels to {SCENES}")
+
+
+if __name__ == "__main__":
+    main()
