@@ -26,7 +26,8 @@
 
 namespace qs::game {
 void RegisterGameComponents();
-}
+void InstallStartupHooks(World& world);
+}  // namespace qs::game
 
 namespace qs::app {
 
@@ -156,6 +157,12 @@ int Run(const Options& o, const char* argv0) {
   std::optional<Autoplay> autoplay;
   if (o.autoplay) autoplay.emplace(MakeScriptHooks(platform.get()), SharedRandom().MasterSeed());
   world.SetPlatform(platform.get());
+  // The platform goes before the world; components destroyed with the world
+  // (a cursor giving the system cursor back) must find no platform then.
+  struct DetachPlatform {
+    World& w;
+    ~DetachPlatform() { w.SetPlatform(nullptr); }
+  } detachPlatform{world};
   world.SetScreenSize(platform->DrawableSize());
 
   std::string scene = o.scene;
@@ -166,6 +173,7 @@ int Run(const Options& o, const char* argv0) {
     }
     scene = world.BuildList().front().name;
   }
+  game::InstallStartupHooks(world);
   if (!world.LoadScene(scene)) return 2;
 
   using Clock = std::chrono::steady_clock;

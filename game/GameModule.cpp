@@ -16,6 +16,10 @@
 namespace qs::game {
 
 void RegisterLevelComponents();
+void RegisterSmallComponents();
+void RegisterPointerComponents();
+void RegisterStartupComponents();
+void RegisterTutorialComponents();
 
 void RegisterGameComponents() {
   auto& r = ComponentRegistry::Get();
@@ -32,6 +36,10 @@ void RegisterGameComponents() {
   RegisterSoundButton();
   RegisterEndlessUiComponents();
   RegisterLevelComponents();
+  RegisterSmallComponents();
+  RegisterPointerComponents();
+  RegisterStartupComponents();
+  RegisterTutorialComponents();
 }
 
 }  // namespace qs::game

@@ -20,7 +20,7 @@ UiElement Place(const GameObject& o, const UiElement& parent) {
   if (!rt || !rt->enabled()) return e;  // a plain object passes its parent's rectangle on
   const auto* fit = o.GetComponent<SafeAreaFitter>();
   if (fit && fit->enabled()) {
-    e.layout = SafeAreaInCanvas(*parent.canvas);
+    e.layout = fit->FitIn(*parent.canvas, parent.layout);
   } else {
     e.layout = rt->RectIn(parent.layout);
   }

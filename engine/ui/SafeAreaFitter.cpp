@@ -14,4 +14,10 @@ Rect SafeAreaInCanvas(const Canvas& canvas) {
   return {px.x / s, px.y / s, px.w / s, px.h / s};
 }
 
+Rect SafeAreaFitter::FitIn(const Canvas& canvas, const Rect& parent) const {
+  const Platform* p = canvas.world().platform();
+  if (mobileOnly && (!p || p->Kind() != PlatformKind::Mobile)) return parent;
+  return SafeAreaInCanvas(canvas);
+}
+
 }  // namespace qs

@@ -40,7 +40,8 @@ void RegisterUiComponents() {
         "disabledColor", b.disabledColor);
   });
   r.Register<PointerDownTrigger>("PointerDownTrigger");
-  r.Register<SafeAreaFitter>("SafeAreaFitter");
+  r.Register<SafeAreaFitter>("SafeAreaFitter",
+                             [](SafeAreaFitter& s, FieldReader& f) { f("mobileOnly", s.mobileOnly); });
   r.Register<WorldSafeAreaAnchor>("WorldSafeAreaAnchor", [](WorldSafeAreaAnchor& a, FieldReader& f) {
     f("bottomMargin", a.bottomMargin)("extentBelow", a.extentBelow);
   });

@@ -14,7 +14,8 @@ namespace qs::game {
 void ActivationIndicator::ReadFields(FieldReader& f) {
   f.ComponentRefs("rectangles", rectangles);
   f("amplitude", amplitude)("speed", speed)("pulseMinSize", pulseMinSize)("pulseMaxSize", pulseMaxSize)(
-      "pulseDuration", pulseDuration)("soundFullCycles", soundFullCycles)("soundFadeCycles", soundFadeCycles);
+      "pulseDuration", pulseDuration)("soundFullCycles", soundFullCycles)("soundFadeCycles", soundFadeCycles)(
+      "highlightMarkColor", highlightMarkColor)("highlightRingColor", highlightRingColor);
 }
 
 qs::Cell ActivationIndicator::Cell() const { return CellUnder(gameObject()); }
@@ -38,6 +39,7 @@ void ActivationIndicator::Update() {
 void ActivationIndicator::OnDisable() {
   pulseT.Kill();
   pulseT = {};
+  SetHighlight(false);
   world().tweens().KillTarget(&gameObject());
   wobble = false;
   gameObject().SetLocalEulerAngles(startRot);
@@ -63,7 +65,26 @@ void ActivationIndicator::SetWobble(bool on) {
   gameObject().SetLocalEulerAngles(startRot);
 }
 
+void ActivationIndicator::SetHighlight(bool on) {
+  if (on == highlighted_) return;
+  highlighted_ = on;
+  if (!on) {
+    for (auto& [r, c] : restColors_)
+      if (RoundedRect* rr = r.get()) rr->color = c;
+    restColors_.clear();
+    return;
+  }
+  restColors_.clear();
+  for (RoundedRect* rr : gameObject().GetComponentsInChildren<RoundedRect>(true)) {
+    restColors_.emplace_back(rr->RefTo<RoundedRect>(), rr->color);
+    const bool mark =
+        std::any_of(rectangles.begin(), rectangles.end(), [rr](auto& m) { return m.get() == rr; });
+    rr->color = (mark ? highlightMarkColor : highlightRingColor).WithAlpha(rr->color.a);
+  }
+}
+
 void ActivationIndicator::SetPulse(bool on) {
+  SetHighlight(on);
   if (!on) {
     pulseT.Kill();
     pulseT = {};

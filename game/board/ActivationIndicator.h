@@ -29,6 +29,11 @@ class ActivationIndicator : public Component {
   float pulseDuration = 0.4f;  // one half cycle
   int soundFullCycles = 2;
   int soundFadeCycles = 2;
+  // While the marker pulses it must stand out from the board at a glance: the
+  // pulsing marks take the bar's reward yellow, the rest of the marker (its
+  // ring) the bar's teal. Their own colours come back when the pulse stops.
+  Color highlightMarkColor{1.0f, 0.902f, 0.42f, 1};
+  Color highlightRingColor{0.373f, 0.816f, 0.753f, 1};
 
   bool IsActivated() const { return isActivated_; }
   qs::Cell Cell() const;
@@ -48,6 +53,7 @@ class ActivationIndicator : public Component {
  private:
   void ResetPulseVisuals();
   void SetRectSize(float s);
+  void SetHighlight(bool on);
   void OnPulseStep();
 
   bool wobble = false;
@@ -55,6 +61,8 @@ class ActivationIndicator : public Component {
   Vec3 startRot{0, 0, 0};
   int pulseStepCount = 0;
   bool isActivated_ = false;
+  bool highlighted_ = false;
+  std::vector<std::pair<Ref<RoundedRect>, Color>> restColors_;
 };
 
 }  // namespace qs::game

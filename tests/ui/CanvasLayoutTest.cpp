@@ -106,12 +106,37 @@ TEST_F(CanvasTest, ChildrenLayOutInsideTheirParentsAndScalesCompose) {
 
 TEST_F(CanvasTest, TheSafeAreaFitterFollowsThePlatform) {
   platform.SetSafeArea({0, 40, 540, 880});  // a notch above, a bar below
-  auto* safe = Element("safe", &canvas->gameObject(), {0, 0}, {1, 1}, {0, 0}, {0, 0});
-  safe->gameObject().AddComponent<SafeAreaFitter>();
+  auto* safe = Element("safe", &canvas->gameObject(), {0.2f, 0.2f}, {0.4f, 0.4f}, {0, 0}, {5, 5});
+  auto* fit = safe->gameObject().AddComponent<SafeAreaFitter>();
   auto* top = Element("top", &safe->gameObject(), {0, 1}, {1, 1}, {0, 0}, {0, 100});
-  EXPECT_EQ(safe->CanvasRect(), (Rect{0, 80, 1080, 1760}));
   top->pivot = {0.5f, 1};
-  EXPECT_EQ(top->CanvasRect(), (Rect{0, 1740, 1080, 100}));
+  const Rect whole{0, 0, 1080, 1920}, safeArea{0, 80, 1080, 1760};
+  struct Case {
+    PlatformKind kind;
+    bool mobileOnly;
+    Rect expected;  // the element's own anchors and offsets never count
+  };
+  const Case cases[] = {
+      {PlatformKind::Mobile, true, safeArea},
+      {PlatformKind::Desktop, true, whole},
+      {PlatformKind::Web, true, whole},
+      {PlatformKind::Desktop, false, safeArea},
+  };
+  for (const Case& c : cases) {
+    platform.SetKind(c.kind);
+    fit->mobileOnly = c.mobileOnly;
+    EXPECT_EQ(safe->CanvasRect(), c.expected) << int(c.kind) << " mobileOnly " << c.mobileOnly;
+    EXPECT_EQ(top->CanvasRect(), (Rect{0, c.expected.y + c.expected.h - 100, 1080, 100}));
+  }
+  // The device turns: the next layout follows the new safe area.
+  platform.SetKind(PlatformKind::Mobile);
+  fit->mobileOnly = true;
+  platform.SetDrawableSize({960, 540});
+  platform.SetSafeArea({40, 0, 880, 540});
+  world.Step(1.0f / 60);  // the frame reads the new drawable size
+  const Vec2 size = canvas->Size();
+  EXPECT_NEAR(safe->CanvasRect().x, 40 / canvas->ScaleFactor(), 0.01f);
+  EXPECT_NEAR(safe->CanvasRect().w, size.x - 80 / canvas->ScaleFactor(), 0.01f);
 }
 
 }  // namespace

@@ -18,6 +18,8 @@ import json
 import math
 import pathlib
 
+from level1_tutorial import tutorial_objects
+
 ROOT = pathlib.Path(__file__).resolve().parents[2]
 SCENES = ROOT / "assets" / "scenes"
 
@@ -343,6 +345,8 @@ def level_scene(number, rows, segments):
     cards["position"] = [0.3, round(-size + 0.45, 2), 0]
     objects += [cards, endless_object("SelectionIndicator"), end_panel(centre), end_panel_opener(),
                 level_menu(number)]
+    if number == 1:  # the first level teaches the three moves
+        objects += tutorial_objects(objects[[o["name"] for o in objects].index("Board")]["position"], cards["position"][1])
     return {"objects": objects}
 
 

@@ -24,7 +24,9 @@ class NullPlatform : public Platform {
     size_ = s;
     safeArea_ = {0, 0, s.x, s.y};
   }
-  PlatformKind Kind() const override { return PlatformKind::Headless; }
+  PlatformKind Kind() const override { return kind_; }
+  // Lets tests play a phone or a desktop.
+  void SetKind(PlatformKind k) { kind_ = k; }
   bool OpenUrl(const std::string& url) override {
     openedUrls_.push_back(url);
     return false;
@@ -44,6 +46,7 @@ class NullPlatform : public Platform {
  private:
   Vec2 size_;
   Rect safeArea_;
+  PlatformKind kind_ = PlatformKind::Headless;
   std::vector<std::string> openedUrls_;
   int renderedFrames_ = 0;
   bool fullscreen_ = false;
