@@ -7,6 +7,7 @@
 
 #include "app/Autoplay.h"
 #include "app/GameProbe.h"
+#include "app/PageState.h"
 #include "app/Script.h"
 #include "app/ScriptRunner.h"
 #include "app/demo/DemoComponents.h"
@@ -19,6 +20,7 @@
 #include "engine/core/Random.h"
 #include "engine/core/SceneLoader.h"
 #include "engine/core/World.h"
+#include "engine/shim/MainLoop.h"
 #if defined(QS_HAVE_SDL) && __has_include("engine/backend/sdl/SdlPlatform.h")
 #include "engine/backend/sdl/SdlPlatform.h"
 #define QS_USE_SDL 1
@@ -89,9 +91,27 @@ bool ApplyOverrides(World& world, const std::vector<Options::FieldOverride>& set
   return true;
 }
 
+// What a run holds while its frames go on, on the heap: in a browser the
+// frames are called after Run's own stack is gone (engine/shim/MainLoop.h).
+// Members end in the reverse order: the script and autoplay before the
+// platform, the platform before the world.
+struct Session {
+  explicit Session(const Options& options) : o(options) {}
+  const Options o;
+  World world;
+  std::vector<Options::FieldOverride> sets;
+  std::string overrideError;
+  std::unique_ptr<Platform> platform;
+  std::optional<ScriptRunner> script;
+  std::optional<Autoplay> autoplay;
+  int failed = 0;  // the exit status when the frames stop on an error
+};
+
 }  // namespace
 
-int Run(const Options& o, const char* argv0) {
+int Run(const Options& options, const char* argv0) {
+  auto session = std::make_unique<Session>(options);
+  const Options& o = session->o;
   DataPaths paths;
   paths.data = o.dataDir.empty() ? DataPaths::DefaultDataFolder() : std::filesystem::path(o.dataDir);
   paths.assets = o.assetsDir.empty() ? DataPaths::DefaultAssetsFolder(DataPaths::ExecutableFolder(argv0),
@@ -101,12 +121,13 @@ int Run(const Options& o, const char* argv0) {
 
   if (o.seed) SharedRandom().Seed(*o.seed);
   Log::Info("Seed " + std::to_string(SharedRandom().MasterSeed()));
+  Log::Info("Assets " + paths.assets.string());
 
   RegisterEngineComponents();
   demo::RegisterDemoComponents();
   game::RegisterGameComponents();
 
-  World world;
+  World& world = session->world;
   world.assetsDir = paths.assets.string();
   // Headless runs are deterministic: a fixed step unless one is given.
   const float fixedDt = o.fixedDt > 0 ? o.fixedDt : (o.headless ? 1.0f / 60.0f : 0.0f);
@@ -129,10 +150,11 @@ int Run(const Options& o, const char* argv0) {
     parsedScript = std::move(parsed);
   }
 
-  std::vector<Options::FieldOverride> sets = o.sets;
+  std::vector<Options::FieldOverride>& sets = session->sets;
+  sets = o.sets;
   if (!o.words.empty())
     sets.insert(sets.begin(), {"LetterPicker", "dictionaryFile", nlohmann::json(o.words).dump()});
-  std::string overrideError;
+  std::string& overrideError = session->overrideError;
   if (!sets.empty()) {
     world.beforeSceneAwake = [&sets, &overrideError](World& w) {
       if (overrideError.empty()) ApplyOverrides(w, sets, overrideError);
@@ -143,18 +165,20 @@ int Run(const Options& o, const char* argv0) {
   if (parsedScript)
     for (const ScriptCommand& c : parsedScript->commands)
       needsPixels |= c.kind == ScriptCommand::Kind::Screenshot;
-  std::unique_ptr<Platform> platform = MakePlatform(o, world.assetsDir, needsPixels);
+  std::unique_ptr<Platform>& platform = session->platform;
+  platform = MakePlatform(o, world.assetsDir, needsPixels);
   // Without a window nobody can play or close this run: say so instead of
   // running unseen forever.
   if (!o.headless && platform->Kind() == PlatformKind::Headless && !o.frames && !o.seconds && !parsedScript &&
       !o.autoplay) {
-    Log::Error("No window could be opened (is there a display?). For a run without one, add --headless "
-               "and --frames, --seconds or --script.");
+    Log::Error(
+        "No window could be opened (is there a display?). For a run without one, add --headless "
+        "and --frames, --seconds or --script.");
     return 1;
   }
-  std::optional<ScriptRunner> script;
+  std::optional<ScriptRunner>& script = session->script;
   if (parsedScript) script.emplace(std::move(*parsedScript), MakeScriptHooks(platform.get()));
-  std::optional<Autoplay> autoplay;
+  std::optional<Autoplay>& autoplay = session->autoplay;
   if (o.autoplay) autoplay.emplace(MakeScriptHooks(platform.get()), SharedRandom().MasterSeed());
   world.SetPlatform(platform.get());
   // The platform goes before the world; components destroyed with the world
@@ -177,18 +201,20 @@ int Run(const Options& o, const char* argv0) {
   if (!world.LoadScene(scene)) return 2;
 
   using Clock = std::chrono::steady_clock;
-  auto last = Clock::now();
-  long frame = 0;
   const bool realTime = fixedDt <= 0;
-  while (!world.QuitRequested()) {
-    if (o.frames && frame >= *o.frames) break;
-    if (o.seconds && world.time().UnscaledTime() >= double(*o.seconds) - 1e-6) break;
+  int& failed = session->failed;
+  // Only the session and values go into the frame: nothing of this stack.
+  RunMainLoop([&o, &world, &script, &autoplay, &overrideError, &failed, realTime, last = Clock::now(),
+               frame = 0L]() mutable -> bool {
+    if (world.QuitRequested()) return false;
+    if (o.frames && frame >= *o.frames) return false;
+    if (o.seconds && world.time().UnscaledTime() >= double(*o.seconds) - 1e-6) return false;
     if (script && !script->BeforeFrame(world)) {
       if (script->Error()) {
         std::fprintf(stderr, "quillsong: %s: %s\n", o.script.c_str(), script->Error()->c_str());
-        return 2;
+        failed = 2;
       }
-      break;  // the script has ended (or quit)
+      return false;  // the script has ended (or quit)
     }
     if (autoplay) autoplay->BeforeFrame(world);
     const auto now = Clock::now();
@@ -196,18 +222,22 @@ int Run(const Options& o, const char* argv0) {
     last = now;
     world.Step(dt);
     ++frame;
+    PublishPageState(world);
     if (!overrideError.empty()) {
       std::fprintf(stderr, "quillsong: %s\n", overrideError.c_str());
-      return 2;
+      failed = 2;
+      return false;
     }
-    if (realTime && !o.headless) {
+    if (realTime && !o.headless && !kHostPacesFrames) {
       // The backend's vsync usually paces us; this caps the rate when it does not.
       const int fps = world.time().TargetFrameRate() > 0 ? world.time().TargetFrameRate() : 60;
       const auto budget = std::chrono::duration<double>(1.0 / fps);
       const auto spent = Clock::now() - now;
       if (spent < budget) std::this_thread::sleep_for(budget - spent);
     }
-  }
+    return true;
+  });
+  if (failed) return failed;
   if (!o.dump.empty() && !WriteStateDump(world, o.dump)) return 1;
   if (!o.screenshot.empty() && !platform->SaveScreenshot(o.screenshot)) {
     Log::Error("Could not write the screenshot " + o.screenshot);

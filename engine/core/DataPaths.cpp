@@ -29,9 +29,13 @@ std::filesystem::path DataPaths::DefaultDataFolder(const char* xdgDataHome, cons
 std::filesystem::path DataPaths::DefaultAssetsFolder(const std::filesystem::path& exeFolder,
                                                      const std::filesystem::path& fallback) {
   if (!exeFolder.empty()) {
-    const std::filesystem::path installed = (exeFolder / ".." / "assets").lexically_normal();
-    std::error_code ec;
-    if (std::filesystem::is_directory(installed, ec)) return installed;
+    // A folder unpacked as one piece first, then the standard install layout.
+    for (const std::filesystem::path& beside :
+         {exeFolder / ".." / "assets", exeFolder / ".." / "share" / "quillsong" / "assets"}) {
+      const std::filesystem::path installed = beside.lexically_normal();
+      std::error_code ec;
+      if (std::filesystem::is_directory(installed, ec)) return installed;
+    }
   }
   return fallback;
 }

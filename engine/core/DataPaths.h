@@ -29,8 +29,10 @@ struct DataPaths {
   static std::filesystem::path DefaultDataFolder();
   static std::filesystem::path DefaultDataFolder(const char* xdgDataHome, const char* home);
 
-  // <exeFolder>/../assets when that folder exists (an installed or packaged
-  // build), else fallback (the source tree's assets, for a build folder).
+  // <exeFolder>/../assets when that folder exists (a packaged build), else
+  // <exeFolder>/../share/quillsong/assets (an installed one: bin/ and share/
+  // under one prefix), else fallback (the source tree's assets, for a build
+  // folder).
   static std::filesystem::path DefaultAssetsFolder(const std::filesystem::path& exeFolder,
                                                    const std::filesystem::path& fallback);
 

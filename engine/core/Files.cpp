@@ -128,7 +128,14 @@ FileStatus WriteAtomic(const std::filesystem::path& path, std::string_view text)
   return FileStatus::Success();
 }
 
+ChangeObserver& ChangeObserverSlot() {
+  static ChangeObserver observer = nullptr;
+  return observer;
+}
+
 }  // namespace
+
+void SetChangeObserver(ChangeObserver observer) { ChangeObserverSlot() = observer; }
 
 bool Exists(const std::filesystem::path& path) {
   std::error_code ec;
@@ -189,7 +196,9 @@ ReadResult ReadAllText(const std::filesystem::path& path, std::size_t maxBytes) 
 
 FileStatus WriteAllTextAtomic(const std::filesystem::path& path, std::string_view text) {
   try {
-    return WriteAtomic(path, text);
+    FileStatus written = WriteAtomic(path, text);
+    if (written.Ok() && ChangeObserverSlot()) ChangeObserverSlot()(path);
+    return written;
   } catch (const std::exception& e) {
     try {
       std::error_code ec;
@@ -202,9 +211,10 @@ FileStatus WriteAllTextAtomic(const std::filesystem::path& path, std::string_vie
 
 FileStatus Delete(const std::filesystem::path& path) {
   std::error_code ec;
-  std::filesystem::remove(path, ec);
+  const bool removed = std::filesystem::remove(path, ec);
   if (ec)
     return FileStatus::Failure(FileErrorKind::Io, "cannot delete " + path.string() + ": " + ec.message());
+  if (removed && ChangeObserverSlot()) ChangeObserverSlot()(path);
   return FileStatus::Success();
 }
 

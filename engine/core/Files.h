@@ -61,6 +61,12 @@ FileStatus Delete(const std::filesystem::path& path);
 // Creates the folder and any missing parents; succeeds when it already exists.
 FileStatus CreateFolders(const std::filesystem::path& folder);
 
+// Called with the path after each successful WriteAllTextAtomic, and after a
+// Delete that removed something: a browser build copies its data folder to
+// the page's storage then. One observer at a time; nullptr removes it.
+using ChangeObserver = void (*)(const std::filesystem::path& path);
+void SetChangeObserver(ChangeObserver observer);
+
 // The temporary file WriteAllTextAtomic uses for path (exposed so tests can
 // check it is cleaned up).
 std::filesystem::path TempPathFor(const std::filesystem::path& path);

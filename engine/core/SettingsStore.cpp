@@ -7,6 +7,7 @@
 
 #include "engine/core/Files.h"
 #include "engine/core/Log.h"
+#include "engine/shim/NumberChars.h"
 
 namespace qs {
 namespace {
@@ -43,10 +44,10 @@ std::optional<float> NarrowToFloat(double d) {
 // very same float; otherwise the exact widened value, which always does.
 double FloatForJson(float value) {
   char digits[48];
-  const auto written = std::to_chars(digits, digits + sizeof digits, value);
+  const auto written = shim::ToChars(digits, digits + sizeof digits, value);
   if (written.ec == std::errc{}) {
     double shortest = 0;
-    const auto read = std::from_chars(digits, written.ptr, shortest);
+    const auto read = shim::FromChars(digits, written.ptr, shortest);
     if (read.ec == std::errc{} && read.ptr == written.ptr) {
       const std::optional<float> back = NarrowToFloat(shortest);
       if (back && *back == value && std::signbit(*back) == std::signbit(value)) return shortest;

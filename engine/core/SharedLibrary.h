@@ -39,7 +39,7 @@ class SharedLibrary {
 
  private:
   SharedLibrary(void* handle, std::filesystem::path file) : handle_(handle), file_(std::move(file)) {}
-  void* handle_;
+  [[maybe_unused]] void* handle_;  // unused where nothing is loaded (the browser build)
   std::filesystem::path file_;
 };
 

@@ -15,7 +15,6 @@
 // object is deactivated or destroyed; disabling the component does not stop it.
 // A sub-routine (`co_await Child()`) stops with the routine that awaits it.
 
-#include <coroutine>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -23,6 +22,7 @@
 #include <vector>
 
 #include "engine/routine/RoutineHandle.h"
+#include "engine/shim/Coroutine.h"
 
 namespace qs {
 

@@ -1,6 +1,7 @@
 #include "engine/video/VideoDecodeWorker.h"
 
 #include <algorithm>
+#include <system_error>
 
 namespace qs {
 
@@ -13,10 +14,16 @@ int VideoDecodeWorker::LiveThreads() { return gLiveThreads.load(); }
 VideoDecodeWorker::VideoDecodeWorker(VideoSourceData source, int outWidth, int outHeight, bool loop)
     : source_(std::move(source)), outW_(outWidth), outH_(outHeight), loop_(loop) {
   gLiveThreads.fetch_add(1);
-  thread_ = std::thread([this] {
-    Run();
+  try {
+    thread_ = std::thread([this] {
+      Run();
+      gLiveThreads.fetch_sub(1);
+    });
+  } catch (const std::system_error& e) {
+    // A platform without threads (or out of them): the playback fails like a bad file.
     gLiveThreads.fetch_sub(1);
-  });
+    messages_.push_back({Message::Kind::Error, {}, std::string("cannot start decoding: ") + e.what(), 0});
+  }
 }
 
 VideoDecodeWorker::~VideoDecodeWorker() {
@@ -25,7 +32,7 @@ VideoDecodeWorker::~VideoDecodeWorker() {
     stop_ = true;
   }
   wake_.notify_all();
-  thread_.join();
+  if (thread_.joinable()) thread_.join();
 }
 
 void VideoDecodeWorker::Post(Message m) {

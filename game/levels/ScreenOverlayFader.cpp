@@ -112,7 +112,7 @@ Routine ScreenOverlayFader::SceneFadeIn() {
       world()
           .tweens()
           .To([img] { return img->GetColor(); },
-              [img, target](Color c) {
+              [img](Color c) {
                 img->SetColor({c.r, c.g, c.b, img->GetColor().a});
               },
               target.WithAlpha(o->GetColor().a), fadeOutSpriteDuration)

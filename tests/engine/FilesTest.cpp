@@ -160,6 +160,29 @@ TEST_F(FilesTest, DeleteSucceedsWhenNothingIsLeft) {
   EXPECT_TRUE(Files::Exists(dir_ / "full" / "child"));
 }
 
+// The browser build copies its data folder to storage from this observer: it
+// must hear of every change that reached the disk, and only of those.
+std::vector<fs::path>& Changes() {
+  static std::vector<fs::path> changes;
+  return changes;
+}
+
+TEST_F(FilesTest, ChangeObserverHearsWritesAndDeletesThatHappened) {
+  Changes().clear();
+  Files::SetChangeObserver([](const fs::path& p) { Changes().push_back(p); });
+  const fs::path file = dir_ / "save.json";
+  ASSERT_TRUE(Files::WriteAllTextAtomic(file, "one").Ok());
+  {
+    Files::ScopedWriteFault fault(Files::ScopedWriteFault::At::Rename);
+    EXPECT_FALSE(Files::WriteAllTextAtomic(file, "two").Ok());
+  }
+  ASSERT_TRUE(Files::Delete(file).Ok());
+  ASSERT_TRUE(Files::Delete(file).Ok());  // nothing left to delete: no change
+  Files::SetChangeObserver(nullptr);
+  ASSERT_TRUE(Files::WriteAllTextAtomic(file, "unheard").Ok());
+  EXPECT_EQ(Changes(), (std::vector<fs::path>{file, file}));
+}
+
 TEST_F(FilesTest, CreateFoldersMakesParentsAndRefusesAFileInTheWay) {
   EXPECT_TRUE(Files::CreateFolders(dir_ / "a" / "b" / "c").Ok());
   EXPECT_TRUE(fs::is_directory(dir_ / "a" / "b" / "c"));
@@ -191,6 +214,9 @@ TEST_F(FilesTest, AssetsBesideTheExecutableWinOverTheFallback) {
   const fs::path fallback = dir_ / "source" / "assets";
   fs::create_directories(dir_ / "install" / "bin");
   EXPECT_EQ(DataPaths::DefaultAssetsFolder(dir_ / "install" / "bin", fallback), fallback);
+  fs::create_directories(dir_ / "install" / "share" / "quillsong" / "assets");
+  EXPECT_EQ(DataPaths::DefaultAssetsFolder(dir_ / "install" / "bin", fallback),
+            dir_ / "install" / "share" / "quillsong" / "assets");
   fs::create_directories(dir_ / "install" / "assets");
   EXPECT_EQ(DataPaths::DefaultAssetsFolder(dir_ / "install" / "bin", fallback), dir_ / "install" / "assets");
   EXPECT_EQ(DataPaths::DefaultAssetsFolder({}, fallback), fallback);

@@ -10,12 +10,14 @@
 #include <vector>
 
 #include "engine/audio/NullAudioDevice.h"
+#include "engine/backend/sdl/BrowserStorage.h"
 #include "engine/backend/sdl/SdlAudioDevice.h"
 #include "engine/backend/sdl/SdlFonts.h"
 #include "engine/backend/sdl/SdlRenderer.h"
 #include "engine/backend/sdl/SdlTextures.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
+#include "engine/shim/MainLoop.h"
 
 namespace qs {
 
@@ -60,7 +62,14 @@ bool SdlPlatform::Init(const SdlPlatformOptions& o) {
   std::string noSound;
   std::thread opener;
   const std::filesystem::path assets(o.assetsDir);
-  if (!headless_) opener = std::thread([&] { sound = SdlAudioDevice::Open(assets, noSound); });
+  if (!headless_) {
+#ifdef __EMSCRIPTEN__
+    // A plain page has no threads; the browser opens its audio at once anyway.
+    sound = SdlAudioDevice::Open(assets, noSound);
+#else
+    opener = std::thread([&] { sound = SdlAudioDevice::Open(assets, noSound); });
+#endif
+  }
   struct Join {
     std::thread& t;
     ~Join() {
@@ -110,10 +119,34 @@ bool SdlPlatform::Init(const SdlPlatformOptions& o) {
   measurerScope_ = std::make_unique<ScopedTextMeasurer>(fonts_.get());
   audioScope_ = std::make_unique<ScopedAudioDevice>(audio_.get());
   if (headless_) idleWaitMs_ = 0;
+#ifdef __EMSCRIPTEN__
+  InstallBrowserStorageSync();
+  SDL_SetEventFilter(&SdlPlatform::LifecycleFilter, this);
+#endif
   return true;
 }
 
+#ifdef __EMSCRIPTEN__
+// A hidden tab gets no more animation frames, so its hide event would wait in
+// the queue until the tab is back; a closing page gets none at all. Both are
+// acted on as they arrive, and not queued again (the page has one thread:
+// this runs between frames).
+int SdlPlatform::LifecycleFilter(void* self, SDL_Event* e) {
+  auto* p = static_cast<SdlPlatform*>(self);
+  const bool now = e->type == SDL_APP_TERMINATING ||
+                   (e->type == SDL_WINDOWEVENT &&
+                    (e->window.event == SDL_WINDOWEVENT_HIDDEN || e->window.event == SDL_WINDOWEVENT_SHOWN));
+  if (!now || !p->world_) return 1;
+  p->Handle(*p->world_, *e);
+  return 0;
+}
+#endif
+
 SdlPlatform::~SdlPlatform() {
+#ifdef __EMSCRIPTEN__
+  SDL_SetEventFilter(nullptr, nullptr);
+  RemoveBrowserStorageSync();
+#endif
   // Uninstall first, then free in the reverse order of creation.
   audioScope_.reset();
   measurerScope_.reset();
@@ -195,8 +228,11 @@ void SdlPlatform::Quit(World& world) {
 }
 
 void SdlPlatform::PollEvents(World& world) {
+  world_ = &world;
   int wait = 0;
-  if (!headless_) {
+  // A browser calls each frame itself (and a wait there would only hold up
+  // its one thread): never wait for events there.
+  if (!headless_ && !kHostPacesFrames) {
     if (paused_)
       wait = 100;
     else if (idleWaitMs_ > 0 && stillFrames_ >= kStillFramesBeforeWaiting)

@@ -89,7 +89,11 @@ class SdlPlatform : public Platform {
   void Quit(World& world);
   Vec2 WindowToPixels(int x, int y) const;
   void DrawAndPresent(const RenderList& list, bool present);
+#ifdef __EMSCRIPTEN__
+  static int LifecycleFilter(void* self, SDL_Event* e);
+#endif
 
+  World* world_ = nullptr;  // the world of the last PollEvents
   bool sdlStarted_ = false, ttfStarted_ = false, imgStarted_ = false;
   SDL_Window* window_ = nullptr;
   SDL_Renderer* renderer_ = nullptr;

@@ -1,0 +1,43 @@
+#!/usr/bin/env bash
+# cmake --install into a temporary prefix gives the executable, the assets,
+# the menu entry and the icon in their places, and the installed game starts
+# (headless) on the installed assets without being told where they are.
+#   install_test.sh BUILD_DIR
+set -uo pipefail
+build="$1"
+tmp=$(mktemp -d)
+trap 'rm -rf "$tmp"' EXIT
+prefix="$tmp/usr"
+fail() {
+  echo "FAIL: $*"
+  exit 1
+}
+
+cmake --install "$build" --prefix "$prefix" >"$tmp/install.log" 2>&1 || {
+  cat "$tmp/install.log"
+  fail "cmake --install failed"
+}
+for f in bin/quillsong share/quillsong/assets/scenes/build.json share/applications/quillsong.desktop \
+  share/icons/hicolor/256x256/apps/quillsong.png; do
+  [ -e "$prefix/$f" ] || fail "$f was not installed"
+done
+[ -x "$prefix/bin/quillsong" ] || fail "bin/quillsong is not executable"
+grep -qx 'Exec=quillsong' "$prefix/share/applications/quillsong.desktop" || fail "the menu entry does not start quillsong"
+grep -qx 'Icon=quillsong' "$prefix/share/applications/quillsong.desktop" || fail "the menu entry names no icon"
+head -c 8 "$prefix/share/icons/hicolor/256x256/apps/quillsong.png" | od -An -tx1 | grep -q '89 50 4e 47 0d 0a 1a 0a' ||
+  fail "the icon is not a PNG"
+
+# Started from elsewhere, with no --assets: the installed copy is what it reads.
+cd "$tmp"
+"$prefix/bin/quillsong" --headless --frames 30 --data-dir "$tmp/data" --dump "$tmp/dump.json" >"$tmp/run.log" 2>&1
+status=$?
+[ "$status" -eq 0 ] || {
+  cat "$tmp/run.log"
+  fail "the installed game exited with $status"
+}
+grep -qF "Assets $prefix/share/quillsong/assets" "$tmp/run.log" || {
+  cat "$tmp/run.log"
+  fail "the installed game did not use the installed assets"
+}
+grep -q '"scene": *"Endless_new"' "$tmp/dump.json" || fail "the installed game did not open the first scene"
+echo "ok   install into $prefix and start"
