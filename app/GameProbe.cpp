@@ -14,6 +14,7 @@
 #include "engine/tween/Tween.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/video/VideoPlayer.h"
 #include "game/audio/SoundManager.h"
 #include "game/board/ActivationIndicator.h"
 #include "game/board/GameManager.h"
@@ -244,6 +245,18 @@ void DumpUi(nlohmann::json& j) {
              {"cameraY", cam ? cam->gameObject().Position().y : 0.0f}};
 }
 
+// The tutorial panel's video: the last failure's reason, or null.
+void DumpVideo(nlohmann::json& j) {
+  game::EndlessWorldUiController* ui = game::EndlessWorldUiController::Instance();
+  if (!ui) return;
+  VideoPlayer* p = ui->TutorialVideoPlayer();
+  const std::string& error = ui->TutorialVideoError();
+  j["video"] = {{"prepared", p && p->isPrepared()},
+                {"playing", p && p->isPlaying()},
+                {"frame", p ? p->frame() : -1},
+                {"error", error.empty() ? nlohmann::json(nullptr) : nlohmann::json(error)}};
+}
+
 }  // namespace
 
 nlohmann::json BuildStateDump(World& world) {
@@ -259,6 +272,7 @@ nlohmann::json BuildStateDump(World& world) {
   DumpAchievements(j);
   DumpLevel(j);
   DumpUi(j);
+  DumpVideo(j);
   j["savePending"] = game::SaveManager::HasPendingSnapshot();
   j["saveFileExists"] = Files::Exists(game::SaveManager::FilePath());
   j["activeTweens"] = world.tweens().ActiveCount();

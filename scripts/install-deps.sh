@@ -15,6 +15,7 @@ packages=(
   libavformat-dev libavcodec-dev libswscale-dev libavutil-dev
   xvfb xauth sox libvorbis-dev
   python3 scowl wordnet-base
+  ffmpeg
 )
 
 web=0

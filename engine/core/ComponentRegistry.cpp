@@ -2,8 +2,10 @@
 
 #include "engine/core/Camera.h"
 #include "engine/core/Collider.h"
+#include "engine/core/DataPaths.h"
 #include "engine/core/Grid.h"
 #include "engine/render/RenderComponents.h"
+#include "engine/video/VideoPlayer.h"
 
 namespace qs {
 
@@ -43,6 +45,14 @@ void RegisterEngineComponents() {
   });
   r.Register<BoxCollider>("BoxCollider", [](BoxCollider& c, FieldReader& f) {
     f("size", c.size)("center", c.center)("isTrigger", c.isTrigger);
+  });
+  r.Register<VideoPlayer>("VideoPlayer", [](VideoPlayer& v, FieldReader& f) {
+    std::string clip;
+    f("url", v.url)("clip", clip)("playOnAwake", v.playOnAwake)("waitForFirstFrame", v.waitForFirstFrame)(
+        "skipOnDrop", v.skipOnDrop)("isLooping", v.isLooping)("sendFrameReadyEvents", v.sendFrameReadyEvents);
+    // A packed clip by its path under the assets folder; else the address.
+    if (!clip.empty()) v.clip = LoadVideoClip(clip, CurrentDataPaths().assets);
+    v.source = clip.empty() ? VideoSource::Url : VideoSource::VideoClip;
   });
   RegisterRenderComponents();
 }

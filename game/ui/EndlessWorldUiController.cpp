@@ -50,6 +50,13 @@ void EndlessWorldUiController::ReadFields(FieldReader& f) {
       .Min("nightModeHiderSortingOrder", nightModeHiderSortingOrder, 0);
   f("nightModeToggleImageCopyColor", nightModeToggleImageCopyColor);
   f.ComponentRefs("backgroundColorButtons", backgroundColorButtons);
+  f.Min("tutorialPanelMoveDuration", tutorialPanelMoveDuration, 0.01f)
+      .Min("tutorialHiddenOffsetY", tutorialHiddenOffsetY, 0.1f)
+      .Min("tutorialHiderFadeDuration", tutorialHiderFadeDuration, 0.0f)
+      .Min("tutorialPlaybackStartTimeout", tutorialPlaybackStartTimeout, 0.1f)
+      .Min("tutorialVideoSizeMultiplier", tutorialVideoSizeMultiplier, 0.1f);
+  f("tutorialForegroundSortingOrder", tutorialForegroundSortingOrder)(
+      "tutorialVideoFileName", tutorialVideoFileName)("tutorialClipResourcePath", tutorialClipResourcePath);
 }
 
 Camera* EndlessWorldUiController::GameplayCamera() const {
@@ -72,6 +79,7 @@ void EndlessWorldUiController::Awake() {
   if (!SingleInstance<EndlessWorldUiController>::ClaimOrDestroyComponent(*this)) return;
   LeaderboardService::Configure(leaderboardConfigEntries);
   ResolveReferences();
+  ResolveTutorialReferences();
   CacheInitialPositions();
   DetachHiderFromEndScreenIfNeeded();
   PlaceEndScreenParkedImmediate();
@@ -106,6 +114,9 @@ void EndlessWorldUiController::OnDestroy() {
                    &endGameBottomPartTween})
     KillStoredTween(*t);
   StopEndGameScoreStatusSway(true);
+  UnsubscribeTutorialVideoEvents();
+  for (Tween* t : {&tutorialPanelTween, &tutorialHiderTween, &tutorialPlaybackStartTimeoutTween})
+    KillStoredTween(*t);
   if (GameObject* bp = endGameBottomPart.get()) tm.KillTarget(bp);
   for (const LegacyMenuButton& b : legacyMenuButtons)
     if (GameObject* top = b.TopLook.get()) tm.KillTarget(top);
@@ -277,22 +288,6 @@ void EndlessWorldUiController::DetachHiderFromEndScreenIfNeeded() {
   // The hider stays over the board while the end screen moves.
   GameObject* hider = endGameHiderRoot.get();
   if (hider && hider->parent() == &gameObject()) hider->SetParent(nullptr, true);
-}
-
-void EndlessWorldUiController::HideTutorialOverlayImmediate() {
-  // This scene has no tutorial panel: the flag is all there is to clear.
-  isTutorialVisible = false;
-}
-
-void EndlessWorldUiController::HandleTutorialOpenPressed() {
-  if (!tutorialMissingReported_) {
-    tutorialMissingReported_ = true;
-    Log::Info("[EndlessUi] This scene has no tutorial panel; the tutorial button does nothing.");
-  }
-}
-void EndlessWorldUiController::HandleTutorialPlayPressed() {}
-void EndlessWorldUiController::HandleTutorialExitPressed() {
-  if (isTutorialVisible) HideTutorialOverlayImmediate();
 }
 
 // --- the toggle button ---

@@ -8,6 +8,7 @@
 //   EndlessWorldUiController_EndScreen.cpp the end screen and play again
 //   EndlessWorldUiController_Themes.cpp    background themes and night mode
 //   EndlessWorldUiController_Legacy.cpp    legacy menu buttons clicked by ray
+//   EndlessWorldUiController_Tutorial.cpp  the tutorial panel and its video
 
 #include <string>
 #include <string_view>
@@ -18,6 +19,7 @@
 #include "engine/core/Math.h"
 #include "engine/core/Ref.h"
 #include "engine/tween/Tween.h"
+#include "engine/video/VideoClip.h"
 #include "game/services/LeaderboardConfigEntry.h"
 
 namespace qs {
@@ -29,6 +31,8 @@ class RoundedRect;
 class Sprite;
 class TextLabel;
 class Drawable;
+class RenderTexture;
+class VideoPlayer;
 }  // namespace qs
 
 namespace qs::game {
@@ -83,6 +87,13 @@ class EndlessWorldUiController : public Component {
   int nightModeHiderSortingOrder = 5000;
   Color nightModeToggleImageCopyColor{0.8509804f, 0.8509804f, 0.8509804f, 1};
   std::vector<Ref<EndlessMenuBackgroundColorButton>> backgroundColorButtons;
+  // --- tutorial panel ---
+  float tutorialPanelMoveDuration = 0.22f, tutorialHiddenOffsetY = 16, tutorialHiderFadeDuration = 0.22f,
+        tutorialPlaybackStartTimeout = 1.5f;
+  int tutorialForegroundSortingOrder = 40;
+  float tutorialVideoSizeMultiplier = 1;
+  std::string tutorialVideoFileName = "tutorial.mp4";
+  std::string tutorialClipResourcePath = "tutorial";
 
   // --- state read by the buttons and the command line ---
   bool IsMenuOpen() const { return isMenuOpen; }
@@ -118,6 +129,26 @@ class EndlessWorldUiController : public Component {
   void HandleTutorialOpenPressed();
   void HandleTutorialPlayPressed();
   void HandleTutorialExitPressed();
+  void SetTutorialVideoSizeMultiplier(float multiplier);
+  // The address of the tutorial video file in the read-only data folder.
+  std::string BuildTutorialVideoUrl() const;
+  // The address rules: `folder` is the read-only data folder, `webBuild` keeps any path as it is.
+  static std::string BuildTutorialVideoUrl(std::string_view fileName, std::string_view folder, bool webBuild);
+  void OnTutorialVideoPrepared(VideoPlayer& source);
+  void OnTutorialVideoStarted(VideoPlayer& source);
+  void OnTutorialVideoFrameReady(VideoPlayer& source, int64_t frameIdx);
+  void OnTutorialVideoError(VideoPlayer& source, const std::string& message);
+  // The panel's parts, for the command line and tests.
+  GameObject* TutorialRoot() const { return tutorialRoot.get(); }
+  GameObject* TutorialPlayButton() const { return tutorialPlayButton.get(); }
+  GameObject* TutorialHiderRoot() const { return tutorialHiderRoot.get(); }
+  VideoPlayer* TutorialVideoPlayer() const;
+  Sprite* TutorialVideoOutputRenderer() const;
+  RenderTexture* TutorialVideoRenderTexture() const { return tutorialVideoRenderTexture.get(); }
+  // The reason of the last failed start ("" after a good one).
+  const std::string& TutorialVideoError() const { return tutorialVideoError_; }
+  Vec3 TutorialShownPosition() const { return tutorialShownPosition; }
+  Vec3 TutorialHiddenPosition() const { return tutorialHiddenPosition; }
   void HandleBackgroundColorPicked(Color color, bool isNightModeTheme);
   void ApplyBackgroundTheme(Color color, bool isNightModeTheme);
   static void RestartSceneAfterBoardShrink(float shrinkDuration);
@@ -194,6 +225,26 @@ class EndlessWorldUiController : public Component {
   EndlessMenuAudioToggleButton* FindAudioToggleButtonByName(std::string_view buttonName) const;
   void ResolveBackgroundColorButtons();
   void HideTutorialOverlayImmediate();
+  // Tutorial panel.
+  void ResolveTutorialReferences();
+  void EnsurePlayButtonCollider(GameObject* playButtonTransform);
+  void EnsureTutorialVideoSurface(GameObject* videoSpaceTransform);
+  void RefreshTutorialVideoSurface();
+  void ConfigureTutorialVideoPlayer();
+  void ConfigureTutorialVideoOutput();
+  void EnsureTutorialVideoRenderTexture();
+  void ClearTutorialVideoTexture();
+  void ConfigureTutorialVideoSource();
+  bool ShouldUseTutorialClipSource();
+  void TryLoadTutorialVideoClip();
+  void ResetTutorialPlaybackState();
+  void BeginTutorialPlaybackStartTimeout();
+  void ShowTutorialPlayButton();
+  void UpdateTutorialPanelTargetPositions();
+  void ShowTutorialHider();
+  void HideTutorialHiderAnimated();
+  void HideTutorialHiderImmediate();
+  void UnsubscribeTutorialVideoEvents();
   // End screen.
   void StartGameOverReveal();
   void ShowEndScreenHider();
@@ -247,7 +298,21 @@ class EndlessWorldUiController : public Component {
   bool isTutorialVisible = false;
   bool isNightModeEnabled = false;
   bool hasAppliedTheme_ = false;
-  bool tutorialMissingReported_ = false;
+  // Tutorial panel.
+  Ref<GameObject> tutorialRoot, tutorialHiderRoot, tutorialPlayButton;
+  Ref<RoundedRect> tutorialHiderRect;
+  Color tutorialHiderBaseColor{0, 0, 0, 0.29f};
+  Ref<Drawable> tutorialPlayButtonRenderer, tutorialVideoRenderer;
+  Ref<VideoPlayer> tutorialVideoPlayer;
+  Ref<Sprite> tutorialVideoOutputRenderer;
+  std::shared_ptr<RenderTexture> tutorialVideoRenderTexture;
+  VideoClipPtr tutorialVideoClip;
+  std::vector<Ref<TextLabel>> tutorialTexts;
+  Vec3 tutorialShownPosition, tutorialHiddenPosition, tutorialHiderShownPosition;
+  bool tutorialPreviewRequested = false, tutorialPreviewPrimingPlayback = false,
+       tutorialPlaybackAwaitingFirstFrame = false, tutorialSourceFallbackAttempted = false;
+  Tween tutorialPanelTween, tutorialHiderTween, tutorialPlaybackStartTimeoutTween;
+  std::string tutorialVideoError_;
   Color appliedThemeColor_;
 };
 

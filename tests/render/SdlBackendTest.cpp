@@ -16,6 +16,7 @@
 #include "engine/render/Disc.h"
 #include "engine/render/TextLabel.h"
 #include "engine/render/Utf8.h"
+#include "engine/video/RenderTexture.h"
 #include "render/SdlFixture.h"
 
 namespace qs::test {
@@ -281,6 +282,38 @@ TEST_F(SdlRenderTest, AHeadlessPlatformPlaysThroughTheRecordingDevice) {
   platform.reset();
   EXPECT_TRUE(CurrentAudio().IsNull());  // the process-wide fallback again
   EXPECT_NE(&CurrentAudio(), nullptr);
+}
+
+TEST_F(SdlRenderTest, AnOffScreenImageIsDrawnAndUploadedAgainWhenItChanges) {
+  const char* scene = R"({"objects": [
+    {"name": "cam", "position": [0, 0, -10], "components": [{"type": "Camera", "backgroundColor": "#000000"}]},
+    {"name": "screen", "components": [{"type": "Sprite", "texture": "TestVideoImage", "size": [4, 4]}]}
+  ]})";
+  ASSERT_TRUE(SceneLoader::LoadSceneText(world, scene, "image.json"));
+  auto image = RenderTexture::Create("TestVideoImage", 8, 8);
+  image->Clear({1, 0, 0, 1});
+  Step(2);
+  {
+    Png png(Shot("image-red"));
+    ASSERT_TRUE(png.Ok());
+    EXPECT_LE(ColourDistance(png.At(270, 480), {255, 0, 0}), 10);
+  }
+  std::vector<uint8_t> green(8 * 8 * 4, 0);
+  for (size_t i = 1; i < green.size(); i += 4) green[i] = green[i + 2] = 255;
+  ASSERT_TRUE(image->SwapPixels(green));
+  Step(2);
+  {
+    Png png(Shot("image-green"));
+    EXPECT_LE(ColourDistance(png.At(270, 480), {0, 255, 0}), 10);
+  }
+  // A new image under the same name and size is not taken for the old one.
+  image.reset();
+  auto replacement = RenderTexture::Create("TestVideoImage", 8, 8);
+  replacement->Clear({0, 0, 0, 1});  // as many changes as the old image had
+  replacement->Clear({0, 0, 1, 1});
+  Step(2);
+  Png png(Shot("image-blue"));
+  EXPECT_LE(ColourDistance(png.At(270, 480), {0, 0, 255}), 10);
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/render/NameTable.h"
+#include "engine/video/RenderTexture.h"
 
 namespace qs {
 
@@ -16,9 +17,44 @@ void SdlTextures::ReleaseAll() {
   for (auto& [id, t] : textures_)
     if (t) SDL_DestroyTexture(t);
   textures_.clear();
+  for (auto& [id, t] : streamed_)
+    if (t.texture) SDL_DestroyTexture(t.texture);
+  streamed_.clear();
+}
+
+SDL_Texture* SdlTextures::GetStreamed(uint32_t id) {
+  const auto image = FindRenderTexture(id);
+  auto it = streamed_.find(id);
+  if (!image) {
+    if (it != streamed_.end()) {
+      if (it->second.texture) SDL_DestroyTexture(it->second.texture);
+      streamed_.erase(it);
+    }
+    return nullptr;
+  }
+  Streamed& s = streamed_[id];
+  if (s.texture && (s.width != image->Width() || s.height != image->Height())) {
+    SDL_DestroyTexture(s.texture);
+    s = {};
+  }
+  if (!s.texture) {
+    s.texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STREAMING,
+                                  image->Width(), image->Height());
+    if (!s.texture) return nullptr;
+    s.width = image->Width();
+    s.height = image->Height();
+    SDL_SetTextureBlendMode(s.texture, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(s.texture, SDL_ScaleModeLinear);
+  }
+  if (s.version != image->Version()) {
+    SDL_UpdateTexture(s.texture, nullptr, image->Pixels().data(), image->Width() * 4);
+    s.version = image->Version();
+  }
+  return s.texture;
 }
 
 SDL_Texture* SdlTextures::Get(uint32_t id) {
+  if (SDL_Texture* t = GetStreamed(id)) return t;
   if (auto it = textures_.find(id); it != textures_.end()) return it->second;
   const std::string& name = TextureNames().Name(id);
   const std::filesystem::path file = assets_ / name;

@@ -1,0 +1,32 @@
+#include "engine/video/VideoClip.h"
+
+#include <fstream>
+#include <system_error>
+
+#include "engine/video/VideoDecoder.h"
+
+namespace qs {
+
+VideoClipPtr LoadVideoClip(const std::string& resourcePath, const std::filesystem::path& assetsFolder) {
+  if (resourcePath.empty() || resourcePath.find("..") != std::string::npos) return nullptr;
+  const std::filesystem::path file = assetsFolder / (resourcePath + ".mp4");
+  std::error_code ec;
+  const auto size = std::filesystem::file_size(file, ec);
+  if (ec || size == 0 || size > kMaxVideoClipBytes) return nullptr;
+  auto bytes = std::make_shared<std::vector<uint8_t>>(size_t(size));
+  std::ifstream in(file, std::ios::binary);
+  if (!in.read(reinterpret_cast<char*>(bytes->data()), std::streamsize(size))) return nullptr;
+  auto clip = std::make_shared<VideoClip>();
+  clip->name = resourcePath;
+  clip->bytes = std::move(bytes);
+  // The header tells the size; a clip we can't decode still loads (playing reports why).
+  auto decoder = MakeVideoDecoder();
+  std::string error;
+  if (decoder->Open({clip->name, {}, clip->bytes}, error)) {
+    clip->width = decoder->Info().width;
+    clip->height = decoder->Info().height;
+  }
+  return clip;
+}
+
+}  // namespace qs

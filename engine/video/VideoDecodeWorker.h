@@ -1,0 +1,85 @@
+#pragma once
+// The thread that decodes one playback. It opens the source, reports
+// prepared (or the error), then decodes ahead into a short queue of finished
+// pictures that the main thread takes without waiting: the main thread only
+// ever locks for a queue operation, never for a decode. Buffers go round
+// between the two (the player hands back each picture it replaced), so a
+// steady playback allocates nothing.
+//
+// Destroying the worker stops and joins its thread; no thread outlives it.
+
+#include <atomic>
+#include <condition_variable>
+#include <cstdint>
+#include <deque>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "engine/video/VideoDecoder.h"
+
+namespace qs {
+
+class VideoDecodeWorker {
+ public:
+  struct Frame {
+    std::vector<uint8_t> rgba;
+    int64_t index = 0;  // picture number within the video
+    double showAt = 0;  // seconds on the playback clock (grows across loops)
+    uint64_t generation = 0;
+  };
+  struct Message {
+    enum class Kind { Prepared, Error, End } kind = Kind::Prepared;
+    VideoInfo info;     // Prepared
+    std::string error;  // Error
+    uint64_t generation = 0;
+  };
+
+  // outWidth/outHeight 0: the video's own size.
+  VideoDecodeWorker(VideoSourceData source, int outWidth, int outHeight, bool loop);
+  ~VideoDecodeWorker();
+  VideoDecodeWorker(const VideoDecodeWorker&) = delete;
+  VideoDecodeWorker& operator=(const VideoDecodeWorker&) = delete;
+
+  std::optional<Message> PollMessage();
+  // When the first queued picture of this generation is due; older ones are dropped.
+  std::optional<double> FrontShowAt(uint64_t generation);
+  std::optional<Frame> PopFront();
+  void Recycle(std::vector<uint8_t>&& buffer);
+  // Drops the queue and decodes from picture `index` on; returns the
+  // generation its pictures will carry.
+  uint64_t SeekTo(int64_t index);
+  void SetLooping(bool loop) { loop_ = loop; }
+  // The playback clock, so pictures already late when decoded are dropped
+  // rather than queued (keeping time by skipping); negative: drop nothing.
+  void SetClock(double seconds) { clock_ = seconds; }
+
+  // Decode threads running in this process (tests check none is left).
+  static int LiveThreads();
+
+ private:
+  static constexpr size_t kQueued = 3;
+  void Run();
+  void Post(Message m);
+  bool WaitForRoom(std::unique_lock<std::mutex>& lock);
+
+  VideoSourceData source_;
+  int outW_, outH_;
+  std::atomic<bool> loop_;
+  std::atomic<double> clock_{-1};
+  std::mutex mutex_;
+  std::condition_variable wake_;
+  bool stop_ = false;
+  bool seekRequested_ = false;
+  int64_t seekIndex_ = 0;
+  uint64_t generation_ = 0;
+  std::deque<Frame> frames_;
+  std::deque<Message> messages_;
+  std::vector<std::vector<uint8_t>> spare_;
+  std::thread thread_;
+};
+
+}  // namespace qs
