@@ -22,7 +22,8 @@ VideoDecodeWorker::VideoDecodeWorker(VideoSourceData source, int outWidth, int o
   } catch (const std::system_error& e) {
     // A platform without threads (or out of them): the playback fails like a bad file.
     gLiveThreads.fetch_sub(1);
-    messages_.push_back({Message::Kind::Error, {}, std::string("cannot start decoding: ") + e.what(), 0});
+    messages_.push_back(
+        Message::Make(Message::Kind::Error, 0, std::string("cannot start decoding: ") + e.what()));
   }
 }
 
@@ -99,11 +100,15 @@ void VideoDecodeWorker::Run() {
   if (outW_ > 0 && outH_ > 0) decoder->SetOutputSize(outW_, outH_);
   std::string error;
   if (!decoder->Open(source_, error)) {
-    Post({Message::Kind::Error, {}, error, 0});
+    Post(Message::Make(Message::Kind::Error, 0, error));
     return;
   }
   const double fps = decoder->Info().framesPerSecond;
-  Post({Message::Kind::Prepared, decoder->Info(), {}, 0});
+  {
+    Message prepared = Message::Make(Message::Kind::Prepared, 0);
+    prepared.info = decoder->Info();
+    Post(std::move(prepared));
+  }
 
   int64_t index = 0;
   double lapStart = 0;
@@ -119,7 +124,7 @@ void VideoDecodeWorker::Run() {
     late.reset();
   };
   auto fail = [&](std::string text) {
-    Post({Message::Kind::Error, {}, std::move(text), generation});
+    Post(Message::Make(Message::Kind::Error, generation, std::move(text)));
     std::unique_lock lock(mutex_);
     wake_.wait(lock, [&] { return stop_; });
   };
@@ -176,7 +181,7 @@ void VideoDecodeWorker::Run() {
           if (late->generation == generation_) frames_.push_back(std::move(*late));
           late.reset();
         }
-        Post({Message::Kind::End, {}, {}, generation});
+        Post(Message::Make(Message::Kind::End, generation));
       }
       Recycle(std::move(buffer));
       continue;

@@ -17,6 +17,7 @@
 #include <optional>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "engine/video/VideoDecoder.h"
@@ -36,6 +37,16 @@ class VideoDecodeWorker {
     VideoInfo info;     // Prepared
     std::string error;  // Error
     uint64_t generation = 0;
+
+    // Built field by field: GCC 12 at -O3 takes the empty parts of a braced
+    // temporary for uninitialised strings and stops a warnings-as-errors build.
+    static Message Make(Kind kind, uint64_t generation, std::string error = {}) {
+      Message m;
+      m.kind = kind;
+      m.error = std::move(error);
+      m.generation = generation;
+      return m;
+    }
   };
 
   // outWidth/outHeight 0: the video's own size.
