@@ -13,6 +13,7 @@
 #include "game/board/TileCornerController.h"
 #include "game/progress/BarManager.h"
 #include "game/progress/EndlessScoreManager.h"
+#include "game/save/SaveManager.h"
 
 namespace qs::game {
 
@@ -75,6 +76,7 @@ void GameManager::Awake() {
 }
 
 void GameManager::Start() {
+  SaveManager::EnterScene(world().ActiveSceneName());
   TryRestoreFromSave();
   RequestStateCheck();
 }

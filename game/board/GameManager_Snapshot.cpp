@@ -17,6 +17,7 @@ namespace qs::game {
 void GameManager::CaptureStableSnapshot() {
   SaveData d;
   d.appVersion = SaveManager::APP_VERSION;
+  d.sceneName = world().ActiveSceneName();
   if (LetterPicker* lp = LetterPicker::Instance()) {
     d.activeLetterBankString = lp->ActiveLetterBankString();
     d.bank = std::vector<char16_t>(lp->Bank().begin(), lp->Bank().end());

@@ -105,6 +105,7 @@ bool ReadWords(const J& j, std::vector<std::u16string>& out) {
 std::string SaveData::ToJsonText() const {
   ojson j;
   j["appVersion"] = appVersion.value_or("");
+  if (sceneName) j["sceneName"] = *sceneName;
   j["activeLetterBankString"] = ToUtf8(activeLetterBankString.value_or(u""));
   j["bank"] = Chars(bank.value_or(std::vector<char16_t>{}));
   j["remainingLetters"] = Chars(remainingLetters.value_or(std::vector<char16_t>{}));
@@ -140,6 +141,10 @@ std::optional<SaveData> SaveData::FromJsonText(std::string_view text) {
   if (has("appVersion")) {
     if (!ReadText(j["appVersion"], s)) return std::nullopt;
     d.appVersion = s;
+  }
+  if (has("sceneName")) {
+    if (!ReadText(j["sceneName"], s)) return std::nullopt;
+    d.sceneName = s;
   }
   if (has("activeLetterBankString")) {
     if (!ReadText(j["activeLetterBankString"], s)) return std::nullopt;

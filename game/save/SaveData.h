@@ -31,6 +31,9 @@ struct SaveData {
   };
 
   std::optional<std::string> appVersion;
+  // The scene the run was played in; a run is only rebuilt in its own scene.
+  // Files from before it was written have none and belong to the endless board.
+  std::optional<std::string> sceneName;
   std::optional<std::u16string> activeLetterBankString;
   std::optional<std::vector<char16_t>> bank;
   std::optional<std::vector<char16_t>> remainingLetters;

@@ -29,7 +29,28 @@ std::optional<SaveData>& SaveManager::LastSnapshot() {
   return s;
 }
 
-std::filesystem::path SaveManager::FilePath() { return CurrentDataPaths().DataFile(FILE_NAME); }
+std::string& SaveManager::CurrentSceneSlot() {
+  static std::string scene;
+  return scene;
+}
+
+const std::string& SaveManager::CurrentScene() { return CurrentSceneSlot(); }
+
+std::filesystem::path SaveManager::FilePathFor(std::string_view sceneName) {
+  const bool level = sceneName.substr(0, 6) == "Level_";
+  return CurrentDataPaths().DataFile(level ? LEVEL_FILE_NAME : FILE_NAME);
+}
+
+std::filesystem::path SaveManager::FilePath() { return FilePathFor(CurrentScene()); }
+
+void SaveManager::EnterScene(std::string sceneName) {
+  auto& pending = LastSnapshot();
+  if (pending && pending->sceneName && *pending->sceneName != sceneName) {
+    if (FilePathFor(*pending->sceneName) != FilePathFor(sceneName)) FlushToDisk();
+    pending.reset();
+  }
+  CurrentSceneSlot() = std::move(sceneName);
+}
 
 std::filesystem::path SaveManager::SetAsidePath() {
   std::filesystem::path p = FilePath();
@@ -42,7 +63,8 @@ void SaveManager::CaptureSnapshot(SaveData data) { LastSnapshot() = std::move(da
 void SaveManager::FlushToDisk() {
   const auto& s = LastSnapshot();
   if (!s) return;
-  const std::filesystem::path path = FilePath();
+  // A snapshot goes to its own scene's file, whatever scene is playing now.
+  const std::filesystem::path path = s->sceneName ? FilePathFor(*s->sceneName) : FilePath();
   if (KeptUnread()) {
     Log::Once(LogLevel::Warning, "save-kept:" + path.string(),
               "[Save] Not saved: " + path.string() + " could not be read and is kept as it is");
@@ -78,6 +100,10 @@ std::optional<SaveData> SaveManager::Load() {
     why = "written by version " + (d->appVersion ? "\"" + *d->appVersion + "\"" : std::string("(none)"));
   } else if (!d->hadGridCells || !d->bank || !d->availableWords) {
     why = "gridCells, bank or availableWords is missing";
+  } else if (d->sceneName && *d->sceneName != CurrentScene() && !CurrentScene().empty()) {
+    // Another level's run: kept as it is for that level, not rebuilt here.
+    Log::Info("[Save] The saved run belongs to " + *d->sceneName + "; it is kept and a new run starts");
+    return std::nullopt;
   } else {
     return d;  // the file stays until a newer snapshot replaces it or the run is lost
   }
@@ -114,6 +140,7 @@ void SaveManager::Delete() {
 
 void SaveManager::ResetForTests() {
   LastSnapshot().reset();
+  CurrentSceneSlot().clear();
   KeptUnreadPath().clear();
 }
 

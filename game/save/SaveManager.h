@@ -19,7 +19,19 @@ class SaveManager {
   // The version text a snapshot carries; a file of another version is never restored.
   static constexpr const char* APP_VERSION = "0.1.0";
 
+  // The level scenes keep their run in a file of their own, so a level played
+  // in between never writes over the endless run (and the other way round).
+  static constexpr const char* LEVEL_FILE_NAME = "save_level.json";
+
+  // The save file of the scene now playing (see EnterScene).
   static std::filesystem::path FilePath();
+  static std::filesystem::path FilePathFor(std::string_view sceneName);
+  // A play scene starts: its file is the one read, deleted and reported. A
+  // pending snapshot of another scene is written to that scene's file first
+  // when the two files differ (so leaving the endless board for a level keeps
+  // the endless run), then dropped: it must never be written as this scene's run.
+  static void EnterScene(std::string sceneName);
+  static const std::string& CurrentScene();
   // Where a rejected file goes ("save.json.bad"; the last one is kept).
   static std::filesystem::path SetAsidePath();
   static bool HasPendingSnapshot() { return LastSnapshot().has_value(); }
@@ -43,6 +55,7 @@ class SaveManager {
  private:
   static void SetAside(const std::string& why);
   static std::optional<SaveData>& LastSnapshot();
+  static std::string& CurrentSceneSlot();
 };
 
 }  // namespace qs::game

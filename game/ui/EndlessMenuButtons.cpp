@@ -386,6 +386,9 @@ void EndlessMenuSceneButton::RunAction() {
     missingReported_ = true;
     return;
   }
+  // The run on this board is only in memory until a pause: write it now, so
+  // no exit while the other scene plays can lose it.
+  SaveManager::FlushToDisk();
   world().LoadScene(sceneName);
 }
 

@@ -177,6 +177,50 @@ TEST_F(SaveFile, AnInterruptedWriteLeavesThePreviousFileWhole) {
   EXPECT_EQ(d->currentScore, 123);
 }
 
+// The endless board and the level scenes share one data folder: each run has
+// a file of its own, and a run is only ever rebuilt in the scene it was played in.
+TEST_F(SaveFile, RunsOfTheEndlessBoardAndOfTheLevelsNeverReplaceEachOther) {
+  SaveManager::EnterScene("Endless_new");
+  SaveData endless = Sample();
+  endless.sceneName = "Endless_new";
+  SaveManager::CaptureSnapshot(endless);
+  // Off to the level mode before any pause: the endless run goes to its own file.
+  SaveManager::EnterScene("Level_03");
+  EXPECT_FALSE(SaveManager::HasPendingSnapshot()) << "never written as the level's run";
+  const fs::path endlessFile = SaveManager::FilePathFor("Endless_new");
+  ASSERT_TRUE(fs::exists(endlessFile));
+  EXPECT_NE(SaveManager::FilePath(), endlessFile);
+  EXPECT_FALSE(SaveManager::Load()) << "nothing saved for the levels yet";
+
+  SaveData level = Sample();
+  level.sceneName = "Level_03";
+  level.currentScore = 7;
+  SaveManager::CaptureSnapshot(level);
+  SaveManager::FlushToDisk();
+  // Another level starts: the level run of Level_03 is kept, not rebuilt here.
+  SaveManager::EnterScene("Level_04");
+  EXPECT_FALSE(SaveManager::Load());
+  EXPECT_TRUE(fs::exists(SaveManager::FilePath()));
+
+  SaveManager::EnterScene("Endless_new");
+  std::optional<SaveData> back = SaveManager::Load();
+  ASSERT_TRUE(back);
+  EXPECT_EQ(*back, endless);
+  SaveManager::EnterScene("Level_03");
+  back = SaveManager::Load();
+  ASSERT_TRUE(back);
+  EXPECT_EQ(back->currentScore, 7);
+  SaveManager::ResetForTests();
+}
+
+// Files written before runs named their scene belong to the endless board.
+TEST_F(SaveFile, AFileWithoutASceneNameIsRestoredOnTheEndlessBoard) {
+  SaveManager::EnterScene("Endless_new");
+  WriteFile(Sample().ToJsonText());
+  EXPECT_TRUE(SaveManager::Load());
+  SaveManager::ResetForTests();
+}
+
 TEST_F(SaveFile, DeleteDropsTheSnapshotAndTheFile) {
   SaveManager::CaptureSnapshot(Sample());
   SaveManager::FlushToDisk();
