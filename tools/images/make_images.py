@@ -138,12 +138,13 @@ IMAGES = {
 }
 
 
-def main():
-    ap = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
+def write_or_check(images, description):
+    """Writes each image of `images` (path -> maker), or with --check reports the stale ones."""
+    ap = argparse.ArgumentParser(description=description, formatter_class=argparse.RawDescriptionHelpFormatter)
     ap.add_argument("--check", action="store_true", help="fail if a committed image differs")
     args = ap.parse_args()
     stale = 0
-    for rel, make in IMAGES.items():
+    for rel, make in images.items():
         data = make()
         path = os.path.join(ROOT, rel)
         if args.check:
@@ -161,6 +162,9 @@ def main():
         print(f"wrote {rel}", file=sys.stderr)
     return 1 if stale else 0
 
+
+def main():
+    return write_or_check(IMAGES, __doc__)
 
 if __name__ == "__main__":
     sys.exit(main())

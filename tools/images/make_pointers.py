@@ -16,13 +16,12 @@ Run from anywhere:  python3 tools/images/make_pointers.py
 Check only:         python3 tools/images/make_pointers.py --check
 """
 
-import argparse
 import math
 import os
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from make_images import ROOT, coverage, png  # noqa: E402
+from make_images import coverage, png, write_or_check  # noqa: E402
 
 INK = (26, 30, 44)  # the outline: the board's navy, darker
 
@@ -108,28 +107,7 @@ IMAGES = {
 
 
 def main():
-    ap = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
-    ap.add_argument("--check", action="store_true", help="fail if a committed image differs")
-    args = ap.parse_args()
-    stale = 0
-    for rel, make in IMAGES.items():
-        data = make()
-        path = os.path.join(ROOT, rel)
-        if args.check:
-            try:
-                with open(path, "rb") as f:
-                    same = f.read() == data
-            except OSError:
-                same = False
-            if not same:
-                print(f"{rel} is out of date; run {sys.argv[0]}", file=sys.stderr)
-                stale += 1
-            continue
-        with open(path, "wb") as f:
-            f.write(data)
-        print(f"wrote {rel}", file=sys.stderr)
-    return 1 if stale else 0
-
+    return write_or_check(IMAGES, __doc__)
 
 if __name__ == "__main__":
     sys.exit(main())
