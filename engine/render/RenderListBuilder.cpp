@@ -59,7 +59,7 @@ std::vector<Drawable*> RenderListBuilder::SortedDrawables(World& world) {
 void RenderListBuilder::Build(World& world, RenderList& list) {
   const Vec2 screen = world.ScreenSize();
   list.Clear(screen);
-  ShapeMesher mesher(list);
+  ShapeMesher mesher(list, meshScratch_);
 
   items_.clear();
   // The per-type list is in creation order, so the stable sort keeps that as the last key.
@@ -83,7 +83,7 @@ void RenderListBuilder::Build(World& world, RenderList& list) {
       item.drawable->Emit(ctx);
     }
   }
-  AppendCanvases(world, list, mesher, points_, points2_);
+  AppendCanvases(world, list, mesher, points_, points2_, canvasScratch_);
 }
 
 }  // namespace qs
