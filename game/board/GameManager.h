@@ -232,6 +232,8 @@ class GameManager : public Component {
   std::vector<Cell> _path;
   std::vector<Ref<GameObject>> _previewLetters;
   std::vector<bool> _mismatchFlags;
+  std::vector<ActivationIndicator*>
+      _indicatorScratch;  // working list of the activation mode, kept for its memory
   std::optional<std::u16string> _currentWord;
   bool _isDrawing = false;
   int _nextLetterIdx = 0;
