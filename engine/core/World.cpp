@@ -124,8 +124,13 @@ void World::ComponentEnableChanged(Component* c) {
 }
 
 void World::ObjectActivationChanged(GameObject* o, bool nowActive) {
-  // Components may be added or removed by the callbacks: walk a copy.
-  std::vector<std::shared_ptr<Component>> comps = o->components_;
+  // Components may be added or removed by the callbacks: walk a copy. The
+  // callbacks may switch other objects too, so each depth of that nesting
+  // has a copy list of its own, kept for its memory (a deque, so the lists
+  // of the calls further out stay where they are as it grows).
+  if (activationDepth_ == activationCopies_.size()) activationCopies_.emplace_back();
+  std::vector<std::shared_ptr<Component>>& comps = activationCopies_[activationDepth_++];
+  comps.assign(o->components_.begin(), o->components_.end());
   for (auto& c : comps) {
     if (c->owner_ != o) continue;
     if (nowActive) {
@@ -135,6 +140,8 @@ void World::ObjectActivationChanged(GameObject* o, bool nowActive) {
       c->OnDisable();
     }
   }
+  comps.clear();  // holds no component alive past the call
+  --activationDepth_;
 }
 
 void World::BeginCreationBatch() { ++batchDepth_; }

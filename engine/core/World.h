@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <map>
 #include <memory>
@@ -200,6 +201,8 @@ class World {
   bool updateOrderDirty_ = true;
   std::vector<Component*> unstarted_;
   std::vector<Component*> startBatch_, startKeep_;  // RunStarts' working lists, kept for their memory
+  std::deque<std::vector<std::shared_ptr<Component>>> activationCopies_;  // per nesting depth
+  size_t activationDepth_ = 0;
   std::vector<GameObject*> destroyQueue_;
   std::vector<Component*> componentDestroyQueue_;
   std::vector<Component*> pendingActivation_;
