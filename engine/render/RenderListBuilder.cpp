@@ -75,11 +75,12 @@ void RenderListBuilder::Build(World& world, RenderList& list) {
   for (Camera* cam : cameras) {
     if (cam->clearBackground) list.AddClear(cam->backgroundColor.WithAlpha(1));
     const Mat4 toPixels = CameraToPixels(*cam, screen);
+    const float cameraPx = DrawContext::PixelsPerUnit(toPixels);
     for (const Item& item : items_) {
       GameObject& o = item.drawable->gameObject();
       if (!cam->SeesLayer(o.layer())) continue;
       const Mat4 m = toPixels.MulAffine(o.LocalToWorld());
-      DrawContext ctx{list, mesher, m, DrawContext::PixelsPerUnit(m), points_, points2_};
+      DrawContext ctx{list, mesher, m, DrawContext::PixelsPerUnit(m), points_, points2_, cameraPx};
       item.drawable->Emit(ctx);
     }
   }

@@ -1,9 +1,6 @@
 #include "engine/render/RoundedRect.h"
 
 #include <algorithm>
-#include <cmath>
-
-#include "engine/core/GameObject.h"
 
 namespace qs {
 
@@ -66,15 +63,12 @@ void RoundedRect::Emit(DrawContext& ctx) const {
   k.source = color;
   k.color = color8;
   // Room for the largest mesh this rectangle can have at this pixel size
-  // (every corner at its largest radius), or at the size it has once a
-  // scale tween that pops it in has brought it to full size (and a quarter
-  // beyond, for the overshoot): radius and scale tweens then do not regrow
-  // the kept mesh frame after frame. A shape that grows beyond that doubles
-  // its room, so it grows a few times only.
-  const Vec3 ls = gameObject().LossyScale();
-  const float scale = std::max(std::fabs(ls.x), std::fabs(ls.y));
-  const float restPx =
-      scale > 0 ? std::max(ctx.pixelsPerUnit, 1.25f * ctx.pixelsPerUnit / scale) : ctx.pixelsPerUnit;
+  // (every corner at its largest radius), or at its size at a world scale
+  // of 1 (and a quarter beyond, for an overshoot), where a tween that pops a
+  // shape in from nothing brings it: radius and scale tweens then do not
+  // regrow the kept mesh frame after frame. A shape that grows beyond that
+  // doubles its room, so it grows a few times only.
+  const float restPx = std::max(ctx.pixelsPerUnit, 1.25f * ctx.cameraPixelsPerUnit);
   const size_t most = 4 * size_t(ArcSegments(std::min(width, height) * 0.5f * restPx, kPi / 2) + 1);
   auto reserveFor = [](auto& kept, size_t n) {
     if (kept.capacity() < n) kept.reserve(std::max(n, 2 * kept.capacity()));
