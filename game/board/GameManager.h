@@ -273,6 +273,8 @@ void GameManager::Shuffle(std::vector<T>& list) {
 
 // Letters on the board are upper-case UTF-16 code units, compared as such.
 std::u16string ToUpper16(std::u16string_view s);
+// The same into out, reusing its memory.
+void ToUpper16(std::u16string_view s, std::u16string& out);
 std::u16string FromUtf8(std::string_view s);
 std::string ToUtf8(std::u16string_view s);
 

@@ -215,17 +215,19 @@ struct CellGraph {
 struct GameManager::PlacementCache {
   CellGraph graph;
   uint64_t version = 0;
+  std::u16string upper;  // the word being judged, upper-cased; kept for its memory
 };
 
 bool GameManager::CanPlaceWord(std::u16string_view word) const {
-  const std::u16string w = ToUpper16(word);
+  if (!placementCache_) placementCache_ = std::make_shared<PlacementCache>();
+  PlacementCache& cache = *placementCache_;
+  ToUpper16(word, cache.upper);
+  const std::u16string_view w = cache.upper;
   if (_boardCells.empty()) return false;
   if (w.empty()) return true;                       // every playable cell matches an empty word at once
   if (w.size() > _boardCells.size()) return false;  // a path needs a distinct cell per letter
   // Letters and cells change far less often than cards are judged: the
   // graph is rebuilt only when they did.
-  if (!placementCache_) placementCache_ = std::make_shared<PlacementCache>();
-  PlacementCache& cache = *placementCache_;
   CellGraph& g = cache.graph;
   if (cache.version != _boardVersion) {
     g.Rebuild(_boardCells, _grid);
