@@ -175,8 +175,17 @@ struct CellGraph {
   std::vector<uint8_t> visited;
 
   void Rebuild(const std::set<Cell>& board, const std::map<Cell, CellInfo>& grid) {
+    // The board grows a cell or two at a time: room doubles when it runs
+    // out, so a growing board does not reallocate on every new cell.
+    const size_t n = board.size();
+    if (cells.capacity() < n) {
+      const size_t room = std::max(n, 2 * cells.capacity());
+      cells.reserve(room);
+      next.reserve(room);
+      letter.reserve(room);
+      visited.reserve(room);
+    }
     cells.assign(board.begin(), board.end());
-    const size_t n = cells.size();
     // The set is ordered, so a cell's index is found by binary search.
     auto indexOf = [this](Cell c) -> int32_t {
       auto it = std::lower_bound(cells.begin(), cells.end(), c);
