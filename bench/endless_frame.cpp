@@ -5,7 +5,6 @@
 // object created or destroyed), and the cost of a large board against a
 // small one.
 #include <benchmark/benchmark.h>
-#include <sys/stat.h>
 #include <time.h>
 
 #include <algorithm>
@@ -21,6 +20,7 @@
 #include "app/GameProbe.h"
 #include "app/HeadlessGame.h"
 #include "engine/core/Log.h"
+#include "engine/core/Settings.h"
 #include "engine/core/World.h"
 #include "engine/render/Drawable.h"
 #include "game/save/SaveData.h"
@@ -43,21 +43,6 @@ double CpuMicros() {
 double WallMicros() {
   return std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now().time_since_epoch())
       .count();
-}
-
-// The settings file is replaced by a rename on every save, so a new inode
-// or change time marks a frame that saved.
-struct FileStamp {
-  ino_t inode = 0;
-  timespec changed{};
-  bool operator==(const FileStamp& o) const {
-    return inode == o.inode && changed.tv_sec == o.changed.tv_sec && changed.tv_nsec == o.changed.tv_nsec;
-  }
-};
-FileStamp StampOf(const std::filesystem::path& p) {
-  struct stat st {};
-  if (stat(p.c_str(), &st) != 0) return {};
-  return {st.st_ino, st.st_ctim};
 }
 
 struct FrameStats {
@@ -87,15 +72,16 @@ struct FrameStats {
 };
 
 // Plays `state.iterations()` timed frames; `game` has already had its warm-up.
-void PlayTimedFrames(benchmark::State& state, app::HeadlessGame& game, app::Autoplay& player,
-                     const std::filesystem::path& settingsFile) {
+void PlayTimedFrames(benchmark::State& state, app::HeadlessGame& game, app::Autoplay& player) {
   World& world = game.world;
   FrameStats s;
-  FileStamp stamp = StampOf(settingsFile);
   for (auto _ : state) {
     player.BeforeFrame(world);
     const int scene = world.ActiveSceneHandle();
     const uint64_t lifecycle = world.LifecycleEvents();
+    // A save frame is one that called Save(): the file itself is written
+    // later, on the settings writer's thread.
+    const uint64_t saves = Settings().SaveRequests();
     const uint64_t allocs0 = gAllocations;
     const double w0 = WallMicros(), c0 = CpuMicros();
     world.Step(1.0f / 60);
@@ -106,10 +92,7 @@ void PlayTimedFrames(benchmark::State& state, app::HeadlessGame& game, app::Auto
     ++s.frames;
     s.worstCpu = std::max(s.worstCpu, cpu);
     s.worstWall = std::max(s.worstWall, wall);
-    const FileStamp now = StampOf(settingsFile);
-    const bool saved = !(now == stamp);
-    stamp = now;
-    if (saved) {
+    if (Settings().SaveRequests() != saves) {
       ++s.saveFrames;
       s.saveWallTotal += wall;
       s.saveWorstWall = std::max(s.saveWorstWall, wall);
@@ -147,7 +130,7 @@ void BM_EndlessFrame_Autoplay(benchmark::State& state) {
   app::HeadlessGame game(QS_ASSETS_DIR, "Endless_new", 5, folder);
   app::Autoplay player(app::MakeScriptHooks(&game.platform), 5);
   Warm(game, player, 120);
-  PlayTimedFrames(state, game, player, DataFolder(folder) / "settings.json");
+  PlayTimedFrames(state, game, player);
 }
 BENCHMARK(BM_EndlessFrame_Autoplay)->Unit(benchmark::kMicrosecond)->Iterations(3000);
 
@@ -193,7 +176,7 @@ void BM_EndlessFrame_Board(benchmark::State& state) {
   }
   app::Autoplay player(app::MakeScriptHooks(&game.platform), 5);
   Warm(game, player, 120);
-  PlayTimedFrames(state, game, player, DataFolder(folder) / "settings.json");
+  PlayTimedFrames(state, game, player);
   state.counters["drawables"] = double(game.world.ComponentsOfType<Drawable>().size());
 }
 BENCHMARK(BM_EndlessFrame_Board)->Arg(6)->Arg(12)->Unit(benchmark::kMicrosecond)->Iterations(1500);
