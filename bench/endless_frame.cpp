@@ -47,7 +47,7 @@ double WallMicros() {
 
 struct FrameStats {
   double cpuTotal = 0, wallTotal = 0, worstPlayCpu = 0, worstPlayWall = 0, worstCpu = 0, worstWall = 0;
-  double saveWorstWall = 0, saveWorstCpu = 0, saveWallTotal = 0;
+  double saveWorstWall = 0, saveWorstCpu = 0, saveWallTotal = 0, saveCpuTotal = 0;
   long frames = 0, saveFrames = 0, steadyFrames = 0, steadyAllocs = 0, steadyWorstAllocs = 0;
   long steadyAllocFrames = 0;
 
@@ -61,6 +61,7 @@ struct FrameStats {
     state.counters["worst_frame_wall_us"] = worstWall;
     state.counters["save_frames"] = double(saveFrames);
     state.counters["save_frame_mean_wall_us"] = mean(saveWallTotal, saveFrames);
+    state.counters["save_frame_mean_cpu_us"] = mean(saveCpuTotal, saveFrames);
     state.counters["save_frame_worst_wall_us"] = saveWorstWall;
     state.counters["save_frame_worst_cpu_us"] = saveWorstCpu;
     state.counters["steady_frames"] = double(steadyFrames);
@@ -95,6 +96,7 @@ void PlayTimedFrames(benchmark::State& state, app::HeadlessGame& game, app::Auto
     if (Settings().SaveRequests() != saves) {
       ++s.saveFrames;
       s.saveWallTotal += wall;
+      s.saveCpuTotal += cpu;
       s.saveWorstWall = std::max(s.saveWorstWall, wall);
       s.saveWorstCpu = std::max(s.saveWorstCpu, cpu);
     }
