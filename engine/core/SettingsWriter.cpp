@@ -104,7 +104,7 @@ void SettingsWriter::WriteNext(std::unique_lock<std::mutex>& lock) {
   lock.unlock();
 
   bool ok = false;
-  bool asideLeft = moveAside;
+  bool asideLeft = moveAside;  // until the move has worked
   try {
     ok = Write(job->values, moveAside, asideLeft);
   } catch (...) {
@@ -121,17 +121,16 @@ void SettingsWriter::WriteNext(std::unique_lock<std::mutex>& lock) {
 }
 
 bool SettingsWriter::Write(const SettingsStore::Values& values, bool moveAside, bool& asideLeft) {
-  asideLeft = false;
   if (moveAside) {
     // Set aside, not overwritten: the player (or a newer build) may still want it.
     const FileStatus moved = Files::MoveAside(file_, aside_);
     if (!moved.Ok() && Files::Exists(file_)) {
-      asideLeft = true;
       Log::Once(LogLevel::Warning, "settings-aside:" + moved.message,
                 "[Settings] Not saved: the unusable " + file_.string() + " could not be moved aside (" +
                     moved.message + ")");
       return false;
     }
+    asideLeft = false;
   }
   const std::string text = SettingsStore::TextOf(values);
   if (text.empty()) {

@@ -68,7 +68,7 @@ class SettingsWriter {
   };
   // One snapshot to disk, on whichever thread writes. Logs its own failure
   // (once per reason) and returns whether the file now holds the values;
-  // asideLeft tells that the move aside is still to be done.
+  // asideLeft (true on entry when a move is owed) is cleared once it is done.
   bool Write(const SettingsStore::Values& values, bool moveAside, bool& asideLeft);
   // Takes the waiting snapshot, writes it, and records the outcome.
   void WriteNext(std::unique_lock<std::mutex>& lock);
