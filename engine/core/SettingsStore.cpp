@@ -155,7 +155,7 @@ SettingsStore::SettingsStore(std::filesystem::path dataFolder) : file_(std::move
   Load();
 }
 
-SettingsStore::~SettingsStore() = default;  // the writer flushes as it goes
+SettingsStore::~SettingsStore() = default;  // the writer waits for what it was handed
 
 void SettingsStore::Load() {
   values_.clear();
