@@ -80,6 +80,13 @@ void RenderList::AddTriangles(uint32_t base, std::span<const int> relative) {
   commands.back().indexCount += uint32_t(n);
 }
 
+int* RenderList::AddIndices(uint32_t count) {
+  const size_t start = indices.size();
+  indices.resize(start + count);
+  commands.back().indexCount += count;
+  return indices.data() + start;
+}
+
 void RenderList::StartMesh(uint32_t texture) {
   if (!commands.empty()) {
     const RenderCommand& last = commands.back();
@@ -96,7 +103,11 @@ void RenderList::StartMesh(uint32_t texture) {
 
 void RenderList::AppendKeptMesh(std::span<const RenderVertex> v, std::span<const int> relative) {
   RenderCommand& cmd = commands.back();
-  vertices.insert(vertices.end(), v.begin(), v.end());
+  // A vertex has default member values, so insert would copy it member by
+  // member; it is plain bytes, so one block copy does.
+  const size_t start = vertices.size();
+  vertices.resize(start + v.size());
+  if (!v.empty()) std::memcpy(vertices.data() + start, v.data(), v.size_bytes());
   indices.insert(indices.end(), relative.begin(), relative.end() - std::ptrdiff_t(relative.size() % 3));
   cmd.vertexCount += uint32_t(v.size());
   cmd.indexCount += uint32_t(relative.size() - relative.size() % 3);

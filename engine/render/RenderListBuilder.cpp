@@ -19,6 +19,20 @@ Mat4 CameraToPixels(const Camera& cam, Vec2 screen) {
   return Mat4::Scaling({screen.x / r.w, screen.y / r.h, 1}) * Mat4::Translation({-r.x, -r.y, 0});
 }
 
+// The product of a camera's toPixels, which only scales and shifts (cameras
+// here do not turn), with an object's world matrix: a third of MulAffine's
+// arithmetic, paid for every drawable in every camera. The terms left out
+// multiply zeros; all they could change is the sign of a zero.
+Mat4 ScaleShiftTimes(const Mat4& s, const Mat4& o) {
+  Mat4 r;
+  for (int c = 0; c < 4; ++c) {
+    for (int row = 0; row < 3; ++row)
+      r.m[c * 4 + row] = s.m[row * 5] * o.m[c * 4 + row] + (c == 3 ? s.m[12 + row] : 0.0f);
+    r.m[c * 4 + 3] = c == 3 ? 1.0f : 0.0f;
+  }
+  return r;
+}
+
 // Items carry their place in creation order as the last key, so a plain sort
 // gives the stable order without the buffer a stable sort allocates.
 template <class ItemT>
@@ -78,7 +92,7 @@ void RenderListBuilder::Build(World& world, RenderList& list) {
     for (const Item& item : items_) {
       GameObject& o = item.drawable->gameObject();
       if (!cam->SeesLayer(o.layer())) continue;
-      const Mat4 m = toPixels.MulAffine(o.LocalToWorld());
+      const Mat4 m = ScaleShiftTimes(toPixels, o.LocalToWorld());
       DrawContext ctx{list, mesher, m, DrawContext::PixelsPerUnit(m), points_, points2_};
       item.drawable->Emit(ctx);
     }
