@@ -103,11 +103,7 @@ void RenderList::StartMesh(uint32_t texture) {
 
 void RenderList::AppendKeptMesh(std::span<const RenderVertex> v, std::span<const int> relative) {
   RenderCommand& cmd = commands.back();
-  // A vertex has default member values, so insert would copy it member by
-  // member; it is plain bytes, so one block copy does.
-  const size_t start = vertices.size();
-  vertices.resize(start + v.size());
-  if (!v.empty()) std::memcpy(vertices.data() + start, v.data(), v.size_bytes());
+  vertices.insert(vertices.end(), v.begin(), v.end());
   indices.insert(indices.end(), relative.begin(), relative.end() - std::ptrdiff_t(relative.size() % 3));
   cmd.vertexCount += uint32_t(v.size());
   cmd.indexCount += uint32_t(relative.size() - relative.size() % 3);

@@ -34,17 +34,21 @@ Mat4 ScaleShiftTimes(const Mat4& s, const Mat4& o) {
 }
 
 // Items carry their place in creation order as the last key, so a plain sort
-// gives the stable order without the buffer a stable sort allocates.
+// gives the stable order without the buffer a stable sort allocates, and no
+// two items tie: exactly one order of them is sorted.
+template <class ItemT>
+bool DrawsBefore(const ItemT& a, const ItemT& b) {
+  if (a.drawable->sortingLayer != b.drawable->sortingLayer)
+    return a.drawable->sortingLayer < b.drawable->sortingLayer;
+  if (a.drawable->sortingOrder != b.drawable->sortingOrder)
+    return a.drawable->sortingOrder < b.drawable->sortingOrder;
+  if (a.z != b.z) return a.z > b.z;  // farther first
+  return a.order < b.order;
+}
+
 template <class ItemT>
 void SortItems(std::vector<ItemT>& items) {
-  std::sort(items.begin(), items.end(), [](const ItemT& a, const ItemT& b) {
-    if (a.drawable->sortingLayer != b.drawable->sortingLayer)
-      return a.drawable->sortingLayer < b.drawable->sortingLayer;
-    if (a.drawable->sortingOrder != b.drawable->sortingOrder)
-      return a.drawable->sortingOrder < b.drawable->sortingOrder;
-    if (a.z != b.z) return a.z > b.z;  // farther first
-    return a.order < b.order;
-  });
+  std::sort(items.begin(), items.end(), DrawsBefore<ItemT>);
 }
 
 // A depth that cannot be ordered (NaN) sorts as 0, so the order stays strict.
@@ -70,6 +74,15 @@ std::vector<Drawable*> RenderListBuilder::SortedDrawables(World& world) {
   return out;
 }
 
+bool RenderListBuilder::SortLikeLastFrame() {
+  if (lastOrder_.size() != items_.size()) return false;
+  sorted_.clear();
+  for (uint32_t i : lastOrder_) sorted_.push_back(items_[i]);
+  if (!std::is_sorted(sorted_.begin(), sorted_.end(), DrawsBefore<Item>)) return false;
+  items_.swap(sorted_);
+  return true;
+}
+
 void RenderListBuilder::Build(World& world, RenderList& list) {
   const Vec2 screen = world.ScreenSize();
   list.Clear(screen);
@@ -80,7 +93,9 @@ void RenderListBuilder::Build(World& world, RenderList& list) {
   for (Drawable* d : world.ComponentsOfType<Drawable>())
     if (d->gameObject().activeInHierarchy() && d->enabled())
       items_.push_back({d, SortDepth(*d), uint32_t(items_.size())});
-  SortItems(items_);
+  if (!SortLikeLastFrame()) SortItems(items_);
+  lastOrder_.clear();
+  for (const Item& item : items_) lastOrder_.push_back(item.order);
 
   world.AllCameras(cameras_);
   const std::vector<Camera*>& cameras = cameras_;

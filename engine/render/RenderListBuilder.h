@@ -4,6 +4,7 @@
 // cameras before it) and the drawables on the layers it sees, sorted; then
 // the screen canvases on top.
 
+#include <cstdint>
 #include <vector>
 
 #include "engine/core/Math.h"
@@ -30,7 +31,12 @@ class RenderListBuilder {
     float z;
     uint32_t order;  // creation order, the last sort key
   };
-  std::vector<Item> items_;
+  // Drawing order seldom changes between frames: last frame's order (as
+  // indices into the creation-ordered items) is tried first, and kept when it
+  // still sorts, which takes one pass instead of a sort.
+  bool SortLikeLastFrame();
+  std::vector<Item> items_, sorted_;
+  std::vector<uint32_t> lastOrder_;
   std::vector<Camera*> cameras_;
 };
 

@@ -37,6 +37,48 @@ TEST_F(RenderTest, SortsByLayerThenOrderThenDepthThenCreation) {
   EXPECT_EQ(DrawnReds(Frame()), (std::vector<int>{10, 20, 30, 40, 50, 60}));
 }
 
+TEST_F(RenderTest, DrawingOrderFollowsWhatChangedSinceTheLastFrame) {
+  // The builder tries last frame's order first; any change of a sort key,
+  // or a different set of drawables of the same count, must still sort.
+  struct Case {
+    const char* what;
+    void (*change)(std::vector<Disc*>&);
+    std::vector<int> drawn;
+  };
+  const Case cases[] = {
+      {"nothing", [](std::vector<Disc*>&) {}, {10, 20, 30}},
+      {"an order", [](std::vector<Disc*>& d) { d[0]->sortingOrder = 5; }, {20, 30, 10}},
+      {"a layer", [](std::vector<Disc*>& d) { d[2]->sortingLayer = -1; }, {30, 10, 20}},
+      {"a depth",
+       [](std::vector<Disc*>& d) {
+         d[1]->gameObject().SetPosition({0, 0, 2});
+       },
+       {20, 10, 30}},
+      {"one off, another on",
+       [](std::vector<Disc*>& d) {
+         d[0]->SetEnabled(false);
+         d[3]->SetEnabled(true);
+       },
+       {5, 20, 30}},
+  };
+  AddCamera();
+  std::vector<Disc*> discs;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    for (Disc* d : discs) world.Destroy(&d->gameObject());
+    discs.clear();
+    for (int red : {10, 20, 30, 5}) {
+      discs.push_back(Add<Disc>("d"));
+      discs.back()->color = Red(red);
+    }
+    discs[3]->sortingOrder = -1;
+    discs[3]->SetEnabled(false);
+    ASSERT_EQ(DrawnReds(Frame()), (std::vector<int>{10, 20, 30}));
+    c.change(discs);
+    EXPECT_EQ(DrawnReds(Frame()), c.drawn);
+  }
+}
+
 TEST_F(RenderTest, EachCameraClearsAndDrawsOnlyTheLayersItSees) {
   AddCamera(Color::Hex(0x102030), ~(1u << 3), 0);
   Camera* overlay = AddCamera(Color::Hex(0xFF0000), 1u << 3, 1);
@@ -280,6 +322,94 @@ TEST_F(MovedRoundedRect, DrawsWhatAFreshMeshDrawsWhereverItWent) {
     other.Build(fresh.world, expected);
     SCOPED_TRACE(c.what);
     ExpectSameDrawing(after, expected);
+  }
+}
+
+}  // namespace
+}  // namespace qs::test
+
+namespace qs::test {
+namespace {
+
+// A canvas image keeps the mesh it made: a frame that reuses it must draw
+// exactly what a freshly made image draws, and any change of what it shows
+// must make it anew. A world disc before it shares its command, so the kept
+// indices are placed after the disc's vertices.
+class KeptImageMesh : public ::testing::Test {
+ protected:
+  struct Scene {
+    NullPlatform platform{{200, 200}};
+    World world;
+    Image* image = nullptr;
+    RectTransform* rect = nullptr;
+    Scene() {
+      world.SetPlatform(&platform);
+      world.SetScreenSize(platform.DrawableSize());
+      GameObject* cam = world.CreateObject("cam");
+      cam->SetPosition({0, 0, -10});
+      cam->AddComponent<Camera>()->orthographicSize = 5;
+      world.CreateObject("disc")->AddComponent<Disc>();
+      GameObject* canvas = world.CreateObject("canvas");
+      canvas->AddComponent<Canvas>()->referenceResolution = {200, 200};
+      GameObject* panel = world.CreateObject("panel", canvas);
+      rect = panel->AddComponent<RectTransform>();
+      rect->sizeDelta = {80, 50};
+      image = panel->AddComponent<Image>();
+      image->cornerRadii = {6, 6, 0, 6};
+      image->outline = 3;
+    }
+    const RenderList& Frame() {
+      world.Step(1.0f / 60.0f);
+      return platform.LastRenderList();
+    }
+  };
+  void SetUp() override { RegisterEngineComponents(); }
+};
+
+TEST_F(KeptImageMesh, DrawsWhatAFreshImageDrawsAfterAnyChange) {
+  struct Case {
+    const char* what;
+    void (*change)(Scene&);
+  };
+  const Case cases[] = {
+      {"nothing", [](Scene&) {}},
+      {"colour",
+       [](Scene& s) {
+         s.image->color = {0.2f, 0.4f, 0.6f, 0.8f};
+       }},
+      {"tint",
+       [](Scene& s) {
+         s.image->SetTint({0.5f, 0.5f, 0.5f, 1});
+       }},
+      {"outline", [](Scene& s) { s.image->outline = 0; }},
+      {"corner", [](Scene& s) { s.image->cornerRadii[2] = 9; }},
+      {"size",
+       [](Scene& s) {
+         s.rect->sizeDelta = {60, 50};
+       }},
+      {"place",
+       [](Scene& s) {
+         s.rect->anchoredPosition = {10, -20};
+       }},
+      {"scale",
+       [](Scene& s) {
+         s.rect->gameObject().SetLocalScale({1.5f, 1.5f, 1});
+       }},
+      {"off screen",
+       [](Scene& s) {
+         s.rect->anchoredPosition = {500, 0};
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Scene kept, fresh;
+    kept.Frame();
+    c.change(kept);
+    c.change(fresh);
+    const RenderList& k = kept.Frame();
+    const RenderList& f = fresh.Frame();
+    EXPECT_TRUE(k.SameAs(f));
+    EXPECT_TRUE(kept.Frame().SameAs(f)) << "kept again";
   }
 }
 
