@@ -8,7 +8,15 @@
 namespace qs {
 
 Rgba8 Rgba8::From(Color c) {
-  auto q = [](float v) { return uint8_t(std::lround(Clamp01(v) * 255.0f)); };
+  // std::lround without the library call: below 2^23 a float's fraction
+  // comes out exactly, so this rounds halves up just as lround does. Every
+  // drawable converts its colour every frame.
+  auto q = [](float v) {
+    const float x = Clamp01(v) * 255.0f;
+    if (!(x >= 0)) return uint8_t(0);  // not a number, as lround's result turns out
+    const int i = int(x);
+    return uint8_t(i + (x - float(i) >= 0.5f ? 1 : 0));
+  };
   return {q(c.r), q(c.g), q(c.b), q(c.a)};
 }
 

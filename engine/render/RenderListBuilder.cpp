@@ -52,8 +52,10 @@ void SortItems(std::vector<ItemT>& items) {
 }
 
 // A depth that cannot be ordered (NaN) sorts as 0, so the order stays strict.
+// The world matrix is kept and needed for drawing anyway; its translation is
+// the world position worked out the same way.
 float SortDepth(const Drawable& d) {
-  const float z = d.gameObject().Position().z;
+  const float z = d.gameObject().LocalToWorld().m[14];
   return z == z ? z : 0.0f;
 }
 

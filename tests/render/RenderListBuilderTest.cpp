@@ -1,4 +1,5 @@
 // The world becomes a sorted, per-camera render list in pixels.
+#include <algorithm>
 #include <cmath>
 
 #include "engine/render/Disc.h"
@@ -411,6 +412,31 @@ TEST_F(KeptImageMesh, DrawsWhatAFreshImageDrawsAfterAnyChange) {
     EXPECT_TRUE(k.SameAs(f));
     EXPECT_TRUE(kept.Frame().SameAs(f)) << "kept again";
   }
+}
+
+}  // namespace
+}  // namespace qs::test
+
+namespace qs::test {
+namespace {
+
+TEST(Rgba8Conversion, RoundsEachChannelToTheNearestLevelWithHalvesUp) {
+  // Around every half level, and the ends: what std::lround of the clamped
+  // value gives. Out of range clamps; not a number is 0.
+  auto expected = [](float v) { return uint8_t(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); };
+  for (int k = 0; k < 256; ++k)
+    for (float base : {float(k) / 255.0f, (float(k) + 0.5f) / 255.0f}) {
+      for (float v : {std::nextafter(base, -1.0f), base, std::nextafter(base, 2.0f)}) {
+        const Rgba8 c = Rgba8::From({v, v, v, v});
+        ASSERT_EQ(c.r, expected(v)) << v;
+      }
+    }
+  const Color odd{-0.5f, 7.0f, std::nanf(""), 1.0f};
+  const Rgba8 c = Rgba8::From(odd);
+  EXPECT_EQ(c.r, 0);
+  EXPECT_EQ(c.g, 255);
+  EXPECT_EQ(c.b, 0);
+  EXPECT_EQ(c.a, 255);
 }
 
 }  // namespace
