@@ -5,13 +5,14 @@
 namespace qs {
 
 RoundedRect::CacheFit RoundedRect::Fit(const DrawContext& ctx) const {
-  const MeshCache& k = cache_;
+  MeshCache& k = cache_;
   if (!k.valid || k.pixelsPerUnit != ctx.pixelsPerUnit || k.width != width || k.height != height ||
-      k.thickness != thickness || k.radii != cornerRadii || !(k.source == color))
+      k.thickness != thickness || k.radii != cornerRadii)
     return CacheFit::None;
   for (int i = 0; i < 12; ++i)
     if (k.toPixels.m[i] != ctx.toPixels.m[i]) return CacheFit::None;
   if (k.toPixels.m[15] != ctx.toPixels.m[15]) return CacheFit::None;
+  if (!(k.source == color) && !Recolour()) return CacheFit::None;
   if (k.toPixels.m[12] == ctx.toPixels.m[12] && k.toPixels.m[13] == ctx.toPixels.m[13] &&
       k.toPixels.m[14] == ctx.toPixels.m[14])
     return CacheFit::Same;
@@ -22,6 +23,25 @@ RoundedRect::CacheFit RoundedRect::Fit(const DrawContext& ctx) const {
   const Vec2 s = ctx.list.screenSize;
   const Vec2 lo = k.lo + d, hi = k.hi + d;
   return (lo.x >= 0 && lo.y >= 0 && hi.x <= s.x && hi.y <= s.y) ? CacheFit::Moved : CacheFit::None;
+}
+
+bool RoundedRect::Recolour() const {
+  // Every vertex of the mesh has the colour's red, green and blue; its alpha
+  // depends only on the colour's alpha and the shape (solid, fringe,
+  // hairline). So a new colour of the same alpha only repaints the kept mesh
+  // (a highlight, a tint), and the result is the mesh made afresh.
+  MeshCache& k = cache_;
+  const Rgba8 c = Rgba8::From(color);
+  if (c.a != k.color.a) return false;
+  if (!(c == k.color))
+    for (RenderVertex& v : k.vertices) {
+      v.color.r = c.r;
+      v.color.g = c.g;
+      v.color.b = c.b;
+    }
+  k.source = color;
+  k.color = c;
+  return true;
 }
 
 void RoundedRect::Emit(DrawContext& ctx) const {

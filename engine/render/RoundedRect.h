@@ -42,7 +42,8 @@ class RoundedRect : public Drawable {
   // Whether the kept mesh serves this frame: as it is, shifted (the shape
   // only moved in pixels), or not at all.
   enum class CacheFit { None, Same, Moved };
-  CacheFit Fit(const DrawContext& ctx) const;
+  CacheFit Fit(const DrawContext& ctx) const;  // repaints the kept mesh when only its colour moved
+  bool Recolour() const;
   void EmitFresh(DrawContext& ctx, Rgba8 c) const;
   mutable MeshCache cache_;
 };

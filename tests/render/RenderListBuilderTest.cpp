@@ -301,6 +301,40 @@ class MovedRoundedRect : public ::testing::Test {
   RenderListBuilder builder;
 };
 
+TEST_F(MovedRoundedRect, ANewColourOfTheSameAlphaRepaintsWhatAFreshMeshDraws) {
+  // A kept mesh takes a new red, green and blue in place; a new alpha (which
+  // sets the fringe and hairline alphas) makes it anew.
+  struct Case {
+    const char* what;
+    float thickness;
+    Color from, to;
+  };
+  const Case cases[] = {
+      {"filled", 0, {1, 1, 1, 1}, {0.2f, 0.6f, 0.1f, 1}},
+      {"outline", 0.3f, {1, 1, 1, 0.5f}, {0.9f, 0.1f, 0.3f, 0.5f}},
+      {"hairline", 0.02f, {1, 1, 1, 1}, {0.3f, 0.3f, 0.8f, 1}},
+      {"fading", 0.3f, {1, 1, 1, 1}, {0.2f, 0.6f, 0.1f, 0.4f}},
+      {"appearing", 0, {1, 1, 1, 0}, {0.2f, 0.6f, 0.1f, 1}},
+      {"the same bytes", 0, {1, 1, 1, 1}, {0.999f, 1, 1, 1}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Scene kept, fresh;
+    kept.rect->thickness = fresh.rect->thickness = c.thickness;
+    kept.rect->color = c.from;
+    RenderList before, after, again, expected;
+    builder.Build(kept.world, before);
+    kept.rect->color = c.to;
+    builder.Build(kept.world, after);
+    builder.Build(kept.world, again);
+    fresh.rect->color = c.to;
+    RenderListBuilder other;
+    other.Build(fresh.world, expected);
+    EXPECT_TRUE(after.SameAs(expected));
+    EXPECT_TRUE(again.SameAs(expected));
+  }
+}
+
 TEST_F(MovedRoundedRect, DrawsWhatAFreshMeshDrawsWhereverItWent) {
   struct Case {
     const char* what;
