@@ -99,6 +99,7 @@ void RenderListBuilder::Build(World& world, RenderList& list) {
   lastOrder_.clear();
   for (const Item& item : items_) lastOrder_.push_back(item.order);
 
+  sharedMeshes_.Clear();
   world.AllCameras(cameras_);
   const std::vector<Camera*>& cameras = cameras_;
   // Something must clear the frame: a first camera that does not (or no camera) gets black underneath.
@@ -110,7 +111,7 @@ void RenderListBuilder::Build(World& world, RenderList& list) {
       GameObject& o = item.drawable->gameObject();
       if (!cam->SeesLayer(o.layer())) continue;
       const Mat4 m = ScaleShiftTimes(toPixels, o.LocalToWorld());
-      DrawContext ctx{list, mesher, m, DrawContext::PixelsPerUnit(m), points_, points2_};
+      DrawContext ctx{list, mesher, m, DrawContext::PixelsPerUnit(m), points_, points2_, &sharedMeshes_};
       item.drawable->Emit(ctx);
     }
   }

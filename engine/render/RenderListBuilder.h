@@ -9,6 +9,7 @@
 
 #include "engine/core/Math.h"
 #include "engine/render/RenderList.h"
+#include "engine/render/SharedShapeMeshes.h"
 
 namespace qs {
 
@@ -38,6 +39,7 @@ class RenderListBuilder {
   std::vector<Item> items_, sorted_;
   std::vector<uint32_t> lastOrder_;
   std::vector<Camera*> cameras_;
+  SharedShapeMeshes sharedMeshes_;
 };
 
 }  // namespace qs

@@ -475,3 +475,88 @@ TEST(Rgba8Conversion, RoundsEachChannelToTheNearestLevelWithHalvesUp) {
 
 }  // namespace
 }  // namespace qs::test
+
+namespace qs::test {
+namespace {
+
+// Shapes of one look made in the same frame share a mesh, shifted: each must
+// still draw what it draws alone, and anything that changes the mesh must
+// keep them apart.
+TEST(SharedRoundedRectMesh, EachShapeDrawsWhatItDrawsAlone) {
+  RegisterEngineComponents();
+  struct Case {
+    const char* what;
+    void (*change)(RoundedRect&);
+  };
+  const Case cases[] = {
+      {"the same look", [](RoundedRect&) {}},
+      {"another outline", [](RoundedRect& r) { r.thickness = 0.1f; }},
+      {"another corner", [](RoundedRect& r) { r.cornerRadii[1] = 0; }},
+      {"another size", [](RoundedRect& r) { r.width = 2.5f; }},
+      {"another colour",
+       [](RoundedRect& r) {
+         r.color = {0.5f, 0.2f, 0.1f, 1};
+       }},
+      {"turned",
+       [](RoundedRect& r) {
+         r.gameObject().SetLocalEulerAngles({0, 0, 20});
+       }},
+      {"scaled",
+       [](RoundedRect& r) {
+         r.gameObject().SetLocalScale({1.2f, 1.2f, 1});
+       }},
+      {"half off screen",
+       [](RoundedRect& r) {
+         r.gameObject().SetLocalPosition({4.5f, 2, 0});
+       }},
+  };
+  auto scene = [](World& w) {
+    w.SetScreenSize({200, 200});
+    GameObject* cam = w.CreateObject("cam");
+    cam->SetTag("MainCamera");
+    cam->SetLocalPosition({0, 0, -10});
+    cam->AddComponent<Camera>()->orthographicSize = 5;
+  };
+  auto rect = [](World& w, Vec3 at) {
+    auto* r = w.CreateObject("r")->AddComponent<RoundedRect>();
+    r->gameObject().SetLocalPosition(at);
+    r->width = 3;
+    r->height = 2;
+    r->thickness = 0.3f;
+    r->SetAllRadii(0.5f);
+    return r;
+  };
+  // Every rectangle is a command of its own, after the camera's clear.
+  auto meshOf = [](const RenderList& l, size_t command) {
+    const RenderCommand& c = l.commands[command];
+    return std::vector<RenderVertex>(l.vertices.begin() + c.firstVertex,
+                                     l.vertices.begin() + c.firstVertex + c.vertexCount);
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    World both, alone;
+    scene(both);
+    scene(alone);
+    rect(both, {-1.5f, -1.25f, 0});
+    c.change(*rect(both, {1.25f, 2, 0}));
+    c.change(*rect(alone, {1.25f, 2, 0}));
+    RenderListBuilder builder;
+    RenderList shared, fresh;
+    builder.Build(both, shared);
+    builder.Build(alone, fresh);
+    ASSERT_EQ(shared.commands.size(), 3u);
+    ASSERT_EQ(fresh.commands.size(), 2u);
+    const std::vector<RenderVertex> got = meshOf(shared, 2), want = meshOf(fresh, 1);
+    ASSERT_EQ(got.size(), want.size());
+    for (size_t i = 0; i < got.size(); ++i) {
+      EXPECT_NEAR(got[i].pos.x, want[i].pos.x, 1e-3f) << i;
+      EXPECT_NEAR(got[i].pos.y, want[i].pos.y, 1e-3f) << i;
+      EXPECT_EQ(got[i].color, want[i].color) << i;
+    }
+    EXPECT_EQ(std::vector<int>(shared.indices.begin() + shared.commands[2].firstIndex, shared.indices.end()),
+              std::vector<int>(fresh.indices.begin() + fresh.commands[1].firstIndex, fresh.indices.end()));
+  }
+}
+
+}  // namespace
+}  // namespace qs::test
