@@ -105,8 +105,7 @@ void RoundedRect::Emit(DrawContext& ctx) const {
     k.hi = {std::max(k.hi.x, v.pos.x), std::max(k.hi.y, v.pos.y)};
   }
   if (ctx.sharedMeshes)
-    ctx.sharedMeshes->Add(
-        {look, {ctx.toPixels.m[12], ctx.toPixels.m[13]}, k.lo, k.hi, k.vertices, k.indices});
+    ctx.sharedMeshes->Add(look, {ctx.toPixels.m[12], ctx.toPixels.m[13]}, k.lo, k.hi, k.vertices, k.indices);
 }
 
 bool RoundedRect::TakeShared(const DrawContext& ctx, const SharedShapeMeshes::Key& look) const {

@@ -14,14 +14,22 @@ const SharedShapeMeshes::Mesh* SharedShapeMeshes::Find(const Key& key) const {
   return nullptr;
 }
 
-void SharedShapeMeshes::Add(const Mesh& mesh) {
+void SharedShapeMeshes::Add(const Key& key, Vec2 origin, Vec2 lo, Vec2 hi,
+                            std::span<const RenderVertex> vertices, std::span<const int> indices) {
+  size_t slot = next_;
   if (used_ < kSlots) {
-    if (meshes_.size() <= used_) meshes_.emplace_back();
-    meshes_[used_++] = mesh;  // copies into the slot's kept memory
-    return;
+    slot = used_++;
+    if (meshes_.size() < used_) meshes_.emplace_back();
+  } else {
+    next_ = (next_ + 1) % kSlots;
   }
-  meshes_[next_] = mesh;
-  next_ = (next_ + 1) % kSlots;
+  Mesh& m = meshes_[slot];
+  m.key = key;
+  m.origin = origin;
+  m.lo = lo;
+  m.hi = hi;
+  m.vertices.assign(vertices.begin(), vertices.end());
+  m.indices.assign(indices.begin(), indices.end());
 }
 
 }  // namespace qs

@@ -7,6 +7,7 @@
 // starts every frame empty, so what a frame draws depends on that frame only.
 
 #include <cstddef>
+#include <span>
 #include <vector>
 
 #include "engine/core/Math.h"
@@ -37,9 +38,11 @@ class SharedShapeMeshes {
   void Clear() { used_ = next_ = 0; }
   // A mesh of this look made this frame, or null.
   const Mesh* Find(const Key& key) const;
-  // Keeps a copy of a mesh made this frame (a few at most; later ones
-  // take the oldest slot).
-  void Add(const Mesh& mesh);
+  // Keeps a copy of a mesh made this frame at `origin` (a few at most;
+  // later ones take the oldest slot). The slots keep their memory from frame
+  // to frame, so a copy allocates only while meshes grow.
+  void Add(const Key& key, Vec2 origin, Vec2 lo, Vec2 hi, std::span<const RenderVertex> vertices,
+           std::span<const int> indices);
 
  private:
   static constexpr size_t kSlots = 8;
