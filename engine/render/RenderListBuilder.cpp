@@ -80,7 +80,19 @@ bool RenderListBuilder::SortLikeLastFrame() {
   if (lastOrder_.size() != items_.size()) return false;
   sorted_.clear();
   for (uint32_t i : lastOrder_) sorted_.push_back(items_[i]);
-  if (!std::is_sorted(sorted_.begin(), sorted_.end(), DrawsBefore<Item>)) return false;
+  // Usually sorted already, or nearly (a card sliding over a neighbour): an
+  // insertion sort costs one pass plus the moves, and gives up for a full
+  // sort once the moves pass a budget.
+  size_t moves = 2 * sorted_.size() + 64;
+  for (size_t i = 1; i < sorted_.size(); ++i) {
+    const Item x = sorted_[i];
+    size_t j = i;
+    for (; j > 0 && DrawsBefore(x, sorted_[j - 1]); --j) {
+      if (moves-- == 0) return false;
+      sorted_[j] = sorted_[j - 1];
+    }
+    sorted_[j] = x;
+  }
   items_.swap(sorted_);
   return true;
 }

@@ -32,9 +32,9 @@ class RenderListBuilder {
     float z;
     uint32_t order;  // creation order, the last sort key
   };
-  // Drawing order seldom changes between frames: last frame's order (as
-  // indices into the creation-ordered items) is tried first, and kept when it
-  // still sorts, which takes one pass instead of a sort.
+  // Drawing order seldom changes much between frames: last frame's order (as
+  // indices into the creation-ordered items) is tried first and mended by
+  // insertion, which takes about one pass instead of a sort.
   bool SortLikeLastFrame();
   std::vector<Item> items_, sorted_;
   std::vector<uint32_t> lastOrder_;

@@ -80,6 +80,27 @@ TEST_F(RenderTest, DrawingOrderFollowsWhatChangedSinceTheLastFrame) {
   }
 }
 
+TEST_F(RenderTest, AnOrderTurnedRightAroundStillSorts) {
+  // Too far from last frame's order to mend by insertion: sorted afresh.
+  AddCamera();
+  std::vector<Disc*> discs;
+  for (int i = 0; i < 100; ++i) {
+    discs.push_back(Add<Disc>("d"));
+    discs.back()->color = Red(i + 1);
+    discs.back()->sortingOrder = i;
+  }
+  std::vector<int> up, down;
+  for (int i = 1; i <= 100; ++i) up.push_back(i);
+  down.assign(up.rbegin(), up.rend());
+  ASSERT_EQ(DrawnReds(Frame()), up);
+  for (Disc* d : discs) d->sortingOrder = -d->sortingOrder;
+  EXPECT_EQ(DrawnReds(Frame()), down);
+  discs[0]->sortingOrder = -1000;  // and back to mending: one item moves to the front
+  down.erase(down.end() - 1);
+  down.insert(down.begin(), 1);
+  EXPECT_EQ(DrawnReds(Frame()), down);
+}
+
 TEST_F(RenderTest, EachCameraClearsAndDrawsOnlyTheLayersItSees) {
   AddCamera(Color::Hex(0x102030), ~(1u << 3), 0);
   Camera* overlay = AddCamera(Color::Hex(0xFF0000), 1u << 3, 1);
