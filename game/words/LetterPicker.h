@@ -234,9 +234,6 @@ class LetterPicker : public Component {
   std::unordered_map<char16_t, std::vector<uint32_t>> wordsByLetter;
   std::vector<uint64_t> wordLetterBits;  // per word of allWordsForBank, see HasLetterBits
   std::vector<char16_t> bitLetters;      // the letter of each bit
-  // wordLetterBits of each wordsByLetter list, side by side with it, so a
-  // level-up's count walks memory in order.
-  std::unordered_map<char16_t, std::vector<uint64_t>> letterListBits;
   std::set<char16_t> bank;
   bool hasBank = false;  // set-up got as far as the bank, or a run was restored
   std::vector<char16_t> remainingLetters;

@@ -240,7 +240,6 @@ void LetterPicker::BuildWordsByLetterIndex() {
   // The same walk in bits, once the list's alphabet is known to fit.
   wordLetterBits.clear();
   bitLetters.clear();
-  letterListBits.clear();
   if (lists.size() <= 64) {
     for (const auto& entry : lists) bitLetters.push_back(entry.first);
     wordLetterBits.reserve(allWordsForBank.size());
@@ -248,11 +247,6 @@ void LetterPicker::BuildWordsByLetterIndex() {
       uint64_t bits = 0;
       for (char16_t c : w) bits |= uint64_t(1) << listOf[c];
       wordLetterBits.push_back(bits);
-    }
-    for (const auto& [letter, list] : lists) {
-      std::vector<uint64_t>& bits = letterListBits[letter];
-      bits.reserve(list.size());
-      for (uint32_t i : list) bits.push_back(wordLetterBits[i]);
     }
   }
   for (auto& [letter, list] : lists) wordsByLetter.emplace(letter, std::move(list));

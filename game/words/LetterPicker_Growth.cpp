@@ -130,12 +130,8 @@ int LetterPicker::CountNewWordsWithMask(char16_t letter,
     uint64_t bits = 0;
     for (size_t i = 0; i < bitLetters.size(); ++i)
       if (mask[bitLetters[i]]) bits |= uint64_t(1) << i;
-    const std::vector<uint32_t>& list = it->second;
-    const std::vector<uint64_t>& listBits = letterListBits.at(letter);
-    for (size_t k = 0; k < list.size(); ++k)
-      if ((listBits[k] & ~bits) == 0 &&
-          (existingWords.empty() || !existingWords.count(allWordsForBank[list[k]])))
-        ++count;
+    for (uint32_t index : it->second)
+      if (ListWordSpelledWith(index, bits) && !existingWords.count(allWordsForBank[index])) ++count;
   } else {
     for (uint32_t index : it->second) {
       const std::u16string& w = allWordsForBank[index];
