@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <fstream>
+#include <iterator>
 #include <nlohmann/json.hpp>
 #include <unordered_set>
 
@@ -98,7 +99,7 @@ void World::RegisterComponent(Component* c) {
     if (list) list->Added(c);
   components_.push_back(c);
   unstarted_.push_back(c);
-  updateOrderDirty_ = true;
+  updateAdds_.push_back(c);
   if (InCreationBatch()) pendingActivation_.push_back(c);
 }
 
@@ -279,6 +280,7 @@ void World::FlushDestroyed() {
     auto gone = [&](Component* c) { return freedComps.count(c) > 0; };
     components_.erase(std::remove_if(components_.begin(), components_.end(), gone), components_.end());
     updateOrder_.erase(std::remove_if(updateOrder_.begin(), updateOrder_.end(), gone), updateOrder_.end());
+    updateAdds_.erase(std::remove_if(updateAdds_.begin(), updateAdds_.end(), gone), updateAdds_.end());
     unstarted_.erase(std::remove_if(unstarted_.begin(), unstarted_.end(), gone), unstarted_.end());
     pendingActivation_.erase(std::remove_if(pendingActivation_.begin(), pendingActivation_.end(), gone),
                              pendingActivation_.end());
@@ -510,17 +512,26 @@ void World::RunStarts() {
 }
 
 void World::RebuildUpdateOrder() {
-  updateOrder_ = components_;
-  std::stable_sort(updateOrder_.begin(), updateOrder_.end(), [](Component* a, Component* b) {
-    int oa = a->ExecutionOrder(), ob = b->ExecutionOrder();
+  auto before = [](const Component* a, const Component* b) {
+    const int oa = a->ExecutionOrder(), ob = b->ExecutionOrder();
     if (oa != ob) return oa < ob;
     return a->serial_ < b->serial_;
+  };
+  // New ones came in creation order; sorted by execution order they merge
+  // into the walk's order as a sort of everything would place them.
+  std::stable_sort(updateAdds_.begin(), updateAdds_.end(), [](const Component* a, const Component* b) {
+    return a->ExecutionOrder() < b->ExecutionOrder();
   });
-  updateOrderDirty_ = false;
+  updateMerge_.clear();
+  updateMerge_.reserve(updateOrder_.size() + updateAdds_.size());
+  std::merge(updateOrder_.begin(), updateOrder_.end(), updateAdds_.begin(), updateAdds_.end(),
+             std::back_inserter(updateMerge_), before);
+  updateOrder_.swap(updateMerge_);
+  updateAdds_.clear();
 }
 
 void World::RunUpdates(bool late) {
-  if (updateOrderDirty_) RebuildUpdateOrder();
+  if (!updateAdds_.empty()) RebuildUpdateOrder();
   // Components are never freed before step 9, so the raw pointers stay valid;
   // ones added during the walk start next frame.
   const size_t n = updateOrder_.size();

@@ -198,7 +198,11 @@ class World {
   std::vector<std::shared_ptr<GameObject>> objects_;
   std::vector<Component*> components_;   // creation order
   std::vector<Component*> updateOrder_;  // execution order, then creation order
-  bool updateOrderDirty_ = true;
+  // Registered since the last walk: merged in before the next one, so the
+  // order never changes under a walk and a new component costs a merge, not
+  // a sort of every component.
+  std::vector<Component*> updateAdds_;
+  std::vector<Component*> updateMerge_;  // kept room for the merge
   std::vector<Component*> unstarted_;
   std::vector<Component*> startBatch_, startKeep_;  // RunStarts' working lists, kept for their memory
   std::deque<std::vector<std::shared_ptr<Component>>> activationCopies_;  // per nesting depth

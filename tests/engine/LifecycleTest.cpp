@@ -50,6 +50,21 @@ TEST_F(Lifecycle, ExecutionOrderThenCreationOrder) {
   for (auto& l : Take())
     if (l.ends_with(".Update")) updates.push_back(l);
   EXPECT_EQ(updates, (Lines{"early.Update", "first.Update", "second.Update", "late.Update"}));
+
+  // Ones made later join the order by the same rule, among those already there.
+  Recorder* middle = Make("middle");
+  middle->order = 5;
+  Recorder* earliest = Make("earliest");
+  earliest->order = -5;
+  Make("third");
+  Step();  // their Start
+  Take();
+  Step();
+  updates.clear();
+  for (auto& l : Take())
+    if (l.ends_with(".Update")) updates.push_back(l);
+  EXPECT_EQ(updates, (Lines{"early.Update", "earliest.Update", "first.Update", "second.Update",
+                            "third.Update", "middle.Update", "late.Update"}));
 }
 
 TEST_F(Lifecycle, DeactivationCallsOnDisableOnSubtreeAndReactivationOnEnable) {
