@@ -22,6 +22,11 @@ for f in bin/quillsong share/quillsong/assets/scenes/build.json share/applicatio
   [ -e "$prefix/$f" ] || fail "$f was not installed"
 done
 [ -x "$prefix/bin/quillsong" ] || fail "bin/quillsong is not executable"
+# A module the build made is installed where the game looks for it.
+for m in "$build"/lib/quillsong/*.so; do
+  [ -e "$m" ] || continue
+  [ -e "$prefix/lib/quillsong/$(basename "$m")" ] || fail "lib/quillsong/$(basename "$m") was not installed"
+done
 grep -qx 'Exec=quillsong' "$prefix/share/applications/quillsong.desktop" || fail "the menu entry does not start quillsong"
 grep -qx 'Icon=quillsong' "$prefix/share/applications/quillsong.desktop" || fail "the menu entry names no icon"
 head -c 8 "$prefix/share/icons/hicolor/256x256/apps/quillsong.png" | od -An -tx1 | grep -q '89 50 4e 47 0d 0a 1a 0a' ||

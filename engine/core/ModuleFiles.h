@@ -1,0 +1,19 @@
+#pragma once
+// Where the game's own run-time modules live: optional parts built as shared
+// objects (the video decoder with FFmpeg's libraries behind it) that are
+// loaded only when first needed, so a start that never needs them never
+// pays for loading those libraries.
+//
+// Modules sit in lib/quillsong/ beside the folder of the executable: in an
+// install (bin/quillsong, lib/quillsong/) and in the build folder alike,
+// where every executable (the game, tests, benchmarks) is one folder below
+// the build's top.
+
+#include <filesystem>
+#include <string_view>
+
+namespace qs {
+
+std::filesystem::path ModuleFile(std::string_view fileName);
+
+}  // namespace qs
