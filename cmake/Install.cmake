@@ -7,9 +7,11 @@ include(GNUInstallDirs)
 
 install(TARGETS quillsong RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 # Modules loaded at run time, from lib/quillsong/ beside bin/ (engine/core/ModuleFiles.h).
-if(TARGET qs_video_ffmpeg)
-  install(TARGETS qs_video_ffmpeg LIBRARY DESTINATION lib/quillsong)
-endif()
+foreach(module qs_video_ffmpeg qs_platform_sdl)
+  if(TARGET ${module})
+    install(TARGETS ${module} LIBRARY DESTINATION lib/quillsong)
+  endif()
+endforeach()
 install(DIRECTORY ${CMAKE_SOURCE_DIR}/assets/ DESTINATION ${CMAKE_INSTALL_DATADIR}/quillsong/assets)
 install(FILES ${CMAKE_SOURCE_DIR}/app/desktop/quillsong.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 install(FILES ${CMAKE_BINARY_DIR}/tools/icon/quillsong.png

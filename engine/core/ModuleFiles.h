@@ -1,6 +1,7 @@
 #pragma once
 // Where the game's own run-time modules live: optional parts built as shared
-// objects (the video decoder with FFmpeg's libraries behind it) that are
+// objects (the window platform with SDL's libraries behind it, the video
+// decoder with FFmpeg's) that are
 // loaded only when first needed, so a start that never needs them never
 // pays for loading those libraries.
 //

@@ -45,4 +45,18 @@ grep -qF "Assets $prefix/share/quillsong/assets" "$tmp/run.log" || {
   fail "the installed game did not use the installed assets"
 }
 grep -q '"scene": *"Endless_new"' "$tmp/dump.json" || fail "the installed game did not open the first scene"
+
+# A headless run without pixels loads no SDL at all; one that draws loads
+# the installed window module and writes its picture.
+if ldd "$prefix/bin/quillsong" | grep -q libSDL2; then
+  fail "the installed game links SDL: $(ldd "$prefix/bin/quillsong" | grep libSDL2)"
+fi
+if [ -e "$build/lib/quillsong/qs_platform_sdl.so" ]; then
+  SDL_VIDEODRIVER="${SDL_VIDEODRIVER:-offscreen}" "$prefix/bin/quillsong" --headless --frames 1 --scene Showcase \
+    --data-dir "$tmp/data" --screenshot "$tmp/shot.png" >"$tmp/shot.log" 2>&1 || {
+    cat "$tmp/shot.log"
+    fail "the installed game could not draw a screenshot"
+  }
+  head -c 8 "$tmp/shot.png" | od -An -tx1 | grep -q '89 50 4e 47 0d 0a 1a 0a' || fail "the screenshot is not a PNG"
+fi
 echo "ok   install into $prefix and start"

@@ -27,10 +27,6 @@ std::unique_ptr<SdlPlatform> SdlPlatform::Create(const SdlPlatformOptions& optio
   return p;
 }
 
-std::unique_ptr<Platform> CreateSdlPlatform(const SdlPlatformOptions& options) {
-  return SdlPlatform::Create(options);
-}
-
 bool SdlPlatform::Init(const SdlPlatformOptions& o) {
   headless_ = o.headless;
   startTicks_ = SDL_GetPerformanceCounter();
