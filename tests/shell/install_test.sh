@@ -46,10 +46,10 @@ grep -qF "Assets $prefix/share/quillsong/assets" "$tmp/run.log" || {
 }
 grep -q '"scene": *"Endless_new"' "$tmp/dump.json" || fail "the installed game did not open the first scene"
 
-# A headless run without pixels loads no SDL at all; one that draws loads
-# the installed window module and writes its picture.
-if ldd "$prefix/bin/quillsong" | grep -q libSDL2; then
-  fail "the installed game links SDL: $(ldd "$prefix/bin/quillsong" | grep libSDL2)"
+# A headless run without pixels loads no SDL and no FFmpeg at all; one that
+# draws loads the installed window module and writes its picture.
+if ldd "$prefix/bin/quillsong" | grep -Eq 'libSDL2|libavcodec'; then
+  fail "the installed game links what only its modules need: $(ldd "$prefix/bin/quillsong" | grep -E 'libSDL2|libav')"
 fi
 if [ -e "$build/lib/quillsong/qs_platform_sdl.so" ]; then
   SDL_VIDEODRIVER="${SDL_VIDEODRIVER:-offscreen}" "$prefix/bin/quillsong" --headless --frames 1 --scene Showcase \
