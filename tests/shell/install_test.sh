@@ -52,7 +52,10 @@ if ldd "$prefix/bin/quillsong" | grep -Eq 'libSDL2|libavcodec'; then
   fail "the installed game links what only its modules need: $(ldd "$prefix/bin/quillsong" | grep -E 'libSDL2|libav')"
 fi
 if [ -e "$build/lib/quillsong/qs_platform_sdl.so" ]; then
-  SDL_VIDEODRIVER="${SDL_VIDEODRIVER:-offscreen}" "$prefix/bin/quillsong" --headless --frames 1 --scene Showcase \
+  # Under the sanitizers, the GL driver keeps allocations until exit in libraries it
+  # unloads (as in the render tests): no leak check for this run.
+  ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0" SDL_VIDEODRIVER="${SDL_VIDEODRIVER:-offscreen}" \
+    "$prefix/bin/quillsong" --headless --frames 1 --scene Showcase \
     --data-dir "$tmp/data" --screenshot "$tmp/shot.png" >"$tmp/shot.log" 2>&1 || {
     cat "$tmp/shot.log"
     fail "the installed game could not draw a screenshot"
