@@ -7,7 +7,7 @@ include(GNUInstallDirs)
 
 install(TARGETS quillsong RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 # Modules loaded at run time, from lib/quillsong/ beside bin/ (engine/core/ModuleFiles.h).
-foreach(module qs_video_ffmpeg qs_platform_sdl)
+foreach(module qs_video_ffmpeg qs_platform_sdl qs_sound_sdl)
   if(TARGET ${module})
     install(TARGETS ${module} LIBRARY DESTINATION lib/quillsong)
   endif()
