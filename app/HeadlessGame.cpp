@@ -32,6 +32,7 @@ HeadlessGame::HeadlessGame(const std::string& assetsDir, const std::string& scen
 }
 
 HeadlessGame::~HeadlessGame() {
+  FlushSettings();  // no write of the settings writer may land in the folder once it is gone
   std::error_code ec;
   std::filesystem::remove_all(data_, ec);
 }

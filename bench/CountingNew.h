@@ -2,6 +2,8 @@
 // Counts every operator new in the process, for benchmarks that report the
 // allocations made inside their timed work. Include it in exactly one source
 // file of a benchmark binary (it replaces the global operator new/delete).
+// The count is per thread: what the timed thread allocated, not what a helper
+// (the settings writer) happens to allocate meanwhile.
 // The helpers stay out of line so the compiler does not pair the inlined
 // malloc/free with new/delete.
 
@@ -10,7 +12,7 @@
 #include <new>
 
 namespace qs::bench {
-inline uint64_t gAllocations = 0;
+inline thread_local uint64_t gAllocations = 0;
 [[gnu::noinline]] inline void* Allocate(std::size_t n) {
   ++gAllocations;
   if (void* p = std::malloc(n ? n : 1)) return p;

@@ -5,7 +5,6 @@
 // object created or destroyed), and the cost of a large board against a
 // small one.
 #include <benchmark/benchmark.h>
-#include <sys/stat.h>
 #include <time.h>
 
 #include <algorithm>
@@ -21,6 +20,7 @@
 #include "app/GameProbe.h"
 #include "app/HeadlessGame.h"
 #include "engine/core/Log.h"
+#include "engine/core/Settings.h"
 #include "engine/core/World.h"
 #include "engine/render/Drawable.h"
 #include "game/save/SaveData.h"
@@ -45,24 +45,9 @@ double WallMicros() {
       .count();
 }
 
-// The settings file is replaced by a rename on every save, so a new inode
-// or change time marks a frame that saved.
-struct FileStamp {
-  ino_t inode = 0;
-  timespec changed{};
-  bool operator==(const FileStamp& o) const {
-    return inode == o.inode && changed.tv_sec == o.changed.tv_sec && changed.tv_nsec == o.changed.tv_nsec;
-  }
-};
-FileStamp StampOf(const std::filesystem::path& p) {
-  struct stat st {};
-  if (stat(p.c_str(), &st) != 0) return {};
-  return {st.st_ino, st.st_ctim};
-}
-
 struct FrameStats {
   double cpuTotal = 0, wallTotal = 0, worstPlayCpu = 0, worstPlayWall = 0, worstCpu = 0, worstWall = 0;
-  double saveWorstWall = 0, saveWorstCpu = 0, saveWallTotal = 0;
+  double saveWorstWall = 0, saveWorstCpu = 0, saveWallTotal = 0, saveCpuTotal = 0;
   long frames = 0, saveFrames = 0, steadyFrames = 0, steadyAllocs = 0, steadyWorstAllocs = 0;
   long steadyAllocFrames = 0;
 
@@ -76,6 +61,7 @@ struct FrameStats {
     state.counters["worst_frame_wall_us"] = worstWall;
     state.counters["save_frames"] = double(saveFrames);
     state.counters["save_frame_mean_wall_us"] = mean(saveWallTotal, saveFrames);
+    state.counters["save_frame_mean_cpu_us"] = mean(saveCpuTotal, saveFrames);
     state.counters["save_frame_worst_wall_us"] = saveWorstWall;
     state.counters["save_frame_worst_cpu_us"] = saveWorstCpu;
     state.counters["steady_frames"] = double(steadyFrames);
@@ -87,15 +73,16 @@ struct FrameStats {
 };
 
 // Plays `state.iterations()` timed frames; `game` has already had its warm-up.
-void PlayTimedFrames(benchmark::State& state, app::HeadlessGame& game, app::Autoplay& player,
-                     const std::filesystem::path& settingsFile) {
+void PlayTimedFrames(benchmark::State& state, app::HeadlessGame& game, app::Autoplay& player) {
   World& world = game.world;
   FrameStats s;
-  FileStamp stamp = StampOf(settingsFile);
   for (auto _ : state) {
     player.BeforeFrame(world);
     const int scene = world.ActiveSceneHandle();
     const uint64_t lifecycle = world.LifecycleEvents();
+    // A save frame is one that called Save(): the file itself is written
+    // later, on the settings writer's thread.
+    const uint64_t saves = Settings().SaveRequests();
     const uint64_t allocs0 = gAllocations;
     const double w0 = WallMicros(), c0 = CpuMicros();
     world.Step(1.0f / 60);
@@ -106,12 +93,10 @@ void PlayTimedFrames(benchmark::State& state, app::HeadlessGame& game, app::Auto
     ++s.frames;
     s.worstCpu = std::max(s.worstCpu, cpu);
     s.worstWall = std::max(s.worstWall, wall);
-    const FileStamp now = StampOf(settingsFile);
-    const bool saved = !(now == stamp);
-    stamp = now;
-    if (saved) {
+    if (Settings().SaveRequests() != saves) {
       ++s.saveFrames;
       s.saveWallTotal += wall;
+      s.saveCpuTotal += cpu;
       s.saveWorstWall = std::max(s.saveWorstWall, wall);
       s.saveWorstCpu = std::max(s.saveWorstCpu, cpu);
     }
@@ -147,7 +132,7 @@ void BM_EndlessFrame_Autoplay(benchmark::State& state) {
   app::HeadlessGame game(QS_ASSETS_DIR, "Endless_new", 5, folder);
   app::Autoplay player(app::MakeScriptHooks(&game.platform), 5);
   Warm(game, player, 120);
-  PlayTimedFrames(state, game, player, DataFolder(folder) / "settings.json");
+  PlayTimedFrames(state, game, player);
 }
 BENCHMARK(BM_EndlessFrame_Autoplay)->Unit(benchmark::kMicrosecond)->Iterations(3000);
 
@@ -193,7 +178,7 @@ void BM_EndlessFrame_Board(benchmark::State& state) {
   }
   app::Autoplay player(app::MakeScriptHooks(&game.platform), 5);
   Warm(game, player, 120);
-  PlayTimedFrames(state, game, player, DataFolder(folder) / "settings.json");
+  PlayTimedFrames(state, game, player);
   state.counters["drawables"] = double(game.world.ComponentsOfType<Drawable>().size());
 }
 BENCHMARK(BM_EndlessFrame_Board)->Arg(6)->Arg(12)->Unit(benchmark::kMicrosecond)->Iterations(1500);

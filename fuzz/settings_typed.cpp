@@ -115,7 +115,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         expect.erase(key);
         break;
       case 7: {
-        if (!store.Save()) break;
+        if (!store.Save() || !store.Flush()) break;
         // Text that is not UTF-8 is saved with U+FFFD, so compare with what was written.
         const SettingsStore again(g_dir / "store");
         const auto parsed = SettingsStore::Parse(store.ToText());

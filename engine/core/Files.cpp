@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <system_error>
 
@@ -15,7 +16,9 @@
 namespace qs::Files {
 namespace {
 
-const ScopedWriteFault* g_fault = nullptr;  // engine is single-threaded; tests set it
+// Set by tests on their thread, read by whichever thread writes (the
+// settings writer has its own).
+std::atomic<const ScopedWriteFault*> g_fault{nullptr};
 
 std::string Reason(int err) { return std::system_category().message(err); }
 
@@ -74,9 +77,10 @@ void SyncFolderOf(const std::filesystem::path& path) {
   (void)::fsync(fd);
 }
 
-bool FaultAt(ScopedWriteFault::At at) { return g_fault != nullptr && g_fault->Where() == at; }
-
 FileStatus WriteAtomic(const std::filesystem::path& path, std::string_view text) {
+  // One look at the fault for the whole write, so it stays one fault.
+  const ScopedWriteFault* const fault = g_fault.load();
+  auto faultAt = [fault](ScopedWriteFault::At at) { return fault != nullptr && fault->Where() == at; };
   const std::filesystem::path temp = TempPathFor(path);
   // From here on, any failure removes the temporary file so no stray
   // half-written copy is left beside the real one.
@@ -85,7 +89,7 @@ FileStatus WriteAtomic(const std::filesystem::path& path, std::string_view text)
     return FileStatus::Failure(FileErrorKind::Io, std::move(message));
   };
 
-  if (FaultAt(ScopedWriteFault::At::Open)) {
+  if (faultAt(ScopedWriteFault::At::Open)) {
     return FileStatus::Failure(FileErrorKind::Io, Describe("simulated failure creating", temp));
   }
   // The temporary file is always a new one of our own: whatever is at its
@@ -97,8 +101,8 @@ FileStatus WriteAtomic(const std::filesystem::path& path, std::string_view text)
   if (fd < 0) return FileStatus::Failure(FileErrorKind::Io, Describe("cannot create", temp, errno));
   Descriptor file(fd);
 
-  const bool cutShort = FaultAt(ScopedWriteFault::At::AfterBytes);
-  const std::size_t toWrite = cutShort ? std::min(g_fault->AfterBytes(), text.size()) : text.size();
+  const bool cutShort = faultAt(ScopedWriteFault::At::AfterBytes);
+  const std::size_t toWrite = cutShort ? std::min(fault->AfterBytes(), text.size()) : text.size();
   std::size_t written = 0;
   while (written < toWrite) {
     const ssize_t n = ::write(fd, text.data() + written, toWrite - written);
@@ -115,7 +119,7 @@ FileStatus WriteAtomic(const std::filesystem::path& path, std::string_view text)
     return fail(Describe("simulated failure after " + std::to_string(written) + " bytes writing", temp));
   }
 
-  if (FaultAt(ScopedWriteFault::At::Sync)) {
+  if (faultAt(ScopedWriteFault::At::Sync)) {
     file.Close();
     return fail(Describe("simulated failure flushing", temp));
   }
@@ -126,14 +130,14 @@ FileStatus WriteAtomic(const std::filesystem::path& path, std::string_view text)
   }
   if (file.Close() != 0) return fail(Describe("cannot close", temp, errno));
 
-  if (FaultAt(ScopedWriteFault::At::Rename)) return fail(Describe("simulated failure replacing", path));
+  if (faultAt(ScopedWriteFault::At::Rename)) return fail(Describe("simulated failure replacing", path));
   if (::rename(temp.c_str(), path.c_str()) != 0) return fail(Describe("cannot replace", path, errno));
   SyncFolderOf(path);
   return FileStatus::Success();
 }
 
-ChangeObserver& ChangeObserverSlot() {
-  static ChangeObserver observer = nullptr;
+std::atomic<ChangeObserver>& ChangeObserverSlot() {
+  static std::atomic<ChangeObserver> observer{nullptr};
   return observer;
 }
 
@@ -217,7 +221,8 @@ ReadResult ReadAllText(const std::filesystem::path& path, std::size_t maxBytes) 
 FileStatus WriteAllTextAtomic(const std::filesystem::path& path, std::string_view text) {
   try {
     FileStatus written = WriteAtomic(path, text);
-    if (written.Ok() && ChangeObserverSlot()) ChangeObserverSlot()(path);
+    if (written.Ok())
+      if (const ChangeObserver observer = ChangeObserverSlot().load()) observer(path);
     return written;
   } catch (const std::exception& e) {
     try {
@@ -234,7 +239,8 @@ FileStatus Delete(const std::filesystem::path& path) {
   const bool removed = std::filesystem::remove(path, ec);
   if (ec)
     return FileStatus::Failure(FileErrorKind::Io, "cannot delete " + path.string() + ": " + ec.message());
-  if (removed && ChangeObserverSlot()) ChangeObserverSlot()(path);
+  if (removed)
+    if (const ChangeObserver observer = ChangeObserverSlot().load()) observer(path);
   return FileStatus::Success();
 }
 
@@ -266,10 +272,10 @@ std::filesystem::path TempPathFor(const std::filesystem::path& path) {
 }
 
 ScopedWriteFault::ScopedWriteFault(At at, std::size_t afterBytes)
-    : at_(at), afterBytes_(afterBytes), previous_(g_fault) {
-  g_fault = this;
+    : at_(at), afterBytes_(afterBytes), previous_(g_fault.load()) {
+  g_fault.store(this);
 }
 
-ScopedWriteFault::~ScopedWriteFault() { g_fault = previous_; }
+ScopedWriteFault::~ScopedWriteFault() { g_fault.store(previous_); }
 
 }  // namespace qs::Files

@@ -72,7 +72,8 @@ FileStatus CreateFolders(const std::filesystem::path& folder);
 
 // Called with the path after each successful WriteAllTextAtomic, and after a
 // Delete that removed something: a browser build copies its data folder to
-// the page's storage then. One observer at a time; nullptr removes it.
+// the page's storage then. One observer at a time; nullptr removes it. It is
+// called on the thread that wrote (a browser page has only one).
 using ChangeObserver = void (*)(const std::filesystem::path& path);
 void SetChangeObserver(ChangeObserver observer);
 
@@ -84,6 +85,8 @@ std::filesystem::path TempPathFor(const std::filesystem::path& path);
 // chosen point, the way a full disk, a dying battery or a killed process
 // would. AfterBytes really writes that many bytes into the temporary file
 // before failing, so a test sees the half-written state being cleaned up.
+// Writes on other threads (the settings writer's) fail too: keep the fault
+// alive until they are done (SettingsStore::Flush).
 class ScopedWriteFault {
  public:
   enum class At { Open, AfterBytes, Sync, Rename };

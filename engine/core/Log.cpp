@@ -2,20 +2,39 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <mutex>
 #include <set>
 #include <string>
 
 namespace qs {
+
+struct LogCaptureAccess {
+  static void Append(LogCapture& c, LogLine line) { c.lines_.push_back(std::move(line)); }
+};
+
 namespace {
+// Lines come from the frame thread and from helper threads (the settings
+// writer): one lock keeps the captures, the causes seen and the console lines
+// whole.
 struct LogState {
+  std::mutex mutex;
   LogLevel consoleLevel = LogLevel::Info;
   bool consoleEnabled = true;
   std::vector<LogCapture*> captures;
   std::set<std::string, std::less<>> causesSeen;
 };
 LogState& State() {
-  static LogState s;
-  return s;
+  // Never destroyed: a store flushed by a static destructor at exit may still
+  // log after every other static is gone.
+  static LogState* s = new LogState;
+  return *s;
+}
+
+void WriteLocked(LogState& s, LogLevel level, std::string_view text) {
+  for (LogCapture* c : s.captures) LogCaptureAccess::Append(*c, {level, std::string(text)});
+  if (s.consoleEnabled && level >= s.consoleLevel) {
+    std::fprintf(stderr, "%s: %.*s\n", Log::LevelName(level), int(text.size()), text.data());
+  }
 }
 }  // namespace
 
@@ -38,47 +57,73 @@ const char* LevelName(LogLevel level) {
 
 void Write(LogLevel level, std::string_view text) {
   LogState& s = State();
-  for (LogCapture* c : s.captures) c->lines_.push_back({level, std::string(text)});
-  if (s.consoleEnabled && level >= s.consoleLevel) {
-    std::fprintf(stderr, "%s: %.*s\n", LevelName(level), int(text.size()), text.data());
-  }
+  const std::lock_guard lock(s.mutex);
+  WriteLocked(s, level, text);
 }
 
 bool Once(LogLevel level, std::string_view cause, std::string_view text) {
   LogState& s = State();
+  const std::lock_guard lock(s.mutex);
   // Bounded like everything else: past this many distinct causes something is
   // generating them, and the later ones are dropped rather than kept forever.
   constexpr size_t kMaxCauses = 4096;
   if (s.causesSeen.find(cause) != s.causesSeen.end() || s.causesSeen.size() >= kMaxCauses) return false;
   s.causesSeen.emplace(cause);
-  Write(level, text);
+  WriteLocked(s, level, text);
   return true;
 }
 
-void ResetOnce() { State().causesSeen.clear(); }
-
-void SetConsoleLevel(LogLevel level) { State().consoleLevel = level; }
-void SetConsoleEnabled(bool enabled) { State().consoleEnabled = enabled; }
-}  // namespace Log
-
-LogCapture::LogCapture() { State().captures.push_back(this); }
-LogCapture::~LogCapture() {
-  auto& v = State().captures;
-  v.erase(std::remove(v.begin(), v.end(), this), v.end());
+void ResetOnce() {
+  LogState& s = State();
+  const std::lock_guard lock(s.mutex);
+  s.causesSeen.clear();
 }
 
+void SetConsoleLevel(LogLevel level) {
+  LogState& s = State();
+  const std::lock_guard lock(s.mutex);
+  s.consoleLevel = level;
+}
+void SetConsoleEnabled(bool enabled) {
+  LogState& s = State();
+  const std::lock_guard lock(s.mutex);
+  s.consoleEnabled = enabled;
+}
+}  // namespace Log
+
+LogCapture::LogCapture() {
+  LogState& s = State();
+  const std::lock_guard lock(s.mutex);
+  s.captures.push_back(this);
+}
+LogCapture::~LogCapture() {
+  LogState& s = State();
+  const std::lock_guard lock(s.mutex);
+  s.captures.erase(std::remove(s.captures.begin(), s.captures.end(), this), s.captures.end());
+}
+
+// Only the log writes lines_, always under its lock; the readers below take
+// it too, so a line arriving from another thread meanwhile is safe.
+void LogCapture::Clear() {
+  const std::lock_guard lock(State().mutex);
+  lines_.clear();
+}
 bool LogCapture::Contains(std::string_view text) const {
+  const std::lock_guard lock(State().mutex);
   return std::any_of(lines_.begin(), lines_.end(), [&](const LogLine& l) { return l.text == text; });
 }
 bool LogCapture::Contains(LogLevel level, std::string_view text) const {
+  const std::lock_guard lock(State().mutex);
   return std::any_of(lines_.begin(), lines_.end(),
                      [&](const LogLine& l) { return l.level == level && l.text == text; });
 }
 size_t LogCapture::Count(std::string_view text) const {
+  const std::lock_guard lock(State().mutex);
   return size_t(
       std::count_if(lines_.begin(), lines_.end(), [&](const LogLine& l) { return l.text == text; }));
 }
 bool LogCapture::AnyContaining(std::string_view fragment) const {
+  const std::lock_guard lock(State().mutex);
   return std::any_of(lines_.begin(), lines_.end(),
                      [&](const LogLine& l) { return l.text.find(fragment) != std::string::npos; });
 }

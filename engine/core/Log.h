@@ -10,6 +10,8 @@
 
 namespace qs {
 
+struct LogCaptureAccess;
+
 enum class LogLevel { Info, Warning, Error };
 
 struct LogLine {
@@ -39,6 +41,9 @@ const char* LevelName(LogLevel level);
 }  // namespace Log
 
 // Records every line written while it lives (nested captures each see all lines).
+// Lines from other threads are recorded too; the questions below are safe
+// while they come, Lines() only once those threads are done (for the
+// settings writer: after Flush()).
 class LogCapture {
  public:
   LogCapture();
@@ -51,11 +56,10 @@ class LogCapture {
   bool Contains(LogLevel level, std::string_view text) const;  // exact line at that level
   size_t Count(std::string_view text) const;                   // exact matches
   bool AnyContaining(std::string_view fragment) const;         // substring of any line
-  void Clear() { lines_.clear(); }
-
-  friend void Log::Write(LogLevel, std::string_view);
+  void Clear();
 
  private:
+  friend struct LogCaptureAccess;  // the log appends, under its lock
   std::vector<LogLine> lines_;
 };
 

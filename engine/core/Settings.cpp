@@ -18,6 +18,8 @@ SettingsStore& Settings() {
   return *s;
 }
 
-void ReloadSettings() { Slot().reset(); }
+void ReloadSettings() { Slot().reset(); }  // the store's destructor flushes
+
+bool FlushSettings() { return Slot() ? Slot()->Flush() : true; }
 
 }  // namespace qs

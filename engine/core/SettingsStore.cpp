@@ -7,6 +7,7 @@
 
 #include "engine/core/Files.h"
 #include "engine/core/Log.h"
+#include "engine/core/SettingsWriter.h"
 #include "engine/shim/NumberChars.h"
 
 namespace qs {
@@ -148,9 +149,13 @@ std::optional<SettingsStore::Values> ParseJson(const Json& root, std::string* wh
 
 }  // namespace
 
+SettingsStore::SettingsStore() = default;
+
 SettingsStore::SettingsStore(std::filesystem::path dataFolder) : file_(std::move(dataFolder) / kFileName) {
   Load();
 }
+
+SettingsStore::~SettingsStore() = default;  // the writer waits for what it was handed
 
 void SettingsStore::Load() {
   values_.clear();
@@ -229,10 +234,12 @@ std::filesystem::path SettingsStore::AsidePath() const {
   return p;
 }
 
-std::string SettingsStore::ToText() const {
+std::string SettingsStore::ToText() const { return TextOf(values_); }
+
+std::string SettingsStore::TextOf(const Values& all) {
   try {
     Json values = Json::object();
-    for (const auto& [key, value] : values_) values[key] = ToJson(value);
+    for (const auto& [key, value] : all) values[key] = ToJson(value);
     Json root = {{kVersion, kFormatVersion}, {kValues, std::move(values)}};
     // Text that is not UTF-8 cannot go into JSON as it is; such bytes become U+FFFD.
     return root.dump(2, ' ', false, Json::error_handler_t::replace) + "\n";
@@ -242,13 +249,9 @@ std::string SettingsStore::ToText() const {
 }
 
 bool SettingsStore::Save() {
+  ++saveRequests_;
   if (file_.empty()) {
     Log::Warning("[Settings] Not saved: this store has no data folder");
-    return false;
-  }
-  const std::string text = ToText();
-  if (text.empty()) {
-    Log::Warning("[Settings] Could not save " + file_.string() + ": out of memory");
     return false;
   }
   if (fileState_ == FileState::Unreadable) {
@@ -256,26 +259,21 @@ bool SettingsStore::Save() {
               "[Settings] Not saved: " + file_.string() + " could not be read and is kept as it is");
     return false;
   }
-  if (fileState_ == FileState::Rejected) {
-    // Set aside, not overwritten: the player (or a newer build) may still want it.
-    const FileStatus moved = Files::MoveAside(file_, AsidePath());
-    if (!moved.Ok() && Files::Exists(file_)) {
-      Log::Once(LogLevel::Warning, "settings-aside:" + moved.message,
-                "[Settings] Not saved: the unusable " + file_.string() + " could not be moved aside (" +
-                    moved.message + ")");
-      return false;
-    }
-    fileState_ = FileState::Ours;
-  }
-  FileStatus status = Files::CreateFolders(file_.parent_path());
-  if (status.Ok()) status = Files::WriteAllTextAtomic(file_, text);
-  if (!status.Ok()) {
-    Log::Once(LogLevel::Warning, "settings-write:" + status.message,
-              "[Settings] Could not save " + file_.string() + ": " + status.message);
+  try {
+    // A copy of the values is all the frame pays for: the text, the move
+    // aside and the write happen on the writer's thread.
+    Values snapshot = values_;
+    if (!writer_) writer_ = std::make_unique<SettingsWriter>(file_, AsidePath());
+    const bool handed = writer_->Hand(std::move(snapshot), fileState_ == FileState::Rejected);
+    fileState_ = FileState::Ours;  // the writer moves it aside before its first write
+    return handed;
+  } catch (const std::exception&) {
+    Log::Warning("[Settings] Could not save " + file_.string() + ": out of memory");
     return false;
   }
-  return true;
 }
+
+bool SettingsStore::Flush() { return writer_ ? writer_->Flush() : true; }
 
 void SettingsStore::SetInt(std::string_view key, std::int32_t value) {
   values_.insert_or_assign(std::string(key), Value(value));

@@ -11,10 +11,16 @@
 // than written over. A file that cannot be read at all (permissions, not a
 // regular file) is never written over: Save() refuses while this store lives.
 // Nothing is written until Save() is called.
+//
+// Save() only takes a snapshot of the values; the file work (text, fsync,
+// rename) happens on the store's writer thread (engine/core/SettingsWriter.h),
+// so a save never holds up a frame. Flush() waits for it; the destructor
+// flushes too. The store itself belongs to one thread, the frame's.
 
 #include <cstdint>
 #include <filesystem>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -22,6 +28,8 @@
 #include <vector>
 
 namespace qs {
+
+class SettingsWriter;
 
 class SettingsStore {
  public:
@@ -35,9 +43,13 @@ class SettingsStore {
   static constexpr std::size_t kMaxEntries = 10000;
 
   // Kept in memory only; Save() has nowhere to write and reports that.
-  SettingsStore() = default;
+  SettingsStore();
   // Loads <dataFolder>/settings.json.
   explicit SettingsStore(std::filesystem::path dataFolder);
+  // Waits until every save handed over is on disk.
+  ~SettingsStore();
+  SettingsStore(const SettingsStore&) = delete;
+  SettingsStore& operator=(const SettingsStore&) = delete;
 
   // Setting a key replaces its value and its type.
   void SetInt(std::string_view key, std::int32_t value);
@@ -55,15 +67,25 @@ class SettingsStore {
   void DeleteKey(std::string_view key);
   void DeleteAll();
 
-  // Writes every value to the file atomically, creating the data folder if
-  // needed. On failure logs one warning and returns false; the previous file
-  // is left as it was.
+  // Hands a snapshot of every value to the writer, which replaces the file
+  // with it atomically (creating the data folder if needed) and returns at
+  // once. False, with one warning, when it is known at once that nothing will
+  // be written: an in-memory store, a file that could not be read. A write
+  // that fails later logs one warning per reason, leaves the previous file as
+  // it was, and is reported by Flush(). Where there are no threads (a
+  // browser) the write happens here, and false also means it failed.
   bool Save();
+  // Waits until everything Save() handed over is on disk (or refused) and
+  // returns whether the last write worked; true when nothing was handed over.
+  bool Flush();
+  // How many times Save() was called on this store, refused calls included.
+  std::uint64_t SaveRequests() const { return saveRequests_; }
 
   // The file's text for the current values, and the reverse. Parse returns
   // nothing (and says why) for text that is not a settings file at all; bad
   // entries are left out of its values, each reason added to dropped.
   std::string ToText() const;
+  static std::string TextOf(const Values& values);
   static std::optional<Values> Parse(std::string_view text, std::string* why = nullptr,
                                      std::vector<std::string>* dropped = nullptr);
 
@@ -79,6 +101,7 @@ class SettingsStore {
   enum class FileState {
     Ours,        // missing, or read and understood: Save() replaces it
     Rejected,    // read but not a settings file: moved aside before the next write
+                 // (the writer keeps that duty from the first save handed over)
     Unreadable,  // could not be read: never written over
   };
   void Load();
@@ -87,6 +110,8 @@ class SettingsStore {
   std::filesystem::path file_;  // empty for an in-memory store
   Values values_;
   FileState fileState_ = FileState::Ours;
+  std::uint64_t saveRequests_ = 0;
+  std::unique_ptr<SettingsWriter> writer_;  // started by the first save that writes
 };
 
 }  // namespace qs

@@ -12,6 +12,7 @@
 #include "engine/core/Platform.h"
 #include "engine/core/PointerDispatcher.h"
 #include "engine/core/SceneLoader.h"
+#include "engine/core/Settings.h"
 #include "engine/routine/Routine.h"
 #include "engine/tween/Tween.h"
 
@@ -526,12 +527,16 @@ void World::SendApplicationPause(bool paused) {
   std::vector<Component*> comps = components_;
   for (Component* c : comps)
     if (!c->destroyed_ && c->IsActiveAndEnabled()) c->OnApplicationPause(paused);
+  // A phone app sent away may be killed without another word: what its
+  // components saved must be on disk before the pause returns.
+  if (paused) FlushSettings();
 }
 
 void World::SendApplicationQuit() {
   std::vector<Component*> comps = components_;
   for (Component* c : comps)
     if (!c->destroyed_ && c->IsActiveAndEnabled()) c->OnApplicationQuit();
+  FlushSettings();  // the process may end right after this
 }
 
 void World::Step(float unscaledDelta) {

@@ -137,6 +137,7 @@ TEST_F(SettingsStoreTest, FileHasTheDocumentedShape) {
   store.SetFloat("Volume", 0.8f);
   store.SetString("Language", "en");
   ASSERT_TRUE(store.Save());
+  ASSERT_TRUE(store.Flush());
   const std::string text = Files::ReadAllText(File()).text;
   EXPECT_EQ(nlohmann::json::parse(text), nlohmann::json::parse(R"({"version": 1, "values": {
       "Language": {"string": "en"}, "SoundOn": {"int": 1}, "Volume": {"float": 0.8}}})"));
@@ -178,7 +179,8 @@ TEST_F(SettingsStoreTest, MissingFileIsAQuietFirstRun) {
   EXPECT_FALSE(Files::Exists(folder)) << "loading alone must not create the data folder";
 
   store.SetInt("A", 1);
-  ASSERT_TRUE(store.Save()) << "the first save creates it";
+  ASSERT_TRUE(store.Save());
+  ASSERT_TRUE(store.Flush()) << "the first save creates it";
   EXPECT_EQ(SettingsStore(folder).GetInt("A"), 1);
 }
 
@@ -345,11 +347,13 @@ TEST_F(SettingsStoreTest, InterruptedSaveKeepsTheLastSavedSettings) {
   SettingsStore store(dir_);
   store.SetInt("Level", 7);
   ASSERT_TRUE(store.Save());
+  ASSERT_TRUE(store.Flush());
   store.SetInt("Level", 8);
   {
     Files::ScopedWriteFault fault(Files::ScopedWriteFault::At::AfterBytes, 10);
     LogCapture log;
-    EXPECT_FALSE(store.Save());
+    EXPECT_TRUE(store.Save()) << "handed over; the write fails later";
+    EXPECT_FALSE(store.Flush());
     ASSERT_EQ(log.Lines().size(), 1u);
     EXPECT_EQ(log.Lines()[0].level, LogLevel::Warning);
     EXPECT_NE(log.Lines()[0].text.find(File().string()), std::string::npos);
@@ -368,6 +372,7 @@ TEST_F(SettingsStoreTest, NonFiniteFloatsAreRefusedSoTheFileStaysLoadable) {
   EXPECT_EQ(log.Lines().size(), 3u);
   EXPECT_FALSE(store.HasKey("Other"));
   ASSERT_TRUE(store.Save());
+  ASSERT_TRUE(store.Flush());
   EXPECT_EQ(SettingsStore(dir_).GetFloat("Volume"), 0.25f);
 }
 
@@ -376,6 +381,7 @@ TEST_F(SettingsStoreTest, TextThatIsNotUtf8IsSavedRatherThanLost) {
   store.SetString("Name", "Ad\xff");
   store.SetInt("Kept", 3);
   ASSERT_TRUE(store.Save());
+  ASSERT_TRUE(store.Flush());
   LogCapture log;
   const SettingsStore reloaded(dir_);
   EXPECT_TRUE(log.Lines().empty());

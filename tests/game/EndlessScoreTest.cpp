@@ -152,8 +152,10 @@ class ScoreScene {
   void Wait(float s) { Step(int(std::ceil(s / kDt)) + 1); }
   void StepTo(float seconds) { Step(int(std::lround(seconds / kDt))); }
 
-  // What another process would read from the settings file right now.
+  // What another process would read from the settings file once the saves
+  // made so far are written (they are written on the settings writer's thread).
   std::optional<int> StoredOnDisk(const std::string& key) const {
+    EXPECT_TRUE(FlushSettings());
     SettingsStore disk{fs::path(data)};
     if (!disk.HasKey(key)) return std::nullopt;
     return disk.GetInt(key);

@@ -1,0 +1,151 @@
+#include "engine/core/SettingsWriter.h"
+
+#include <exception>
+#include <string>
+#include <utility>
+
+#include "engine/core/Files.h"
+#include "engine/core/Log.h"
+
+#ifndef __EMSCRIPTEN__
+#include <signal.h>
+
+#include <system_error>
+#endif
+
+namespace qs {
+namespace {
+
+#ifndef __EMSCRIPTEN__
+// Quit signals are the frame thread's business (engine/core/QuitSignals): a
+// thread started while this lives blocks them all, so the kernel never
+// delivers one to the writer, and no fsync of ours is cut short by one.
+class SignalsBlocked {
+ public:
+  SignalsBlocked() {
+    sigset_t all;
+    sigfillset(&all);
+    pthread_sigmask(SIG_SETMASK, &all, &previous_);
+  }
+  ~SignalsBlocked() { pthread_sigmask(SIG_SETMASK, &previous_, nullptr); }
+  SignalsBlocked(const SignalsBlocked&) = delete;
+  SignalsBlocked& operator=(const SignalsBlocked&) = delete;
+
+ private:
+  sigset_t previous_;
+};
+#endif
+
+}  // namespace
+
+SettingsWriter::SettingsWriter(std::filesystem::path file, std::filesystem::path aside, Mode mode)
+    : file_(std::move(file)), aside_(std::move(aside)), mode_(mode) {
+#ifdef __EMSCRIPTEN__
+  mode_ = Mode::Inline;  // a plain page has no threads
+#else
+  if (mode_ != Mode::Background) return;
+  try {
+    const SignalsBlocked blocked;
+    thread_ = std::thread([this] { Run(); });
+  } catch (const std::system_error& e) {
+    // Out of threads: saving slowly is still better than not saving.
+    mode_ = Mode::Inline;
+    Log::Warning(std::string("[Settings] No writer thread (") + e.what() + "); saving on the frame thread");
+  }
+#endif
+}
+
+SettingsWriter::~SettingsWriter() {
+#ifndef __EMSCRIPTEN__
+  if (thread_.joinable()) {
+    {
+      const std::lock_guard lock(mutex_);
+      stop_ = true;
+    }
+    wake_.notify_one();
+    thread_.join();  // the thread writes what is still waiting before it ends
+  }
+#endif
+}
+
+bool SettingsWriter::Hand(SettingsStore::Values values, bool moveAsideFirst) {
+  std::optional<Job> replaced;  // freed after the lock is let go
+  std::unique_lock lock(mutex_);
+  replaced = std::exchange(pending_, Job{std::move(values)});
+  asidePending_ = asidePending_ || moveAsideFirst;
+  if (mode_ == Mode::Inline) {
+    WriteNext(lock);
+    return lastOk_;
+  }
+  lock.unlock();
+  wake_.notify_one();
+  return true;
+}
+
+bool SettingsWriter::Flush() {
+  std::unique_lock lock(mutex_);
+  idle_.wait(lock, [this] { return !pending_ && !writing_; });
+  return lastOk_;
+}
+
+void SettingsWriter::Run() {
+  std::unique_lock lock(mutex_);
+  for (;;) {
+    wake_.wait(lock, [this] { return pending_ || stop_; });
+    if (!pending_) return;  // told to stop, and nothing is left to write
+    WriteNext(lock);
+  }
+}
+
+void SettingsWriter::WriteNext(std::unique_lock<std::mutex>& lock) {
+  std::optional<Job> job = std::exchange(pending_, std::nullopt);
+  const bool moveAside = std::exchange(asidePending_, false);
+  writing_ = true;
+  lock.unlock();
+
+  bool ok = false;
+  bool asideLeft = moveAside;  // until the move has worked
+  try {
+    ok = Write(job->values, moveAside, asideLeft);
+  } catch (...) {
+    // Out of memory building the text or a log line: nothing on disk changed.
+    ok = false;
+  }
+  job.reset();
+
+  lock.lock();
+  if (asideLeft) asidePending_ = true;
+  lastOk_ = ok;
+  writing_ = false;
+  if (!pending_) idle_.notify_all();
+}
+
+bool SettingsWriter::Write(const SettingsStore::Values& values, bool moveAside, bool& asideLeft) {
+  if (moveAside) {
+    // Set aside, not overwritten: the player (or a newer build) may still want it.
+    const FileStatus moved = Files::MoveAside(file_, aside_);
+    if (!moved.Ok() && Files::Exists(file_)) {
+      Log::Once(LogLevel::Warning, "settings-aside:" + moved.message,
+                "[Settings] Not saved: the unusable " + file_.string() + " could not be moved aside (" +
+                    moved.message + ")");
+      return false;
+    }
+    asideLeft = false;
+  }
+  const std::string text = SettingsStore::TextOf(values);
+  if (text.empty()) {
+    Log::Once(LogLevel::Warning, "settings-memory:" + file_.string(),
+              "[Settings] Could not save " + file_.string() + ": out of memory");
+    return false;
+  }
+  FileStatus status = Files::CreateFolders(file_.parent_path());
+  if (status.Ok()) status = Files::WriteAllTextAtomic(file_, text);
+  if (!status.Ok()) {
+    Log::Once(LogLevel::Warning, "settings-write:" + status.message,
+              "[Settings] Could not save " + file_.string() + ": " + status.message);
+    return false;
+  }
+  return true;
+}
+
+}  // namespace qs
