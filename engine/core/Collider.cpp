@@ -94,10 +94,12 @@ bool Usable(const Collider* c, uint32_t mask) {
 }
 }  // namespace
 
+// Both queries walk the world's live list of colliders (Usable skips the
+// inactive ones), so asking every frame allocates nothing.
 Collider* Physics2D::OverlapPoint(const World& world, Vec2 point, uint32_t layerMask) {
   Collider* best = nullptr;
   float bestZ = 0;
-  for (Collider* c : world.FindObjectsOfType<Collider>()) {
+  for (Collider* c : world.ComponentsOfType<Collider>()) {
     if (c->Is3D() || !Usable(c, layerMask) || !c->OverlapPoint(point)) continue;
     const float z = c->WorldDepth();
     // Later objects draw on top of earlier ones at the same depth, so they win ties.
@@ -116,7 +118,7 @@ Collider* Physics::Raycast(const World& world, Vec3 origin, Vec3 dir, float& t, 
   dir = dir / len;
   Collider* best = nullptr;
   float bestT = maxDistance;
-  for (Collider* c : world.FindObjectsOfType<Collider>()) {
+  for (Collider* c : world.ComponentsOfType<Collider>()) {
     if (!c->Is3D() || !Usable(c, layerMask)) continue;
     float ct;
     if (c->Raycast(origin, dir, ct) && ct <= bestT) {

@@ -121,6 +121,13 @@ class GameObject : public std::enable_shared_from_this<GameObject> {
       if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
     return out;
   }
+  // Calls f(T&) for each component that is a T, in order, without building a
+  // list; f must not add or remove components on this object.
+  template <class T, class F>
+  void ForEachComponent(F&& f) const {
+    for (auto& c : components_)
+      if (auto* t = dynamic_cast<T*>(c.get())) f(*t);
+  }
   template <class T>
   bool TryGetComponent(T*& out) const {
     out = GetComponent<T>();
@@ -140,6 +147,12 @@ class GameObject : public std::enable_shared_from_this<GameObject> {
     std::vector<T*> out;
     CollectInChildren<T>(out, includeInactive);
     return out;
+  }
+  // The same into out, reusing its memory.
+  template <class T>
+  void GetComponentsInChildren(std::vector<T*>& out, bool includeInactive = false) const {
+    out.clear();
+    CollectInChildren<T>(out, includeInactive);
   }
   // This object, then its parents upwards.
   template <class T>

@@ -1,22 +1,20 @@
 #include "engine/core/PointerDispatcher.h"
 
-#include <vector>
-
 #include "engine/core/Camera.h"
 #include "engine/core/Collider.h"
 #include "engine/core/World.h"
 
 namespace qs {
-namespace {
 template <class F>
-void Send(GameObject* o, F f) {
+void PointerDispatcher::Send(GameObject* o, F f) {
   if (!o || o->IsDestroyRequested()) return;
-  // A handler may add or remove components: walk a copy.
-  std::vector<std::shared_ptr<Component>> comps = o->Components();
-  for (auto& c : comps)
+  // A handler may add or remove components: walk a copy, held in a list kept
+  // for its memory and emptied afterwards so it keeps no component alive.
+  sendScratch_.assign(o->Components().begin(), o->Components().end());
+  for (auto& c : sendScratch_)
     if (c->IsActiveAndEnabled() && !c->IsDestroyRequested()) f(*c);
+  sendScratch_.clear();
 }
-}  // namespace
 
 GameObject* PointerDispatcher::HitUnderPointer(World& world) {
   Camera* cam = world.MainCamera();
@@ -28,7 +26,9 @@ GameObject* PointerDispatcher::HitUnderPointer(World& world) {
   float bestDepth = 0;
   uint64_t bestOrder = 0;
   size_t order = 0;
-  for (Collider* c : world.FindObjectsOfType<Collider>()) {
+  // Walks the live list of colliders (nothing here adds or removes one);
+  // `order` only has to grow along creation order for the tie-break.
+  for (Collider* c : world.ComponentsOfType<Collider>()) {
     ++order;
     if (!c->IsActiveAndEnabled() || c->IsDestroyRequested()) continue;
     if (!cam->SeesLayer(c->gameObject().layer())) continue;

@@ -3,6 +3,9 @@
 // down (pressed on it), up (any release after such a press), click (released
 // over the collider it was pressed on), enter and exit.
 
+#include <memory>
+#include <vector>
+
 #include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
 
@@ -21,8 +24,12 @@ class PointerDispatcher {
   GameObject* Pressed() const { return pressed_.get(); }
 
  private:
+  template <class F>
+  void Send(GameObject* o, F f);
+
   Ref<GameObject> hovered_;
   Ref<GameObject> pressed_;
+  std::vector<std::shared_ptr<Component>> sendScratch_;
 };
 
 }  // namespace qs

@@ -125,8 +125,13 @@ void World::ComponentEnableChanged(Component* c) {
 }
 
 void World::ObjectActivationChanged(GameObject* o, bool nowActive) {
-  // Components may be added or removed by the callbacks: walk a copy.
-  std::vector<std::shared_ptr<Component>> comps = o->components_;
+  // Components may be added or removed by the callbacks: walk a copy. The
+  // callbacks may switch other objects too, so each depth of that nesting
+  // has a copy list of its own, kept for its memory (a deque, so the lists
+  // of the calls further out stay where they are as it grows).
+  if (activationDepth_ == activationCopies_.size()) activationCopies_.emplace_back();
+  std::vector<std::shared_ptr<Component>>& comps = activationCopies_[activationDepth_++];
+  comps.assign(o->components_.begin(), o->components_.end());
   for (auto& c : comps) {
     if (c->owner_ != o) continue;
     if (nowActive) {
@@ -136,6 +141,8 @@ void World::ObjectActivationChanged(GameObject* o, bool nowActive) {
       c->OnDisable();
     }
   }
+  comps.clear();  // holds no component alive past the call
+  --activationDepth_;
 }
 
 void World::BeginCreationBatch() { ++batchDepth_; }
@@ -477,25 +484,29 @@ bool World::CreateScene(const std::string& name) {
 
 void World::RunStarts() {
   // Start may create objects whose components must also start before their
-  // first Update: repeat a few rounds until nothing new appears.
+  // first Update: repeat a few rounds until nothing new appears. The two
+  // working lists are kept between frames, so a frame with components
+  // waiting to be enabled allocates nothing.
   for (int round = 0; round < 16 && !unstarted_.empty(); ++round) {
-    std::vector<Component*> batch;
-    batch.swap(unstarted_);
-    std::vector<Component*> keep;
-    for (Component* c : batch) {
+    startBatch_.clear();
+    startBatch_.swap(unstarted_);
+    startKeep_.clear();
+    for (Component* c : startBatch_) {
       if (c->destroyRequested_ || c->destroyed_) continue;
       if (c->awoken_ && c->IsActiveAndEnabled()) {
         c->started_ = true;
         c->Start();
       } else {
-        keep.push_back(c);  // starts when it is first enabled
+        startKeep_.push_back(c);  // starts when it is first enabled
       }
     }
     bool fresh = !unstarted_.empty();
-    keep.insert(keep.end(), unstarted_.begin(), unstarted_.end());
-    unstarted_.swap(keep);
+    startKeep_.insert(startKeep_.end(), unstarted_.begin(), unstarted_.end());
+    unstarted_.swap(startKeep_);
     if (!fresh) break;
   }
+  startBatch_.clear();
+  startKeep_.clear();
 }
 
 void World::RebuildUpdateOrder() {
@@ -523,19 +534,27 @@ void World::RunUpdates(bool late) {
   }
 }
 
+template <class F>
+void World::SendToActiveComponents(F f) {
+  // Components are freed only at step 9 and new ones join the end, so the
+  // ones there when the event came are walked by index instead of over a
+  // copy of the whole list; ones a handler adds do not hear this event.
+  const size_t n = components_.size();
+  for (size_t i = 0; i < n && i < components_.size(); ++i) {
+    Component* c = components_[i];
+    if (!c->destroyed_ && c->IsActiveAndEnabled()) f(*c);
+  }
+}
+
 void World::SendApplicationPause(bool paused) {
-  std::vector<Component*> comps = components_;
-  for (Component* c : comps)
-    if (!c->destroyed_ && c->IsActiveAndEnabled()) c->OnApplicationPause(paused);
+  SendToActiveComponents([paused](Component& c) { c.OnApplicationPause(paused); });
   // A phone app sent away may be killed without another word: what its
   // components saved must be on disk before the pause returns.
   if (paused) FlushSettings();
 }
 
 void World::SendApplicationQuit() {
-  std::vector<Component*> comps = components_;
-  for (Component* c : comps)
-    if (!c->destroyed_ && c->IsActiveAndEnabled()) c->OnApplicationQuit();
+  SendToActiveComponents([](Component& c) { c.OnApplicationQuit(); });
   FlushSettings();  // the process may end right after this
 }
 

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <map>
 #include <memory>
@@ -89,9 +90,15 @@ class World {
   template <class T>
   std::vector<T*> FindObjectsOfType(bool includeInactive = false) const {
     std::vector<T*> out;
+    FindObjectsOfType(out, includeInactive);
+    return out;
+  }
+  // The same into out, reusing its memory (for callers that ask every frame).
+  template <class T>
+  void FindObjectsOfType(std::vector<T*>& out, bool includeInactive = false) const {
+    out.clear();
     for (T* t : ComponentsOfType<T>())
       if (includeInactive || (t->gameObject().activeInHierarchy() && t->enabled())) out.push_back(t);
-    return out;
   }
   // Every live component that is a T, in object creation order (then the
   // order on the object). Built on the first request for a type and kept up
@@ -170,6 +177,8 @@ class World {
 
  private:
   void RunStarts();
+  template <class F>
+  void SendToActiveComponents(F f);
   void RunUpdates(bool late);
   void RebuildUpdateOrder();
   void UnloadCurrentScene();
@@ -191,6 +200,9 @@ class World {
   std::vector<Component*> updateOrder_;  // execution order, then creation order
   bool updateOrderDirty_ = true;
   std::vector<Component*> unstarted_;
+  std::vector<Component*> startBatch_, startKeep_;  // RunStarts' working lists, kept for their memory
+  std::deque<std::vector<std::shared_ptr<Component>>> activationCopies_;  // per nesting depth
+  size_t activationDepth_ = 0;
   std::vector<GameObject*> destroyQueue_;
   std::vector<Component*> componentDestroyQueue_;
   std::vector<Component*> pendingActivation_;

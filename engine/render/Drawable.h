@@ -23,6 +23,7 @@ struct DrawContext {
   float pixelsPerUnit = 1;    // pixels covered by one local unit (the larger axis)
   std::vector<Vec2>& points;  // scratch buffers, reused from shape to shape
   std::vector<Vec2>& points2;
+  float cameraPixelsPerUnit = 0;  // pixels one world unit covers through this camera
 
   Vec2 Px(Vec2 local) const {
     const Vec3 p = toPixels.TransformPoint({local.x, local.y, 0});

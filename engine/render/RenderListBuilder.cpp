@@ -59,7 +59,7 @@ std::vector<Drawable*> RenderListBuilder::SortedDrawables(World& world) {
 void RenderListBuilder::Build(World& world, RenderList& list) {
   const Vec2 screen = world.ScreenSize();
   list.Clear(screen);
-  ShapeMesher mesher(list);
+  ShapeMesher mesher(list, meshScratch_);
 
   items_.clear();
   // The per-type list is in creation order, so the stable sort keeps that as the last key.
@@ -75,15 +75,16 @@ void RenderListBuilder::Build(World& world, RenderList& list) {
   for (Camera* cam : cameras) {
     if (cam->clearBackground) list.AddClear(cam->backgroundColor.WithAlpha(1));
     const Mat4 toPixels = CameraToPixels(*cam, screen);
+    const float cameraPx = DrawContext::PixelsPerUnit(toPixels);
     for (const Item& item : items_) {
       GameObject& o = item.drawable->gameObject();
       if (!cam->SeesLayer(o.layer())) continue;
       const Mat4 m = toPixels.MulAffine(o.LocalToWorld());
-      DrawContext ctx{list, mesher, m, DrawContext::PixelsPerUnit(m), points_, points2_};
+      DrawContext ctx{list, mesher, m, DrawContext::PixelsPerUnit(m), points_, points2_, cameraPx};
       item.drawable->Emit(ctx);
     }
   }
-  AppendCanvases(world, list, mesher, points_, points2_);
+  AppendCanvases(world, list, mesher, points_, points2_, canvasScratch_);
 }
 
 }  // namespace qs

@@ -8,6 +8,8 @@
 
 #include "engine/core/Math.h"
 #include "engine/render/RenderList.h"
+#include "engine/render/ShapeMesher.h"
+#include "engine/ui/CanvasLayout.h"
 
 namespace qs {
 
@@ -24,7 +26,11 @@ class RenderListBuilder {
   static std::vector<Drawable*> SortedDrawables(World& world);
 
  private:
+  // Working storage kept from frame to frame, so building allocates nothing
+  // once it has grown to the busiest frame.
   std::vector<Vec2> points_, points2_;
+  ShapeMesher::Scratch meshScratch_;
+  CanvasScratch canvasScratch_;
   struct Item {
     Drawable* drawable;
     float z;

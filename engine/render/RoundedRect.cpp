@@ -62,6 +62,19 @@ void RoundedRect::Emit(DrawContext& ctx) const {
   k.radii = cornerRadii;
   k.source = color;
   k.color = color8;
+  // Room for the largest mesh this rectangle can have at this pixel size
+  // (every corner at its largest radius), or at its size at a world scale
+  // of 1 (and a quarter beyond, for an overshoot), where a tween that pops a
+  // shape in from nothing brings it: radius and scale tweens then do not
+  // regrow the kept mesh frame after frame. A shape that grows beyond that
+  // doubles its room, so it grows a few times only.
+  const float restPx = std::max(ctx.pixelsPerUnit, 1.25f * ctx.cameraPixelsPerUnit);
+  const size_t most = 4 * size_t(ArcSegments(std::min(width, height) * 0.5f * restPx, kPi / 2) + 1);
+  auto reserveFor = [](auto& kept, size_t n) {
+    if (kept.capacity() < n) kept.reserve(std::max(n, 2 * kept.capacity()));
+  };
+  reserveFor(k.vertices, Filled() ? 2 * most : 4 * most);
+  reserveFor(k.indices, Filled() ? 9 * most : 18 * most);
   k.vertices.assign(list.vertices.begin() + long(v0), list.vertices.end());
   k.indices.assign(list.indices.begin() + long(i0), list.indices.end());
   if (!k.vertices.empty()) {

@@ -70,12 +70,13 @@ bool ShapeMesher::OffScreen(std::span<const Vec2> p) const {
 void ShapeMesher::FillConvex(std::span<const Vec2> p, Rgba8 color) {
   const size_t n = p.size();
   if (n < 3 || color.a == 0 || OffScreen(p)) return;
-  ComputeOutwardNormals(p, normals_);
+  std::vector<Vec2>& normals = scratch_.normals;
+  ComputeOutwardNormals(p, normals);
   // Inner ring (solid) at 0..n-1, outer ring (faded) at n..2n-1.
   uint32_t base;
   RenderVertex* v = list_.BeginMesh(0, uint32_t(2 * n), base);
   for (size_t i = 0; i < n; ++i) {
-    const Vec2 off = normals_[i] * kHalfFeather;
+    const Vec2 off = normals[i] * kHalfFeather;
     v[i] = {p[i] - off, color, {}};
     v[n + i] = {p[i] + off, Faded(color), {}};
   }
@@ -91,8 +92,10 @@ void ShapeMesher::FillConvex(std::span<const Vec2> p, Rgba8 color) {
 void ShapeMesher::FillBand(std::span<const Vec2> outer, std::span<const Vec2> inner, Rgba8 color) {
   const size_t n = outer.size();
   if (n < 3 || inner.size() != n || color.a == 0 || OffScreen(outer)) return;
-  ComputeOutwardNormals(outer, normals_);
-  ComputeOutwardNormals(inner, normals2_);
+  std::vector<Vec2>& normals = scratch_.normals;
+  std::vector<Vec2>& normals2 = scratch_.normals2;
+  ComputeOutwardNormals(outer, normals);
+  ComputeOutwardNormals(inner, normals2);
   // Four rings: outer faded, outer solid, inner solid, inner faded.
   uint32_t base;
   RenderVertex* v = list_.BeginMesh(0, uint32_t(4 * n), base);
@@ -100,19 +103,19 @@ void ShapeMesher::FillBand(std::span<const Vec2> outer, std::span<const Vec2> in
     const Vec2 o = outer[i], q = inner[i];
     const float width = (o - q).Length();
     if (width >= 2 * kHalfFeather) {
-      v[i] = {o + normals_[i] * kHalfFeather, Faded(color), {}};
-      v[n + i] = {o - normals_[i] * kHalfFeather, color, {}};
-      v[2 * n + i] = {q + normals2_[i] * kHalfFeather, color, {}};
-      v[3 * n + i] = {q - normals2_[i] * kHalfFeather, Faded(color), {}};
+      v[i] = {o + normals[i] * kHalfFeather, Faded(color), {}};
+      v[n + i] = {o - normals[i] * kHalfFeather, color, {}};
+      v[2 * n + i] = {q + normals2[i] * kHalfFeather, color, {}};
+      v[3 * n + i] = {q - normals2[i] * kHalfFeather, Faded(color), {}};
     } else {
       // A hairline: one pixel wide around the middle, as opaque as the band is wide.
       const Vec2 mid = (o + q) * 0.5f;
       Rgba8 c = color;
       c.a = uint8_t(std::lround(color.a * std::max(width, 0.0f)));
-      v[i] = {mid + normals_[i] * kHalfFeather, Faded(c), {}};
+      v[i] = {mid + normals[i] * kHalfFeather, Faded(c), {}};
       v[n + i] = {mid, c, {}};
       v[2 * n + i] = {mid, c, {}};
-      v[3 * n + i] = {mid - normals2_[i] * kHalfFeather, Faded(c), {}};
+      v[3 * n + i] = {mid - normals2[i] * kHalfFeather, Faded(c), {}};
     }
   }
   const int N = int(n);

@@ -17,7 +17,13 @@ namespace qs {
 
 class ShapeMesher {
  public:
-  explicit ShapeMesher(RenderList& list) : list_(list) {}
+  // Working storage for the fringe normals. Whoever builds lists frame after
+  // frame keeps one, so shapes are meshed without allocating once it has
+  // grown to the largest outline.
+  struct Scratch {
+    std::vector<Vec2> normals, normals2;
+  };
+  ShapeMesher(RenderList& list, Scratch& scratch) : list_(list), scratch_(scratch) {}
 
   // A convex polygon, either winding.
   void FillConvex(std::span<const Vec2> points, Rgba8 color);
@@ -34,7 +40,7 @@ class ShapeMesher {
 
  private:
   RenderList& list_;
-  std::vector<Vec2> normals_, normals2_;  // scratch, kept between shapes
+  Scratch& scratch_;
 };
 
 // Offsets along which the fringe moves each point, half a pixel per unit:

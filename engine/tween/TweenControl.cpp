@@ -111,9 +111,25 @@ uint32_t TweenManager::InternId(std::string_view id) {
   }
   uint32_t key = m.nextIdKey++;
   while (key == 0 || m.idNames.count(key)) key = m.nextIdKey++;  // after 4 billion ids, skip those in use
-  auto [it, inserted] = m.ids.emplace(std::string(id), Impl::IdEntry{key, 1});
-  (void)inserted;
-  m.idNames.emplace(key, &it->first);
+  Impl::IdMap::iterator it;
+  if (!m.spareIds.empty()) {
+    Impl::IdMap::node_type node = std::move(m.spareIds.back());
+    m.spareIds.pop_back();
+    node.key().assign(id);
+    node.mapped() = Impl::IdEntry{key, 1};
+    it = m.ids.insert(std::move(node)).position;
+  } else {
+    it = m.ids.emplace(std::string(id), Impl::IdEntry{key, 1}).first;
+  }
+  if (!m.spareIdNames.empty()) {
+    Impl::IdNameMap::node_type node = std::move(m.spareIdNames.back());
+    m.spareIdNames.pop_back();
+    node.key() = key;
+    node.mapped() = &it->first;
+    m.idNames.insert(std::move(node));
+  } else {
+    m.idNames.emplace(key, &it->first);
+  }
   return key;
 }
 
@@ -124,8 +140,15 @@ void TweenManager::ReleaseId(uint32_t key) {
   if (name == m.idNames.end()) return;
   const auto it = m.ids.find(*name->second);
   if (it != m.ids.end() && --it->second.refs > 0) return;
-  if (it != m.ids.end()) m.ids.erase(it);
-  m.idNames.erase(name);
+  auto keep = [](auto& map, auto where, auto& spare) {
+    if (spare.capacity() == 0) spare.reserve(Impl::kSpareIds);
+    if (spare.size() < Impl::kSpareIds)
+      spare.push_back(map.extract(where));
+    else
+      map.erase(where);
+  };
+  if (it != m.ids.end()) keep(m.ids, it, m.spareIds);
+  keep(m.idNames, name, m.spareIdNames);
 }
 
 void TweenManager::SetIdAt(uint32_t index, std::string_view id) {

@@ -187,8 +187,16 @@ struct TweenManager::Impl {
   struct IdEntry {
     uint32_t key, refs;
   };
-  std::unordered_map<std::string, IdEntry, StringHash, std::equal_to<>> ids;
-  std::unordered_map<uint32_t, const std::string*> idNames;  // key -> its text in ids
+  using IdMap = std::unordered_map<std::string, IdEntry, StringHash, std::equal_to<>>;
+  using IdNameMap = std::unordered_map<uint32_t, const std::string*>;
+  IdMap ids;
+  IdNameMap idNames;  // key -> its text in ids
+  // Entries of ids that went, kept (up to kSpareIds) to carry the next new
+  // ones: a card's corner ids come and go with every settle of the stack,
+  // and reusing the entries (and their text's memory) keeps that off the heap.
+  static constexpr size_t kSpareIds = 64;
+  std::vector<IdMap::node_type> spareIds;
+  std::vector<IdNameMap::node_type> spareIdNames;
   uint32_t nextIdKey = 1;
   bool flushing = false;
 };

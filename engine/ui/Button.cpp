@@ -16,12 +16,12 @@ void Button::SetPressed(bool p) {
 
 void Button::ApplyTint() {
   const Color tint = !interactable ? disabledColor : pressed_ ? pressedColor : normalColor;
-  for (UiGraphic* g : gameObject().GetComponents<UiGraphic>()) g->SetTint(tint);
+  gameObject().ForEachComponent<UiGraphic>([&](UiGraphic& g) { g.SetTint(tint); });
 }
 
 void Button::OnDisable() {
   pressed_ = false;
-  for (UiGraphic* g : gameObject().GetComponents<UiGraphic>()) g->SetTint(Color::White());
+  gameObject().ForEachComponent<UiGraphic>([](UiGraphic& g) { g.SetTint(Color::White()); });
 }
 
 }  // namespace qs

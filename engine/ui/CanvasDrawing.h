@@ -11,7 +11,10 @@ class World;
 class RenderList;
 class ShapeMesher;
 
+struct CanvasScratch;
+
+// points, points2 and scratch are working storage the caller keeps between frames.
 void AppendCanvases(World& world, RenderList& list, ShapeMesher& mesher, std::vector<Vec2>& points,
-                    std::vector<Vec2>& points2);
+                    std::vector<Vec2>& points2, CanvasScratch& scratch);
 
 }  // namespace qs

@@ -15,9 +15,11 @@ namespace {
 
 template <class T>
 T* EnabledOn(const GameObject& o) {
-  for (T* c : o.GetComponents<T>())
-    if (c->enabled() && !c->IsDestroyRequested()) return c;
-  return nullptr;
+  T* found = nullptr;
+  o.ForEachComponent<T>([&](T& c) {
+    if (!found && c.enabled() && !c.IsDestroyRequested()) found = &c;
+  });
+  return found;
 }
 
 // The nearest object from `from` up to its canvas that has any of the handler types.
@@ -37,9 +39,10 @@ CanvasInput& CanvasInput::Shared() {
   return input;
 }
 
-UiHit CanvasInput::Raycast(World& world, Vec2 px) {
-  std::vector<Canvas*> canvases = CanvasesInDrawOrder(world);
-  std::vector<UiElement> elements;
+UiHit CanvasInput::Raycast(World& world, Vec2 px, CanvasScratch& scratch) {
+  std::vector<Canvas*>& canvases = scratch.canvases;
+  std::vector<UiElement>& elements = scratch.elements;
+  CanvasesInDrawOrder(world, canvases);
   for (auto it = canvases.rbegin(); it != canvases.rend(); ++it) {
     Canvas* c = *it;
     const float s = c->ScaleFactor();
@@ -47,22 +50,25 @@ UiHit CanvasInput::Raycast(World& world, Vec2 px) {
     LayoutCanvas(*c, elements);
     for (auto e = elements.rbegin(); e != elements.rend(); ++e) {
       if (!e->CanvasRect().Contains(p)) continue;
-      for (UiGraphic* g : e->object->GetComponents<UiGraphic>())
-        if (g->raycastTarget && g->enabled() && !g->IsDestroyRequested()) return {g, c};
+      UiGraphic* hit = nullptr;
+      e->object->ForEachComponent<UiGraphic>([&](UiGraphic& g) {
+        if (!hit && g.raycastTarget && g.enabled() && !g.IsDestroyRequested()) hit = &g;
+      });
+      if (hit) return {hit, c};
     }
   }
   return {};
 }
 
 bool CanvasInput::IsPointerOverControl(World& world) const {
-  return bool(Raycast(world, world.input().PointerPosition()));
+  return bool(Raycast(world, world.input().PointerPosition(), scratch_));
 }
 
 bool CanvasInput::DispatchPointer(World& world) {
   const Input& in = world.input();
   bool consumed = false;
   if (in.PointerPressed()) {
-    if (UiHit hit = Raycast(world, in.PointerPosition())) {
+    if (UiHit hit = Raycast(world, in.PointerPosition(), scratch_)) {
       consumed = true;
       Canvas* canvas = hit.canvas;
       canvas->holding_ = true;
@@ -81,7 +87,9 @@ bool CanvasInput::DispatchPointer(World& world) {
     }
   }
   // A press that began on a control keeps the world out until it is released.
-  for (Canvas* c : world.FindObjectsOfType<Canvas>()) {
+  // The canvases are listed first: a click handler may add or remove some.
+  world.FindObjectsOfType<Canvas>(held_);
+  for (Canvas* c : held_) {
     if (!c->holding_) continue;
     consumed = true;
     if (!in.PointerReleased()) continue;
@@ -90,10 +98,11 @@ bool CanvasInput::DispatchPointer(World& world) {
     c->pressedButton_.reset();
     if (!pressed) continue;
     pressed->SetPressed(false);
-    UiHit over = Raycast(world, in.PointerPosition());
+    UiHit over = Raycast(world, in.PointerPosition(), scratch_);
     GameObject* releaseTarget = over ? HandlerUp<Button>(&over.graphic->gameObject(), over.canvas) : nullptr;
     if (releaseTarget == &pressed->gameObject()) pressed->Click();
   }
+  held_.clear();
   return consumed;
 }
 

@@ -10,10 +10,14 @@
 // Button for the press, a Button for the click).
 //
 // It keeps no state of its own (a press in progress is kept on the canvas
-// it landed on), so one shared instance serves every world.
+// it landed on), so one shared instance serves every world; it only keeps
+// working lists for their memory.
+
+#include <vector>
 
 #include "engine/core/Math.h"
 #include "engine/core/Platform.h"
+#include "engine/ui/CanvasLayout.h"
 
 namespace qs {
 
@@ -34,8 +38,15 @@ class CanvasInput : public ScreenUi {
   bool DispatchPointer(World& world) override;
   bool IsPointerOverControl(World& world) const override;
 
-  // The raycast-target graphic under a pixel position.
-  static UiHit Raycast(World& world, Vec2 px);
+  // The raycast-target graphic under a pixel position; scratch is working
+  // storage the caller may keep between calls.
+  static UiHit Raycast(World& world, Vec2 px, CanvasScratch& scratch);
+
+ private:
+  // Working storage only, kept for its memory (everything runs on one
+  // thread); it holds nothing from one call to the next.
+  mutable CanvasScratch scratch_;
+  std::vector<Canvas*> held_;
 };
 
 }  // namespace qs

@@ -53,11 +53,13 @@ void Walk(const GameObject& o, const UiElement& parent, std::vector<UiElement>& 
 
 }  // namespace
 
-std::vector<Canvas*> CanvasesInDrawOrder(World& world) {
-  std::vector<Canvas*> cs = world.FindObjectsOfType<Canvas>();
-  std::stable_sort(cs.begin(), cs.end(),
-                   [](const Canvas* a, const Canvas* b) { return a->sortingOrder < b->sortingOrder; });
-  return cs;
+void CanvasesInDrawOrder(World& world, std::vector<Canvas*>& out) {
+  world.FindObjectsOfType<Canvas>(out);
+  // An insertion sort keeps creation order among equals without the buffer
+  // a stable sort allocates; there are only a few canvases.
+  for (size_t i = 1; i < out.size(); ++i)
+    for (size_t j = i; j > 0 && out[j]->sortingOrder < out[j - 1]->sortingOrder; --j)
+      std::swap(out[j], out[j - 1]);
 }
 
 void LayoutCanvas(const Canvas& canvas, std::vector<UiElement>& out) {

@@ -27,8 +27,16 @@ struct UiElement {
   }
 };
 
-// Enabled canvases on active objects, in drawing order (sortingOrder, then creation).
-std::vector<Canvas*> CanvasesInDrawOrder(World& world);
+// Enabled canvases on active objects, in drawing order (sortingOrder, then
+// creation), into out (its memory reused).
+void CanvasesInDrawOrder(World& world, std::vector<Canvas*>& out);
+
+// The lists a walk over the canvases works in, kept by whoever walks them
+// every frame so that a frame allocates nothing once they have grown.
+struct CanvasScratch {
+  std::vector<Canvas*> canvases;
+  std::vector<UiElement> elements;
+};
 
 // The canvas's active elements in drawing order (parents before children,
 // siblings in order), without the canvas's own object. Nested canvases are

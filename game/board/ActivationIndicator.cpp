@@ -23,6 +23,11 @@ qs::Cell ActivationIndicator::Cell() const { return CellUnder(gameObject()); }
 void ActivationIndicator::Awake() {
   startRot = gameObject().LocalEulerAngles();
   ResetPulseVisuals();
+  // Room for the highlight's lists now, while the indicator is made, rather
+  // than in the frame its pulse starts.
+  gameObject().GetComponentsInChildren(highlightRects_, true);
+  restColors_.reserve(highlightRects_.size());
+  highlightRects_.clear();
 }
 
 void ActivationIndicator::OnEnable() {
@@ -75,12 +80,14 @@ void ActivationIndicator::SetHighlight(bool on) {
     return;
   }
   restColors_.clear();
-  for (RoundedRect* rr : gameObject().GetComponentsInChildren<RoundedRect>(true)) {
+  gameObject().GetComponentsInChildren(highlightRects_, true);
+  for (RoundedRect* rr : highlightRects_) {
     restColors_.emplace_back(rr->RefTo<RoundedRect>(), rr->color);
     const bool mark =
         std::any_of(rectangles.begin(), rectangles.end(), [rr](auto& m) { return m.get() == rr; });
     rr->color = (mark ? highlightMarkColor : highlightRingColor).WithAlpha(rr->color.a);
   }
+  highlightRects_.clear();
 }
 
 void ActivationIndicator::SetPulse(bool on) {

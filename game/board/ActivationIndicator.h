@@ -63,6 +63,7 @@ class ActivationIndicator : public Component {
   bool isActivated_ = false;
   bool highlighted_ = false;
   std::vector<std::pair<Ref<RoundedRect>, Color>> restColors_;
+  std::vector<RoundedRect*> highlightRects_;  // working list, kept for its memory
 };
 
 }  // namespace qs::game

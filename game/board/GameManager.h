@@ -232,6 +232,8 @@ class GameManager : public Component {
   std::vector<Cell> _path;
   std::vector<Ref<GameObject>> _previewLetters;
   std::vector<bool> _mismatchFlags;
+  std::vector<ActivationIndicator*>
+      _indicatorScratch;  // working list of the activation mode, kept for its memory
   std::optional<std::u16string> _currentWord;
   bool _isDrawing = false;
   int _nextLetterIdx = 0;
@@ -271,6 +273,8 @@ void GameManager::Shuffle(std::vector<T>& list) {
 
 // Letters on the board are upper-case UTF-16 code units, compared as such.
 std::u16string ToUpper16(std::u16string_view s);
+// The same into out, reusing its memory.
+void ToUpper16(std::u16string_view s, std::u16string& out);
 std::u16string FromUtf8(std::string_view s);
 std::string ToUtf8(std::u16string_view s);
 

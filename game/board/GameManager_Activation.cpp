@@ -40,18 +40,22 @@ void GameManager::EnterActivationMode(int tilesToSelect) {
   CancelDraw();
   _isSelectingExpansion = true;
   _remainingSelection = tilesToSelect;
-  for (ActivationIndicator* ind : world().FindObjectsOfType<ActivationIndicator>()) {
+  world().FindObjectsOfType(_indicatorScratch);
+  for (ActivationIndicator* ind : _indicatorScratch) {
     ind->SetWobble(true);
     ind->SetPulse(true);
   }
+  _indicatorScratch.clear();
 }
 
 void GameManager::ExitActivationMode() {
   _isSelectingExpansion = false;
-  for (ActivationIndicator* ind : world().FindObjectsOfType<ActivationIndicator>()) {
+  world().FindObjectsOfType(_indicatorScratch);
+  for (ActivationIndicator* ind : _indicatorScratch) {
     ind->SetWobble(false);
     ind->SetPulse(false);
   }
+  _indicatorScratch.clear();
 }
 
 bool GameManager::TryActivateIndicator() {
@@ -70,8 +74,10 @@ bool GameManager::TryActivateIndicator() {
 }
 
 bool GameManager::HasAnyActivationIndicators() const {
-  for (ActivationIndicator* ind : world().FindObjectsOfType<ActivationIndicator>())
-    if (!ind->IsActivated() && !ind->IsDestroyRequested()) return true;
+  for (ActivationIndicator* ind : world().ComponentsOfType<ActivationIndicator>())
+    if (ind->gameObject().activeInHierarchy() && ind->enabled() && !ind->IsActivated() &&
+        !ind->IsDestroyRequested())
+      return true;
   return false;
 }
 

@@ -175,8 +175,17 @@ struct CellGraph {
   std::vector<uint8_t> visited;
 
   void Rebuild(const std::set<Cell>& board, const std::map<Cell, CellInfo>& grid) {
+    // The board grows a cell or two at a time: room doubles when it runs
+    // out, so a growing board does not reallocate on every new cell.
+    const size_t n = board.size();
+    if (cells.capacity() < n) {
+      const size_t room = std::max(n, 2 * cells.capacity());
+      cells.reserve(room);
+      next.reserve(room);
+      letter.reserve(room);
+      visited.reserve(room);
+    }
     cells.assign(board.begin(), board.end());
-    const size_t n = cells.size();
     // The set is ordered, so a cell's index is found by binary search.
     auto indexOf = [this](Cell c) -> int32_t {
       auto it = std::lower_bound(cells.begin(), cells.end(), c);
@@ -215,17 +224,19 @@ struct CellGraph {
 struct GameManager::PlacementCache {
   CellGraph graph;
   uint64_t version = 0;
+  std::u16string upper;  // the word being judged, upper-cased; kept for its memory
 };
 
 bool GameManager::CanPlaceWord(std::u16string_view word) const {
-  const std::u16string w = ToUpper16(word);
+  if (!placementCache_) placementCache_ = std::make_shared<PlacementCache>();
+  PlacementCache& cache = *placementCache_;
+  ToUpper16(word, cache.upper);
+  const std::u16string_view w = cache.upper;
   if (_boardCells.empty()) return false;
   if (w.empty()) return true;                       // every playable cell matches an empty word at once
   if (w.size() > _boardCells.size()) return false;  // a path needs a distinct cell per letter
   // Letters and cells change far less often than cards are judged: the
   // graph is rebuilt only when they did.
-  if (!placementCache_) placementCache_ = std::make_shared<PlacementCache>();
-  PlacementCache& cache = *placementCache_;
   CellGraph& g = cache.graph;
   if (cache.version != _boardVersion) {
     g.Rebuild(_boardCells, _grid);

@@ -110,9 +110,14 @@ char16_t Upper(char16_t c) {
 }  // namespace
 
 std::u16string ToUpper16(std::u16string_view s) {
-  std::u16string out(s);
-  for (char16_t& c : out) c = Upper(c);
+  std::u16string out;
+  ToUpper16(s, out);
   return out;
+}
+
+void ToUpper16(std::u16string_view s, std::u16string& out) {
+  out.assign(s);
+  for (char16_t& c : out) c = Upper(c);
 }
 
 }  // namespace qs::game

@@ -24,14 +24,16 @@ void WordCard::ReadFields(FieldReader& f) {
 
 void WordCard::Awake() {
   if (auto* c = gameObject().GetComponent<BoxCollider2D>()) col = c->RefTo<BoxCollider2D>();
+  for (size_t k = 0; k < rectangles.size(); ++k)
+    if (rectangles[k]) CornerTweenId(k);
 }
 
 void WordCard::OnDestroy() {
   // The corner tweens are bound to the rectangles, but a rectangle may sit
   // outside the card's own hierarchy; stop them by id so none outlives the card.
   TweenManager& tm = world().tweens();
-  for (auto& r : rectangles)
-    if (RoundedRect* rect = r.get()) tm.Kill(CornerTweenId(*rect));
+  for (size_t k = 0; k < rectangles.size(); ++k)
+    if (rectangles[k]) tm.Kill(CornerTweenId(k));
 }
 
 bool WordCard::IsInteractable() const {
@@ -68,8 +70,17 @@ void WordCard::SetCross(bool on) {
   if (x && x->activeSelf() != on) x->SetActive(on);
 }
 
-std::string WordCard::CornerTweenId(const RoundedRect& rect) {
-  return "card_corner_anim_" + std::to_string(rect.gameObject().InstanceId());
+const std::string& WordCard::CornerTweenId(size_t k) const {
+  if (cornerIds_.size() < rectangles.size()) cornerIds_.resize(rectangles.size());
+  auto& [of, id] = cornerIds_[k];
+  const RoundedRect* rect = rectangles[k].get();
+  const int instance = rect ? rect->gameObject().InstanceId() : 0;
+  // A copy made by Instantiate carries its original's ids: built again for its own rectangles.
+  if (id.empty() || of != instance) {
+    of = instance;
+    id = "card_corner_anim_" + std::to_string(instance);
+  }
+  return id;
 }
 
 void WordCard::UpdateMyCorners(bool roundTop, bool roundBottom) {
@@ -80,16 +91,18 @@ void WordCard::UpdateMyCorners(bool roundTop, bool roundBottom) {
     const float r = i == 0 ? cornerRadiusRect1 : cornerRadiusRect2;
     const float t = roundTop ? r : 0.0f;
     const float b = roundBottom ? r : 0.0f;
-    const CornerRadii from = rect->cornerRadii;
-    const CornerRadii to{b, t, t, b};  // bottom-left, top-left, top-right, bottom-right
+    const CornerRadii& from = rect->cornerRadii;
+    // The four radii travel as one four-value tween (a colour's four
+    // channels: bottom-left, top-left, top-right, bottom-right), so the
+    // setter only holds the rectangle and fits the tween without a heap copy.
     tm.FromTo(
-          0.0f, 1.0f,
-          [rect, from, to](float k) {
-            for (size_t c = 0; c < 4; ++c) rect->cornerRadii[c] = Lerp(from[c], to[c], k);
+          Color{from[0], from[1], from[2], from[3]}, Color{b, t, t, b},
+          [rect](Color r) {
+            rect->cornerRadii = {r.r, r.g, r.b, r.a};
           },
           cornerAnimDuration)
         .SetTarget(rect, rect->Life())
-        .SetId(CornerTweenId(*rect));
+        .SetId(CornerTweenId(i));
   }
 }
 

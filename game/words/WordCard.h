@@ -55,12 +55,18 @@ class WordCard : public Component {
   void FadeOut(float duration);
   void PlayInvalidClickFeedback();
 
-  // The id of the corner tween of one of the card's rectangles.
-  static std::string CornerTweenId(const RoundedRect& rect);
+  // The id of the corner tween of rectangle k ("card_corner_anim_<its
+  // instance>"), built once per rectangle: the corners move on every settle
+  // of the stack.
+  const std::string& CornerTweenId(size_t k) const;
 
   void Awake() override;
   void OnDestroy() override;
   void OnPointerClick() override;
+
+ private:
+  // Per rectangle: the instance its id was built for, and the id.
+  mutable std::vector<std::pair<int, std::string>> cornerIds_;
 };
 
 }  // namespace qs::game

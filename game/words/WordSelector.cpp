@@ -237,7 +237,9 @@ void WordSelector::RefreshCardStates() {
   if (!gm || gm->IsGameFinished()) return;
   WordCard* selected = _selectedCard.get();
   bool selectedPlaceable = false;
-  for (WordCard* c : Cards()) {
+  for (size_t i = 0; i < _cards.size(); ++i) {
+    WordCard* c = _cards[i].get();
+    if (!c) continue;
     const bool placeable = gm->IsInActivationMode() || gm->CanPlaceWord(std::u16string_view(c->Word()));
     c->SetCross(!placeable);
     c->SetBold(c == selected && placeable);
@@ -253,8 +255,8 @@ int WordSelector::CountPlaceable() const {
   GameManager* gm = GameManager::Instance();
   if (!gm) return 0;
   int n = 0;
-  for (WordCard* c : Cards())
-    if (gm->CanPlaceWord(std::u16string_view(c->Word()))) ++n;
+  for (const auto& ref : _cards)
+    if (WordCard* c = ref.get(); c && gm->CanPlaceWord(std::u16string_view(c->Word()))) ++n;
   return n;
 }
 
@@ -310,9 +312,15 @@ void WordSelector::RemoveSelectedCard() {
 }
 
 void WordSelector::UpdateAllCardCorners() {
-  const std::vector<WordCard*> cards = Cards();
-  const size_t n = cards.size();
-  for (size_t i = 0; i < n; ++i) cards[i]->UpdateMyCorners(i == n - 1, i == 0);
+  // Only tweens start here, so the live cards are walked in place.
+  const size_t n =
+      size_t(std::count_if(_cards.begin(), _cards.end(), [](const auto& c) { return c.get() != nullptr; }));
+  size_t i = 0;
+  for (const auto& ref : _cards)
+    if (WordCard* c = ref.get()) {
+      c->UpdateMyCorners(i == n - 1, i == 0);
+      ++i;
+    }
 }
 
 // --- the overflow bounce ---

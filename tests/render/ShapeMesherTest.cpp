@@ -14,7 +14,8 @@ float Dist(Vec2 a, Vec2 b) { return (a - b).Length(); }
 
 struct MesherTest : ::testing::Test {
   RenderList list;
-  ShapeMesher mesher{list};
+  ShapeMesher::Scratch scratch;
+  ShapeMesher mesher{list, scratch};
   void SetUp() override { list.Clear({100, 100}); }
   const RenderVertex& V(size_t i) const { return list.vertices[i]; }
 };

@@ -1,0 +1,111 @@
+// A steady frame of the endless scene (one that makes and frees no object or
+// component) takes nothing from the heap: every list the frame works in is
+// kept from frame to frame. This binary replaces the global operator new to
+// count the allocations made inside World::Step.
+#include <cstdint>
+#include <cstdlib>
+#include <new>
+#include <string>
+
+#include "app/EndlessPlay.h"
+
+namespace {
+bool gCounting = false;
+uint64_t gAllocations = 0;
+[[gnu::noinline]] void* Allocate(std::size_t n) {
+  if (gCounting) ++gAllocations;
+  if (void* p = std::malloc(n ? n : 1)) return p;
+  throw std::bad_alloc();
+}
+[[gnu::noinline]] void Release(void* p) noexcept { std::free(p); }
+}  // namespace
+
+// The nothrow forms too (a stable sort's buffer uses them): under the
+// address sanitizer they would otherwise come from its own allocator and be
+// freed here.
+void* operator new(std::size_t n) { return Allocate(n); }
+void* operator new[](std::size_t n) { return Allocate(n); }
+void* operator new(std::size_t n, const std::nothrow_t&) noexcept {
+  try {
+    return Allocate(n);
+  } catch (...) {
+    return nullptr;
+  }
+}
+void* operator new[](std::size_t n, const std::nothrow_t& t) noexcept { return operator new(n, t); }
+void operator delete(void* p) noexcept { Release(p); }
+void operator delete[](void* p) noexcept { Release(p); }
+void operator delete(void* p, std::size_t) noexcept { Release(p); }
+void operator delete[](void* p, std::size_t) noexcept { Release(p); }
+void operator delete(void* p, const std::nothrow_t&) noexcept { Release(p); }
+void operator delete[](void* p, const std::nothrow_t&) noexcept { Release(p); }
+
+namespace qs::app::test {
+namespace {
+
+class SteadyFrame : public EndlessPlay {
+ protected:
+  struct Count {
+    int steadyFrames = 0, allocatingFrames = 0;
+    uint64_t allocations = 0;
+  };
+  // Steps one frame, counting its allocations if it was steady.
+  void CountedStep(Count& c) {
+    const uint64_t lifecycle = world().LifecycleEvents();
+    const int scene = world().ActiveSceneHandle();
+    const uint64_t before = gAllocations;
+    gCounting = true;
+    game->Step();
+    gCounting = false;
+    if (world().LifecycleEvents() != lifecycle || world().ActiveSceneHandle() != scene) return;
+    const uint64_t n = gAllocations - before;
+    ++c.steadyFrames;
+    c.allocations += n;
+    if (n) ++c.allocatingFrames;
+  }
+  // The pointer's position on screen for frame i of a sweep: across the
+  // cards and the board and back, so hover enter and exit both happen.
+  Vec2 Sweep(int i) {
+    const Vec2 a = *hooks.cardToScreen(world(), 0), b = CellPx({4, 4});
+    const float t = float(i % 120) / 60.0f;
+    return Lerp(a, b, t <= 1 ? t : 2 - t);
+  }
+};
+
+TEST_F(SteadyFrame, NothingIsAllocatedWhileTheBoardWaitsOrThePointerMoves) {
+  struct Case {
+    const char* name;
+    bool selectCard;  // a card picked first: its marker shows and the board answers presses
+    bool sweep;       // the pointer moves (no press) across cards and board every frame
+    bool hold;        // the pointer is held down on a board cell
+  };
+  const Case cases[] = {
+      {"idle", false, false, false},
+      {"pointer sweeping", false, true, false},
+      {"card picked, idle", true, false, false},
+      {"card picked, pointer sweeping", true, true, false},
+      {"card picked, pointer held on a cell", true, false, true},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.name);
+    Open();
+    Wait(2.5f);  // the opening deal settles
+    if (k.selectCard) TapCard(0);
+    if (k.hold) Press({2, 2});
+    // One round uncounted first: whatever the input started settles, and
+    // what a process does once (a texture name seen for the first time, a
+    // working list growing to its largest) is done.
+    Count warm, c;
+    for (int i = 0; i < 420; ++i) {
+      if (k.sweep) world().input().InjectPointerMove(Sweep(i));
+      CountedStep(i < 120 ? warm : c);
+    }
+    EXPECT_GE(c.steadyFrames, 250);
+    EXPECT_EQ(c.allocations, 0u) << c.allocatingFrames << " of " << c.steadyFrames
+                                 << " steady frames allocated";
+    if (k.hold) Release();
+  }
+}
+
+}  // namespace
+}  // namespace qs::app::test
