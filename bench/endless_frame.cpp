@@ -162,8 +162,11 @@ void BM_EndlessFrame_Board(benchmark::State& state) {
   if (!save) {
     std::string seen = "no run snapshot after a pause; the data folder holds:";
     std::error_code ec;
-    for (auto& e : std::filesystem::directory_iterator(DataFolder(folder), ec))
-      seen += " " + e.path().filename().string();
+    // Appended piece by piece: GCC 12 at -O3 warns falsely (-Wrestrict) on " " + string.
+    for (auto& e : std::filesystem::directory_iterator(DataFolder(folder), ec)) {
+      seen += ' ';
+      seen += e.path().filename().string();
+    }
     state.SkipWithError(seen.c_str());
     return;
   }

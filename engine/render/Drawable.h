@@ -14,6 +14,7 @@
 namespace qs {
 
 class FieldReader;
+class SharedShapeMeshes;
 
 // What a drawable needs to add itself to the frame.
 struct DrawContext {
@@ -23,7 +24,8 @@ struct DrawContext {
   float pixelsPerUnit = 1;    // pixels covered by one local unit (the larger axis)
   std::vector<Vec2>& points;  // scratch buffers, reused from shape to shape
   std::vector<Vec2>& points2;
-  float cameraPixelsPerUnit = 0;  // pixels one world unit covers through this camera
+  float cameraPixelsPerUnit = 0;              // pixels one world unit covers through this camera
+  SharedShapeMeshes* sharedMeshes = nullptr;  // this frame's meshes, for shapes of the same look
 
   Vec2 Px(Vec2 local) const {
     const Vec3 p = toPixels.TransformPoint({local.x, local.y, 0});

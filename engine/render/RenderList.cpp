@@ -8,7 +8,15 @@
 namespace qs {
 
 Rgba8 Rgba8::From(Color c) {
-  auto q = [](float v) { return uint8_t(std::lround(Clamp01(v) * 255.0f)); };
+  // std::lround without the library call: below 2^23 a float's fraction
+  // comes out exactly, so this rounds halves up just as lround does. Every
+  // drawable converts its colour every frame.
+  auto q = [](float v) {
+    const float x = Clamp01(v) * 255.0f;
+    if (!(x >= 0)) return uint8_t(0);  // not a number, as lround's result turns out
+    const int i = int(x);
+    return uint8_t(i + (x - float(i) >= 0.5f ? 1 : 0));
+  };
   return {q(c.r), q(c.g), q(c.b), q(c.a)};
 }
 
@@ -78,6 +86,13 @@ void RenderList::AddTriangles(uint32_t base, std::span<const int> relative) {
   indices.resize(start + n);
   for (size_t i = 0; i < n; ++i) indices[start + i] = o + relative[i];
   commands.back().indexCount += uint32_t(n);
+}
+
+int* RenderList::AddIndices(uint32_t count) {
+  const size_t start = indices.size();
+  indices.resize(start + count);
+  commands.back().indexCount += count;
+  return indices.data() + start;
 }
 
 void RenderList::StartMesh(uint32_t texture) {

@@ -90,6 +90,10 @@ class RenderList {
   void AddTriangle(uint32_t base, int a, int b, int c);
   // Many triangles at once: every three indices, relative to base, make one.
   void AddTriangles(uint32_t base, std::span<const int> relative);
+  // Room for `count` more indices of the last command, to be filled in
+  // (already based, like AddTriangle's): one resize instead of one
+  // push_back per index for meshes that know their size.
+  int* AddIndices(uint32_t count);
   void AddText(const TextRun& run, std::string_view characters);
   // Starts a triangles command of its own at the current end of the vertex
   // array (unless the last command is one of that texture still empty), so a

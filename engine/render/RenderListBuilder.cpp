@@ -19,23 +19,43 @@ Mat4 CameraToPixels(const Camera& cam, Vec2 screen) {
   return Mat4::Scaling({screen.x / r.w, screen.y / r.h, 1}) * Mat4::Translation({-r.x, -r.y, 0});
 }
 
+// The product of a camera's toPixels, which only scales and shifts (cameras
+// here do not turn), with an object's world matrix: a third of MulAffine's
+// arithmetic, paid for every drawable in every camera. The terms left out
+// multiply zeros; all they could change is the sign of a zero.
+Mat4 ScaleShiftTimes(const Mat4& s, const Mat4& o) {
+  Mat4 r;
+  for (int c = 0; c < 4; ++c) {
+    for (int row = 0; row < 3; ++row)
+      r.m[c * 4 + row] = s.m[row * 5] * o.m[c * 4 + row] + (c == 3 ? s.m[12 + row] : 0.0f);
+    r.m[c * 4 + 3] = c == 3 ? 1.0f : 0.0f;
+  }
+  return r;
+}
+
 // Items carry their place in creation order as the last key, so a plain sort
-// gives the stable order without the buffer a stable sort allocates.
+// gives the stable order without the buffer a stable sort allocates, and no
+// two items tie: exactly one order of them is sorted.
+template <class ItemT>
+bool DrawsBefore(const ItemT& a, const ItemT& b) {
+  if (a.drawable->sortingLayer != b.drawable->sortingLayer)
+    return a.drawable->sortingLayer < b.drawable->sortingLayer;
+  if (a.drawable->sortingOrder != b.drawable->sortingOrder)
+    return a.drawable->sortingOrder < b.drawable->sortingOrder;
+  if (a.z != b.z) return a.z > b.z;  // farther first
+  return a.order < b.order;
+}
+
 template <class ItemT>
 void SortItems(std::vector<ItemT>& items) {
-  std::sort(items.begin(), items.end(), [](const ItemT& a, const ItemT& b) {
-    if (a.drawable->sortingLayer != b.drawable->sortingLayer)
-      return a.drawable->sortingLayer < b.drawable->sortingLayer;
-    if (a.drawable->sortingOrder != b.drawable->sortingOrder)
-      return a.drawable->sortingOrder < b.drawable->sortingOrder;
-    if (a.z != b.z) return a.z > b.z;  // farther first
-    return a.order < b.order;
-  });
+  std::sort(items.begin(), items.end(), DrawsBefore<ItemT>);
 }
 
 // A depth that cannot be ordered (NaN) sorts as 0, so the order stays strict.
+// The world matrix is kept and needed for drawing anyway; its translation is
+// the world position worked out the same way.
 float SortDepth(const Drawable& d) {
-  const float z = d.gameObject().Position().z;
+  const float z = d.gameObject().LocalToWorld().m[14];
   return z == z ? z : 0.0f;
 }
 
@@ -56,6 +76,27 @@ std::vector<Drawable*> RenderListBuilder::SortedDrawables(World& world) {
   return out;
 }
 
+bool RenderListBuilder::SortLikeLastFrame() {
+  if (lastOrder_.size() != items_.size()) return false;
+  sorted_.clear();
+  for (uint32_t i : lastOrder_) sorted_.push_back(items_[i]);
+  // Usually sorted already, or nearly (a card sliding over a neighbour): an
+  // insertion sort costs one pass plus the moves, and gives up for a full
+  // sort once the moves pass a budget.
+  size_t moves = 2 * sorted_.size() + 64;
+  for (size_t i = 1; i < sorted_.size(); ++i) {
+    const Item x = sorted_[i];
+    size_t j = i;
+    for (; j > 0 && DrawsBefore(x, sorted_[j - 1]); --j) {
+      if (moves-- == 0) return false;
+      sorted_[j] = sorted_[j - 1];
+    }
+    sorted_[j] = x;
+  }
+  items_.swap(sorted_);
+  return true;
+}
+
 void RenderListBuilder::Build(World& world, RenderList& list) {
   const Vec2 screen = world.ScreenSize();
   list.Clear(screen);
@@ -66,8 +107,11 @@ void RenderListBuilder::Build(World& world, RenderList& list) {
   for (Drawable* d : world.ComponentsOfType<Drawable>())
     if (d->gameObject().activeInHierarchy() && d->enabled())
       items_.push_back({d, SortDepth(*d), uint32_t(items_.size())});
-  SortItems(items_);
+  if (!SortLikeLastFrame()) SortItems(items_);
+  lastOrder_.clear();
+  for (const Item& item : items_) lastOrder_.push_back(item.order);
 
+  sharedMeshes_.Clear();
   world.AllCameras(cameras_);
   const std::vector<Camera*>& cameras = cameras_;
   // Something must clear the frame: a first camera that does not (or no camera) gets black underneath.
@@ -79,8 +123,9 @@ void RenderListBuilder::Build(World& world, RenderList& list) {
     for (const Item& item : items_) {
       GameObject& o = item.drawable->gameObject();
       if (!cam->SeesLayer(o.layer())) continue;
-      const Mat4 m = toPixels.MulAffine(o.LocalToWorld());
-      DrawContext ctx{list, mesher, m, DrawContext::PixelsPerUnit(m), points_, points2_, cameraPx};
+      const Mat4 m = ScaleShiftTimes(toPixels, o.LocalToWorld());
+      DrawContext ctx{list,    mesher,   m,        DrawContext::PixelsPerUnit(m),
+                      points_, points2_, cameraPx, &sharedMeshes_};
       item.drawable->Emit(ctx);
     }
   }

@@ -4,11 +4,13 @@
 // cameras before it) and the drawables on the layers it sees, sorted; then
 // the screen canvases on top.
 
+#include <cstdint>
 #include <vector>
 
 #include "engine/core/Math.h"
 #include "engine/render/RenderList.h"
 #include "engine/render/ShapeMesher.h"
+#include "engine/render/SharedShapeMeshes.h"
 #include "engine/ui/CanvasLayout.h"
 
 namespace qs {
@@ -36,8 +38,14 @@ class RenderListBuilder {
     float z;
     uint32_t order;  // creation order, the last sort key
   };
-  std::vector<Item> items_;
+  // Drawing order seldom changes much between frames: last frame's order (as
+  // indices into the creation-ordered items) is tried first and mended by
+  // insertion, which takes about one pass instead of a sort.
+  bool SortLikeLastFrame();
+  std::vector<Item> items_, sorted_;
+  std::vector<uint32_t> lastOrder_;
   std::vector<Camera*> cameras_;
+  SharedShapeMeshes sharedMeshes_;
 };
 
 }  // namespace qs

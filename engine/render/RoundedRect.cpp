@@ -2,16 +2,19 @@
 
 #include <algorithm>
 
+#include "engine/render/SharedShapeMeshes.h"
+
 namespace qs {
 
 RoundedRect::CacheFit RoundedRect::Fit(const DrawContext& ctx) const {
-  const MeshCache& k = cache_;
+  MeshCache& k = cache_;
   if (!k.valid || k.pixelsPerUnit != ctx.pixelsPerUnit || k.width != width || k.height != height ||
-      k.thickness != thickness || k.radii != cornerRadii || !(k.source == color))
+      k.thickness != thickness || k.radii != cornerRadii)
     return CacheFit::None;
   for (int i = 0; i < 12; ++i)
     if (k.toPixels.m[i] != ctx.toPixels.m[i]) return CacheFit::None;
   if (k.toPixels.m[15] != ctx.toPixels.m[15]) return CacheFit::None;
+  if (!(k.source == color) && !Recolour()) return CacheFit::None;
   if (k.toPixels.m[12] == ctx.toPixels.m[12] && k.toPixels.m[13] == ctx.toPixels.m[13] &&
       k.toPixels.m[14] == ctx.toPixels.m[14])
     return CacheFit::Same;
@@ -22,6 +25,25 @@ RoundedRect::CacheFit RoundedRect::Fit(const DrawContext& ctx) const {
   const Vec2 s = ctx.list.screenSize;
   const Vec2 lo = k.lo + d, hi = k.hi + d;
   return (lo.x >= 0 && lo.y >= 0 && hi.x <= s.x && hi.y <= s.y) ? CacheFit::Moved : CacheFit::None;
+}
+
+bool RoundedRect::Recolour() const {
+  // Every vertex of the mesh has the colour's red, green and blue; its alpha
+  // depends only on the colour's alpha and the shape (solid, fringe,
+  // hairline). So a new colour of the same alpha only repaints the kept mesh
+  // (a highlight, a tint), and the result is the mesh made afresh.
+  MeshCache& k = cache_;
+  const Rgba8 c = Rgba8::From(color);
+  if (c.a != k.color.a) return false;
+  if (!(c == k.color))
+    for (RenderVertex& v : k.vertices) {
+      v.color.r = c.r;
+      v.color.g = c.g;
+      v.color.b = c.b;
+    }
+  k.source = color;
+  k.color = c;
+  return true;
 }
 
 void RoundedRect::Emit(DrawContext& ctx) const {
@@ -48,10 +70,6 @@ void RoundedRect::Emit(DrawContext& ctx) const {
       break;
   }
   const Rgba8 color8 = Rgba8::From(color);
-  const size_t v0 = list.vertices.size(), i0 = list.indices.size();
-  const uint32_t base = list.commands.back().vertexCount;
-  EmitFresh(ctx, color8);
-  // Keep what was added: all of it sits in the last (untextured) command.
   MeshCache& k = cache_;
   k.valid = true;
   k.toPixels = ctx.toPixels;
@@ -75,17 +93,49 @@ void RoundedRect::Emit(DrawContext& ctx) const {
   };
   reserveFor(k.vertices, Filled() ? 2 * most : 4 * most);
   reserveFor(k.indices, Filled() ? 9 * most : 18 * most);
-  k.vertices.assign(list.vertices.begin() + long(v0), list.vertices.end());
-  k.indices.assign(list.indices.begin() + long(i0), list.indices.end());
-  if (!k.vertices.empty()) {
-    k.lo = k.hi = k.vertices.front().pos;
-    for (const RenderVertex& v : k.vertices) {
-      k.lo = {std::min(k.lo.x, v.pos.x), std::min(k.lo.y, v.pos.y)};
-      k.hi = {std::max(k.hi.x, v.pos.x), std::max(k.hi.y, v.pos.y)};
+  SharedShapeMeshes::Key look;
+  if (ctx.sharedMeshes) {
+    look = {width,     height,
+            thickness, cornerRadii,
+            color8,    {ctx.toPixels.m[0], ctx.toPixels.m[1], ctx.toPixels.m[4], ctx.toPixels.m[5]}};
+    if (TakeShared(ctx, look)) {
+      list.AppendKeptMesh(k.vertices, k.indices);
+      return;
     }
   }
+  const size_t v0 = list.vertices.size(), i0 = list.indices.size();
+  const uint32_t base = list.commands.back().vertexCount;
+  EmitFresh(ctx, color8);
+  // Keep what was added: all of it sits in the last (untextured) command.
+  k.vertices.assign(list.vertices.begin() + long(v0), list.vertices.end());
+  k.indices.assign(list.indices.begin() + long(i0), list.indices.end());
   if (base != 0)
     for (int& i : k.indices) i -= int(base);
+  if (k.vertices.empty()) return;  // culled or clear: nothing to share either
+  k.lo = k.hi = k.vertices.front().pos;
+  for (const RenderVertex& v : k.vertices) {
+    k.lo = {std::min(k.lo.x, v.pos.x), std::min(k.lo.y, v.pos.y)};
+    k.hi = {std::max(k.hi.x, v.pos.x), std::max(k.hi.y, v.pos.y)};
+  }
+  if (ctx.sharedMeshes)
+    ctx.sharedMeshes->Add(look, {ctx.toPixels.m[12], ctx.toPixels.m[13]}, k.lo, k.hi, k.vertices, k.indices);
+}
+
+bool RoundedRect::TakeShared(const DrawContext& ctx, const SharedShapeMeshes::Key& look) const {
+  const SharedShapeMeshes::Mesh* m = ctx.sharedMeshes->Find(look);
+  if (!m) return false;
+  // The same rule as for a shape that moved: shifted, it must stay wholly
+  // on screen, since near the edges culling decides.
+  const Vec2 d{ctx.toPixels.m[12] - m->origin.x, ctx.toPixels.m[13] - m->origin.y};
+  const Vec2 s = ctx.list.screenSize, lo = m->lo + d, hi = m->hi + d;
+  if (!(lo.x >= 0 && lo.y >= 0 && hi.x <= s.x && hi.y <= s.y)) return false;
+  MeshCache& k = cache_;
+  k.vertices = m->vertices;
+  for (RenderVertex& v : k.vertices) v.pos = v.pos + d;
+  k.indices = m->indices;
+  k.lo = lo;
+  k.hi = hi;
+  return true;
 }
 
 void RoundedRect::EmitFresh(DrawContext& ctx, Rgba8 c) const {

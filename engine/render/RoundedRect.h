@@ -9,6 +9,7 @@
 
 #include "engine/render/Drawable.h"
 #include "engine/render/ShapeContours.h"
+#include "engine/render/SharedShapeMeshes.h"
 
 namespace qs {
 
@@ -42,8 +43,11 @@ class RoundedRect : public Drawable {
   // Whether the kept mesh serves this frame: as it is, shifted (the shape
   // only moved in pixels), or not at all.
   enum class CacheFit { None, Same, Moved };
-  CacheFit Fit(const DrawContext& ctx) const;
+  CacheFit Fit(const DrawContext& ctx) const;  // repaints the kept mesh when only its colour moved
+  bool Recolour() const;
   void EmitFresh(DrawContext& ctx, Rgba8 c) const;
+  // Takes this frame's mesh of the same look, shifted here, into the cache.
+  bool TakeShared(const DrawContext& ctx, const SharedShapeMeshes::Key& look) const;
   mutable MeshCache cache_;
 };
 

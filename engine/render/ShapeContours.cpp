@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 namespace qs {
 
@@ -33,10 +34,49 @@ constexpr CornerDef kCorners[4] = {
     {-1, +1, 0.5f * kPi, 1},  // top-left
 };
 
+float CornerAngle(const CornerDef& k, int i, int segs) {
+  return k.startAngle + 0.5f * kPi * float(i) / float(segs);
+}
+
+// Cosine and sine of every point's angle on each corner's arc, for every
+// segment count ArcSegments gives: a shape meshed again each frame (a radius
+// or scale in a tween) would otherwise spend most of its contour on them.
+// The angles are the same floats the contour uses, so the points come out
+// exactly as computed on the spot.
+constexpr int kTabledSegments = 64;
+class CornerArcTable {
+ public:
+  CornerArcTable() {
+    for (size_t c = 0; c < 4; ++c)
+      for (int segs = 1; segs <= kTabledSegments; ++segs) {
+        first_[c][size_t(segs)] = uint32_t(unit_.size());
+        for (int i = 0; i <= segs; ++i) {
+          const float a = CornerAngle(kCorners[c], i, segs);
+          unit_.push_back({std::cos(a), std::sin(a)});
+        }
+      }
+  }
+  // The segs + 1 (cos, sin) pairs of corner c, or null past the table.
+  const Vec2* Arc(size_t c, int segs) const {
+    return segs <= kTabledSegments ? unit_.data() + first_[c][size_t(segs)] : nullptr;
+  }
+
+ private:
+  std::vector<Vec2> unit_;
+  std::array<std::array<uint32_t, kTabledSegments + 1>, 4> first_{};
+};
+
+const CornerArcTable& CornerArcs() {
+  static const CornerArcTable table;
+  return table;
+}
+
 void AppendRounded(std::vector<Vec2>& out, Vec2 c, float w, float h, const CornerRadii& radii,
                    const std::array<int, 4>& segments, float inset) {
   const float hw = w * 0.5f, hh = h * 0.5f;
-  for (const CornerDef& k : kCorners) {
+  const CornerArcTable& arcs = CornerArcs();
+  for (size_t ci = 0; ci < 4; ++ci) {
+    const CornerDef& k = kCorners[ci];
     const float r = radii[size_t(k.radiusIndex)];
     const int segs = std::max(1, segments[size_t(k.radiusIndex)]);
     // The arc's centre stays put as the contour moves inwards; once the inset
@@ -44,8 +84,12 @@ void AppendRounded(std::vector<Vec2>& out, Vec2 c, float w, float h, const Corne
     const float reach = std::max(r, inset);
     const Vec2 centre{c.x + k.sx * (hw - reach), c.y + k.sy * (hh - reach)};
     const float rr = std::max(0.0f, r - inset);
+    if (const Vec2* unit = arcs.Arc(ci, segs)) {
+      for (int i = 0; i <= segs; ++i) out.push_back({centre.x + unit[i].x * rr, centre.y + unit[i].y * rr});
+      continue;
+    }
     for (int i = 0; i <= segs; ++i) {
-      const float a = k.startAngle + 0.5f * kPi * float(i) / float(segs);
+      const float a = CornerAngle(k, i, segs);
       out.push_back({centre.x + std::cos(a) * rr, centre.y + std::sin(a) * rr});
     }
   }

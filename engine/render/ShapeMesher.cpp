@@ -39,11 +39,21 @@ void ComputeOutwardNormals(std::span<const Vec2> p, std::vector<Vec2>& out) {
     const Vec2 d = p[a] - p[b];
     return Dot(d, d);
   };
+  auto before = [n](size_t i) { return i == 0 ? n - 1 : i - 1; };
+  auto after = [n](size_t i) { return i + 1 == n ? 0 : i + 1; };
+  // The edge into a point is nearly always the edge out of the point before
+  // it, already normalised there: it is carried over rather than worked out
+  // again (the same expression, so the same bits).
+  Vec2 carried{0, 0};
+  size_t carriedTo = n;  // the point `carried` leads into; n: none
   for (size_t i = 0; i < n; ++i) {
-    size_t prev = (i + n - 1) % n, next = (i + 1) % n;
-    for (size_t k = 0; k < n && diff2(prev, i) < kSamePoint2; ++k) prev = (prev + n - 1) % n;
-    for (size_t k = 0; k < n && diff2(next, i) < kSamePoint2; ++k) next = (next + 1) % n;
-    const Vec2 e0 = Normalized(p[i] - p[prev]), e1 = Normalized(p[next] - p[i]);
+    size_t prev = before(i), next = after(i);
+    for (size_t k = 0; k < n && diff2(prev, i) < kSamePoint2; ++k) prev = before(prev);
+    for (size_t k = 0; k < n && diff2(next, i) < kSamePoint2; ++k) next = after(next);
+    const Vec2 e0 = carriedTo == i && prev + 1 == i ? carried : Normalized(p[i] - p[prev]);
+    const Vec2 e1 = Normalized(p[next] - p[i]);
+    carried = e1;
+    carriedTo = next;
     // Outward of a counter-clockwise edge direction (x, y) is (y, -x).
     const Vec2 n0{e0.y * sign, -e0.x * sign}, n1{e1.y * sign, -e1.x * sign};
     Vec2 dm = (n0 + n1) * 0.5f;
@@ -80,12 +90,22 @@ void ShapeMesher::FillConvex(std::span<const Vec2> p, Rgba8 color) {
     v[i] = {p[i] - off, color, {}};
     v[n + i] = {p[i] + off, Faded(color), {}};
   }
-  const int N = int(n);
-  for (int i = 1; i + 1 < N; ++i) list_.AddTriangle(base, 0, i, i + 1);
-  for (int i = 0; i < N; ++i) {
-    const int j = (i + 1) % N;
-    list_.AddTriangle(base, i, j, N + j);
-    list_.AddTriangle(base, i, N + j, N + i);
+  // A fan over the solid ring, then two triangles per edge for the fringe.
+  const int N = int(n), b = int(base);
+  int* idx = list_.AddIndices(uint32_t(3 * (N - 2) + 6 * N));
+  for (int i = 1; i + 1 < N; ++i, idx += 3) {
+    idx[0] = b;
+    idx[1] = b + i;
+    idx[2] = b + i + 1;
+  }
+  for (int i = 0; i < N; ++i, idx += 6) {
+    const int j = i + 1 == N ? 0 : i + 1;
+    idx[0] = b + i;
+    idx[1] = b + j;
+    idx[2] = b + N + j;
+    idx[3] = b + i;
+    idx[4] = b + N + j;
+    idx[5] = b + N + i;
   }
 }
 
@@ -119,11 +139,17 @@ void ShapeMesher::FillBand(std::span<const Vec2> outer, std::span<const Vec2> in
     }
   }
   const int N = int(n);
+  int* idx = list_.AddIndices(uint32_t(3 * 6 * N));
   auto strip = [&](int ringA, int ringB) {
-    for (int i = 0; i < N; ++i) {
-      const int j = (i + 1) % N;
-      list_.AddTriangle(base, ringA * N + i, ringA * N + j, ringB * N + j);
-      list_.AddTriangle(base, ringA * N + i, ringB * N + j, ringB * N + i);
+    const int a = int(base) + ringA * N, c = int(base) + ringB * N;
+    for (int i = 0; i < N; ++i, idx += 6) {
+      const int j = i + 1 == N ? 0 : i + 1;
+      idx[0] = a + i;
+      idx[1] = a + j;
+      idx[2] = c + j;
+      idx[3] = a + i;
+      idx[4] = c + j;
+      idx[5] = c + i;
     }
   };
   strip(0, 1);

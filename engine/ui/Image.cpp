@@ -16,6 +16,37 @@ void Image::EmitUi(UiDrawContext& ctx) const {
     ctx.mesher.TexturedQuad(TextureNames().Intern(sprite), corners, uvs, c);
     return;
   }
+  MeshCache& k = cache_;
+  RenderList& list = ctx.list;
+  if (k.valid && k.pixelRect == r && k.pixelsPerUnit == ctx.pixelsPerUnit && k.screen == list.screenSize &&
+      k.radii == cornerRadii && k.outline == outline && k.color == c) {
+    if (k.vertices.empty()) return;  // nothing was drawn (off screen or clear)
+    uint32_t base;
+    RenderVertex* v = list.BeginMesh(0, uint32_t(k.vertices.size()), base);
+    std::copy(k.vertices.begin(), k.vertices.end(), v);
+    list.AddTriangles(base, k.indices);
+    return;
+  }
+  const size_t v0 = list.vertices.size(), i0 = list.indices.size();
+  EmitShape(ctx, c);
+  k.valid = true;
+  k.pixelRect = r;
+  k.pixelsPerUnit = ctx.pixelsPerUnit;
+  k.screen = list.screenSize;
+  k.radii = cornerRadii;
+  k.outline = outline;
+  k.color = c;
+  k.vertices.assign(list.vertices.begin() + long(v0), list.vertices.end());
+  k.indices.assign(list.indices.begin() + long(i0), list.indices.end());
+  // What was added sits at the end of the last command, after `base` of its vertices.
+  if (!k.vertices.empty()) {
+    const int base = int(v0 - list.commands.back().firstVertex);
+    for (int& i : k.indices) i -= base;
+  }
+}
+
+void Image::EmitShape(UiDrawContext& ctx, Rgba8 c) const {
+  const Rect r = ctx.pixelRect;
   // Radii and outline follow the smaller of the two axis scales.
   const float k = std::min(ctx.pixelsPerUnit.x, ctx.pixelsPerUnit.y);
   CornerRadii radii = cornerRadii;

@@ -129,9 +129,21 @@ bool LetterPicker::IsSpelledWith(const std::vector<uint8_t>& mask, std::u16strin
   return true;
 }
 
+uint64_t LetterPicker::LetterBitsOf(const std::set<char16_t>& letters) const {
+  uint64_t bits = 0;
+  for (size_t i = 0; i < bitLetters.size(); ++i)
+    if (letters.count(bitLetters[i])) bits |= uint64_t(1) << i;
+  return bits;
+}
+
 int LetterPicker::CountDictionaryWordsInBank() const {
-  const std::vector<uint8_t> mask = BankMask();
   int n = 0;
+  if (HasLetterBits()) {
+    const uint64_t bits = LetterBitsOf(bank);
+    for (uint32_t i = 0; i < allWordsForBank.size(); ++i) n += ListWordSpelledWith(i, bits);
+    return n;
+  }
+  const std::vector<uint8_t> mask = BankMask();
   for (const auto& w : allWordsForBank)
     if (IsSpelledWith(mask, w)) ++n;
   return n;

@@ -210,6 +210,14 @@ class LetterPicker : public Component {
   // whole dictionary; and whether a word uses only the table's letters.
   std::vector<uint8_t> BankMask() const;
   static bool IsSpelledWith(const std::vector<uint8_t>& mask, std::u16string_view word);
+  // The same test for a word of the list as one AND: each word's letters as
+  // bits, one per distinct letter of the list (empty when the list uses more
+  // than 64 letters; the tests above serve then).
+  bool HasLetterBits() const { return !wordLetterBits.empty(); }
+  uint64_t LetterBitsOf(const std::set<char16_t>& letters) const;
+  bool ListWordSpelledWith(uint32_t index, uint64_t bits) const {
+    return (wordLetterBits[index] & ~bits) == 0;
+  }
   // CountPotentialNewWordsForLetter over a bank mask built once for all
   // candidates; the letter is set in it for the count and cleared again.
   int CountNewWordsWithMask(char16_t letter, const std::unordered_set<std::u16string_view>& existingWords,
@@ -224,6 +232,8 @@ class LetterPicker : public Component {
   std::vector<std::u16string> allWordsForBank;
   // For each letter, indices into allWordsForBank of the words containing it, in order.
   std::unordered_map<char16_t, std::vector<uint32_t>> wordsByLetter;
+  std::vector<uint64_t> wordLetterBits;  // per word of allWordsForBank, see HasLetterBits
+  std::vector<char16_t> bitLetters;      // the letter of each bit
   std::set<char16_t> bank;
   bool hasBank = false;  // set-up got as far as the bank, or a run was restored
   std::vector<char16_t> remainingLetters;

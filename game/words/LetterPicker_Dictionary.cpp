@@ -237,6 +237,18 @@ void LetterPicker::BuildWordsByLetterIndex() {
       lists[size_t(slot)].second.push_back(uint32_t(i));
     }
   }
+  // The same walk in bits, once the list's alphabet is known to fit.
+  wordLetterBits.clear();
+  bitLetters.clear();
+  if (lists.size() <= 64) {
+    for (const auto& entry : lists) bitLetters.push_back(entry.first);
+    wordLetterBits.reserve(allWordsForBank.size());
+    for (const std::u16string& w : allWordsForBank) {
+      uint64_t bits = 0;
+      for (char16_t c : w) bits |= uint64_t(1) << listOf[c];
+      wordLetterBits.push_back(bits);
+    }
+  }
   for (auto& [letter, list] : lists) wordsByLetter.emplace(letter, std::move(list));
 }
 

@@ -86,11 +86,18 @@ bool LetterPicker::TryPickNextLetterToUnlock(char16_t& chosenLetter, int& newWor
   chosenLetter = 0;
   newWordsCount = 0;
   if (remainingLetters.empty()) return false;
-  const std::unordered_set<std::u16string_view> existing(availableWords.begin(), availableWords.end());
-  std::vector<LetterUnlockCandidate> candidates;
   // One bank mask for every candidate: it is 64 KiB, and zeroing one per
   // candidate letter was most of the level-up frame.
   std::vector<uint8_t> mask = BankMask();
+  // Every new word of a candidate holds the candidate, a letter outside the
+  // bank, so the only words in play it can meet are those the bank cannot
+  // spell: usually none, which spares hashing the whole pool.
+  const bool outsideBank =
+      std::none_of(remainingLetters.begin(), remainingLetters.end(), [&](char16_t c) { return mask[c]; });
+  std::unordered_set<std::u16string_view> existing;
+  for (const std::u16string& w : availableWords)
+    if (!outsideBank || !IsSpelledWith(mask, w)) existing.insert(w);
+  std::vector<LetterUnlockCandidate> candidates;
   for (char16_t letter : remainingLetters) {
     const int count = CountNewWordsWithMask(letter, existing, mask);
     if (count >= minNewWordsPerUnlockedLetter) candidates.push_back({letter, count});
@@ -119,10 +126,18 @@ int LetterPicker::CountNewWordsWithMask(char16_t letter,
   // The spelling test rejects most words at their first other locked letter,
   // so it goes before the costlier look-up among the words already in play.
   int count = 0;
-  for (uint32_t index : it->second) {
-    const std::u16string& w = allWordsForBank[index];
-    if (!IsSpelledWith(mask, w) || existingWords.count(w)) continue;
-    ++count;
+  if (HasLetterBits()) {
+    uint64_t bits = 0;
+    for (size_t i = 0; i < bitLetters.size(); ++i)
+      if (mask[bitLetters[i]]) bits |= uint64_t(1) << i;
+    for (uint32_t index : it->second)
+      if (ListWordSpelledWith(index, bits) && !existingWords.count(allWordsForBank[index])) ++count;
+  } else {
+    for (uint32_t index : it->second) {
+      const std::u16string& w = allWordsForBank[index];
+      if (!IsSpelledWith(mask, w) || existingWords.count(w)) continue;
+      ++count;
+    }
   }
   mask[letter] = before;
   return count;
@@ -133,11 +148,18 @@ void LetterPicker::UpdateAvailableWordsAfterLevelUp() {
   {
     detail::WordIndexSet pool(availableWords.size());
     for (uint32_t i = 0; i < availableWords.size(); ++i) pool.Insert(availableWords, i);
-    const std::vector<uint8_t> mask = BankMask();
     // Every length joins, not only the current range: the pool skips the
     // others until the range grows to them.
-    for (const auto& w : allWordsForBank)
-      if (IsSpelledWith(mask, w) && !pool.Contains(availableWords, w)) fresh.push_back(w);
+    if (HasLetterBits()) {
+      const uint64_t bits = LetterBitsOf(bank);
+      for (uint32_t i = 0; i < allWordsForBank.size(); ++i)
+        if (ListWordSpelledWith(i, bits) && !pool.Contains(availableWords, allWordsForBank[i]))
+          fresh.push_back(allWordsForBank[i]);
+    } else {
+      const std::vector<uint8_t> mask = BankMask();
+      for (const auto& w : allWordsForBank)
+        if (IsSpelledWith(mask, w) && !pool.Contains(availableWords, w)) fresh.push_back(w);
+    }
   }
   if (fresh.empty()) return;
   Shuffle(fresh);

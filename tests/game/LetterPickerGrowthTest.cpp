@@ -193,6 +193,33 @@ TEST_F(LetterPickerGrowth, QualifyingCountsOnlyWordsNewToThePool) {
   EXPECT_FALSE(p->TryPickNextLetterToUnlock(letter, count));
   EXPECT_EQ(letter, 0);
   EXPECT_EQ(count, 0);
+
+  // A restored pool may already hold a word with a locked letter, and a
+  // saved bank may even hold a letter still waiting to unlock: neither
+  // word may count as new.
+  struct Restored {
+    const char* what;
+    const char* bank;
+    std::vector<char16_t> remaining;
+    std::set<char16_t> drawn;
+  };
+  const Restored restored[] = {
+      {"BAF in the pool", "ABCDE", {u'F', u'G', u'H', u'I'}, {u'G'}},
+      {"F both banked and waiting", "ABCDEF", {u'F', u'G'}, {u'G'}},
+  };
+  p->minNewWordsPerUnlockedLetter = 1;
+  for (const Restored& r : restored) {
+    SCOPED_TRACE(r.what);
+    p->RestoreState(u"ABCDEFGHI", LetterSet(r.bank), r.remaining, Us({"BAD", "CAB", "BAF"}), 0, 3, 3);
+    drawn.clear();
+    for (uint32_t seed = 1; seed <= 30; ++seed) {
+      SharedRandom().Seed(seed);
+      ASSERT_TRUE(p->TryPickNextLetterToUnlock(letter, count));
+      EXPECT_EQ(count, 1);
+      drawn.insert(letter);
+    }
+    EXPECT_EQ(drawn, r.drawn);
+  }
 }
 
 TEST_F(LetterPickerGrowth, NewWordsAlternateWithThePoolFromTheFront) {

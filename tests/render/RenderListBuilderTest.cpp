@@ -1,4 +1,5 @@
 // The world becomes a sorted, per-camera render list in pixels.
+#include <algorithm>
 #include <cmath>
 
 #include "engine/render/Disc.h"
@@ -35,6 +36,69 @@ TEST_F(RenderTest, SortsByLayerThenOrderThenDepthThenCreation) {
     d->sortingOrder = it.order;
   }
   EXPECT_EQ(DrawnReds(Frame()), (std::vector<int>{10, 20, 30, 40, 50, 60}));
+}
+
+TEST_F(RenderTest, DrawingOrderFollowsWhatChangedSinceTheLastFrame) {
+  // The builder tries last frame's order first; any change of a sort key,
+  // or a different set of drawables of the same count, must still sort.
+  struct Case {
+    const char* what;
+    void (*change)(std::vector<Disc*>&);
+    std::vector<int> drawn;
+  };
+  const Case cases[] = {
+      {"nothing", [](std::vector<Disc*>&) {}, {10, 20, 30}},
+      {"an order", [](std::vector<Disc*>& d) { d[0]->sortingOrder = 5; }, {20, 30, 10}},
+      {"a layer", [](std::vector<Disc*>& d) { d[2]->sortingLayer = -1; }, {30, 10, 20}},
+      {"a depth",
+       [](std::vector<Disc*>& d) {
+         d[1]->gameObject().SetPosition({0, 0, 2});
+       },
+       {20, 10, 30}},
+      {"one off, another on",
+       [](std::vector<Disc*>& d) {
+         d[0]->SetEnabled(false);
+         d[3]->SetEnabled(true);
+       },
+       {5, 20, 30}},
+  };
+  AddCamera();
+  std::vector<Disc*> discs;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    for (Disc* d : discs) world.Destroy(&d->gameObject());
+    discs.clear();
+    for (int red : {10, 20, 30, 5}) {
+      discs.push_back(Add<Disc>("d"));
+      discs.back()->color = Red(red);
+    }
+    discs[3]->sortingOrder = -1;
+    discs[3]->SetEnabled(false);
+    ASSERT_EQ(DrawnReds(Frame()), (std::vector<int>{10, 20, 30}));
+    c.change(discs);
+    EXPECT_EQ(DrawnReds(Frame()), c.drawn);
+  }
+}
+
+TEST_F(RenderTest, AnOrderTurnedRightAroundStillSorts) {
+  // Too far from last frame's order to mend by insertion: sorted afresh.
+  AddCamera();
+  std::vector<Disc*> discs;
+  for (int i = 0; i < 100; ++i) {
+    discs.push_back(Add<Disc>("d"));
+    discs.back()->color = Red(i + 1);
+    discs.back()->sortingOrder = i;
+  }
+  std::vector<int> up, down;
+  for (int i = 1; i <= 100; ++i) up.push_back(i);
+  down.assign(up.rbegin(), up.rend());
+  ASSERT_EQ(DrawnReds(Frame()), up);
+  for (Disc* d : discs) d->sortingOrder = -d->sortingOrder;
+  EXPECT_EQ(DrawnReds(Frame()), down);
+  discs[0]->sortingOrder = -1000;  // and back to mending: one item moves to the front
+  down.erase(down.end() - 1);
+  down.insert(down.begin(), 1);
+  EXPECT_EQ(DrawnReds(Frame()), down);
 }
 
 TEST_F(RenderTest, EachCameraClearsAndDrawsOnlyTheLayersItSees) {
@@ -258,6 +322,40 @@ class MovedRoundedRect : public ::testing::Test {
   RenderListBuilder builder;
 };
 
+TEST_F(MovedRoundedRect, ANewColourOfTheSameAlphaRepaintsWhatAFreshMeshDraws) {
+  // A kept mesh takes a new red, green and blue in place; a new alpha (which
+  // sets the fringe and hairline alphas) makes it anew.
+  struct Case {
+    const char* what;
+    float thickness;
+    Color from, to;
+  };
+  const Case cases[] = {
+      {"filled", 0, {1, 1, 1, 1}, {0.2f, 0.6f, 0.1f, 1}},
+      {"outline", 0.3f, {1, 1, 1, 0.5f}, {0.9f, 0.1f, 0.3f, 0.5f}},
+      {"hairline", 0.02f, {1, 1, 1, 1}, {0.3f, 0.3f, 0.8f, 1}},
+      {"fading", 0.3f, {1, 1, 1, 1}, {0.2f, 0.6f, 0.1f, 0.4f}},
+      {"appearing", 0, {1, 1, 1, 0}, {0.2f, 0.6f, 0.1f, 1}},
+      {"the same bytes", 0, {1, 1, 1, 1}, {0.999f, 1, 1, 1}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Scene kept, fresh;
+    kept.rect->thickness = fresh.rect->thickness = c.thickness;
+    kept.rect->color = c.from;
+    RenderList before, after, again, expected;
+    builder.Build(kept.world, before);
+    kept.rect->color = c.to;
+    builder.Build(kept.world, after);
+    builder.Build(kept.world, again);
+    fresh.rect->color = c.to;
+    RenderListBuilder other;
+    other.Build(fresh.world, expected);
+    EXPECT_TRUE(after.SameAs(expected));
+    EXPECT_TRUE(again.SameAs(expected));
+  }
+}
+
 TEST_F(MovedRoundedRect, DrawsWhatAFreshMeshDrawsWhereverItWent) {
   struct Case {
     const char* what;
@@ -280,6 +378,204 @@ TEST_F(MovedRoundedRect, DrawsWhatAFreshMeshDrawsWhereverItWent) {
     other.Build(fresh.world, expected);
     SCOPED_TRACE(c.what);
     ExpectSameDrawing(after, expected);
+  }
+}
+
+}  // namespace
+}  // namespace qs::test
+
+namespace qs::test {
+namespace {
+
+// A canvas image keeps the mesh it made: a frame that reuses it must draw
+// exactly what a freshly made image draws, and any change of what it shows
+// must make it anew. A world disc before it shares its command, so the kept
+// indices are placed after the disc's vertices.
+class KeptImageMesh : public ::testing::Test {
+ protected:
+  struct Scene {
+    NullPlatform platform{{200, 200}};
+    World world;
+    Image* image = nullptr;
+    RectTransform* rect = nullptr;
+    Scene() {
+      world.SetPlatform(&platform);
+      world.SetScreenSize(platform.DrawableSize());
+      GameObject* cam = world.CreateObject("cam");
+      cam->SetPosition({0, 0, -10});
+      cam->AddComponent<Camera>()->orthographicSize = 5;
+      world.CreateObject("disc")->AddComponent<Disc>();
+      GameObject* canvas = world.CreateObject("canvas");
+      canvas->AddComponent<Canvas>()->referenceResolution = {200, 200};
+      GameObject* panel = world.CreateObject("panel", canvas);
+      rect = panel->AddComponent<RectTransform>();
+      rect->sizeDelta = {80, 50};
+      image = panel->AddComponent<Image>();
+      image->cornerRadii = {6, 6, 0, 6};
+      image->outline = 3;
+    }
+    const RenderList& Frame() {
+      world.Step(1.0f / 60.0f);
+      return platform.LastRenderList();
+    }
+  };
+  void SetUp() override { RegisterEngineComponents(); }
+};
+
+TEST_F(KeptImageMesh, DrawsWhatAFreshImageDrawsAfterAnyChange) {
+  struct Case {
+    const char* what;
+    void (*change)(Scene&);
+  };
+  const Case cases[] = {
+      {"nothing", [](Scene&) {}},
+      {"colour",
+       [](Scene& s) {
+         s.image->color = {0.2f, 0.4f, 0.6f, 0.8f};
+       }},
+      {"tint",
+       [](Scene& s) {
+         s.image->SetTint({0.5f, 0.5f, 0.5f, 1});
+       }},
+      {"outline", [](Scene& s) { s.image->outline = 0; }},
+      {"corner", [](Scene& s) { s.image->cornerRadii[2] = 9; }},
+      {"size",
+       [](Scene& s) {
+         s.rect->sizeDelta = {60, 50};
+       }},
+      {"place",
+       [](Scene& s) {
+         s.rect->anchoredPosition = {10, -20};
+       }},
+      {"scale",
+       [](Scene& s) {
+         s.rect->gameObject().SetLocalScale({1.5f, 1.5f, 1});
+       }},
+      {"off screen",
+       [](Scene& s) {
+         s.rect->anchoredPosition = {500, 0};
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Scene kept, fresh;
+    kept.Frame();
+    c.change(kept);
+    c.change(fresh);
+    const RenderList& k = kept.Frame();
+    const RenderList& f = fresh.Frame();
+    EXPECT_TRUE(k.SameAs(f));
+    EXPECT_TRUE(kept.Frame().SameAs(f)) << "kept again";
+  }
+}
+
+}  // namespace
+}  // namespace qs::test
+
+namespace qs::test {
+namespace {
+
+TEST(Rgba8Conversion, RoundsEachChannelToTheNearestLevelWithHalvesUp) {
+  // Around every half level, and the ends: what std::lround of the clamped
+  // value gives. Out of range clamps; not a number is 0.
+  auto expected = [](float v) { return uint8_t(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); };
+  for (int k = 0; k < 256; ++k)
+    for (float base : {float(k) / 255.0f, (float(k) + 0.5f) / 255.0f}) {
+      for (float v : {std::nextafter(base, -1.0f), base, std::nextafter(base, 2.0f)}) {
+        const Rgba8 c = Rgba8::From({v, v, v, v});
+        ASSERT_EQ(c.r, expected(v)) << v;
+      }
+    }
+  const Color odd{-0.5f, 7.0f, std::nanf(""), 1.0f};
+  const Rgba8 c = Rgba8::From(odd);
+  EXPECT_EQ(c.r, 0);
+  EXPECT_EQ(c.g, 255);
+  EXPECT_EQ(c.b, 0);
+  EXPECT_EQ(c.a, 255);
+}
+
+}  // namespace
+}  // namespace qs::test
+
+namespace qs::test {
+namespace {
+
+// Shapes of one look made in the same frame share a mesh, shifted: each must
+// still draw what it draws alone, and anything that changes the mesh must
+// keep them apart.
+TEST(SharedRoundedRectMesh, EachShapeDrawsWhatItDrawsAlone) {
+  RegisterEngineComponents();
+  struct Case {
+    const char* what;
+    void (*change)(RoundedRect&);
+  };
+  const Case cases[] = {
+      {"the same look", [](RoundedRect&) {}},
+      {"another outline", [](RoundedRect& r) { r.thickness = 0.1f; }},
+      {"another corner", [](RoundedRect& r) { r.cornerRadii[1] = 0; }},
+      {"another size", [](RoundedRect& r) { r.width = 2.5f; }},
+      {"another colour",
+       [](RoundedRect& r) {
+         r.color = {0.5f, 0.2f, 0.1f, 1};
+       }},
+      {"turned",
+       [](RoundedRect& r) {
+         r.gameObject().SetLocalEulerAngles({0, 0, 20});
+       }},
+      {"scaled",
+       [](RoundedRect& r) {
+         r.gameObject().SetLocalScale({1.2f, 1.2f, 1});
+       }},
+      {"half off screen",
+       [](RoundedRect& r) {
+         r.gameObject().SetLocalPosition({4.5f, 2, 0});
+       }},
+  };
+  auto scene = [](World& w) {
+    w.SetScreenSize({200, 200});
+    GameObject* cam = w.CreateObject("cam");
+    cam->SetTag("MainCamera");
+    cam->SetLocalPosition({0, 0, -10});
+    cam->AddComponent<Camera>()->orthographicSize = 5;
+  };
+  auto rect = [](World& w, Vec3 at) {
+    auto* r = w.CreateObject("r")->AddComponent<RoundedRect>();
+    r->gameObject().SetLocalPosition(at);
+    r->width = 3;
+    r->height = 2;
+    r->thickness = 0.3f;
+    r->SetAllRadii(0.5f);
+    return r;
+  };
+  // Every rectangle is a command of its own, after the camera's clear.
+  auto meshOf = [](const RenderList& l, size_t command) {
+    const RenderCommand& c = l.commands[command];
+    return std::vector<RenderVertex>(l.vertices.begin() + c.firstVertex,
+                                     l.vertices.begin() + c.firstVertex + c.vertexCount);
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    World both, alone;
+    scene(both);
+    scene(alone);
+    rect(both, {-1.5f, -1.25f, 0});
+    c.change(*rect(both, {1.25f, 2, 0}));
+    c.change(*rect(alone, {1.25f, 2, 0}));
+    RenderListBuilder builder;
+    RenderList shared, fresh;
+    builder.Build(both, shared);
+    builder.Build(alone, fresh);
+    ASSERT_EQ(shared.commands.size(), 3u);
+    ASSERT_EQ(fresh.commands.size(), 2u);
+    const std::vector<RenderVertex> got = meshOf(shared, 2), want = meshOf(fresh, 1);
+    ASSERT_EQ(got.size(), want.size());
+    for (size_t i = 0; i < got.size(); ++i) {
+      EXPECT_NEAR(got[i].pos.x, want[i].pos.x, 1e-3f) << i;
+      EXPECT_NEAR(got[i].pos.y, want[i].pos.y, 1e-3f) << i;
+      EXPECT_EQ(got[i].color, want[i].color) << i;
+    }
+    EXPECT_EQ(std::vector<int>(shared.indices.begin() + shared.commands[2].firstIndex, shared.indices.end()),
+              std::vector<int>(fresh.indices.begin() + fresh.commands[1].firstIndex, fresh.indices.end()));
   }
 }
 

@@ -143,5 +143,43 @@ TEST(ShapeContours, InsetOutlinePairsPointForPointAtTheThickness) {
   EXPECT_GT(SignedArea2(outer), 0);  // counter-clockwise
 }
 
+TEST(ShapeContours, CornerPointsSweepTheirQuarterArcAtAnySegmentCount) {
+  // Counts up to the largest ArcSegments gives come from a table of angles,
+  // larger ones are worked out on the spot: both must land on the arc, in
+  // order, from the corner's first side to its second.
+  const CornerRadii radii{1.0f, 1.5f, 2.0f, 2.5f};  // bottom-left, top-left, top-right, bottom-right
+  // Walking counter-clockwise from the bottom-left: the corners' radius
+  // slots, arc centres (a 10 x 8 box) and start angles.
+  struct Corner {
+    size_t radius;
+    Vec2 centre;
+    float startAngle;
+  };
+  const Corner corners[4] = {{0, {-4.0f, -3.0f}, kPi},
+                             {3, {2.5f, -1.5f}, 1.5f * kPi},
+                             {2, {3.0f, 2.0f}, 0},
+                             {1, {-3.5f, 2.5f}, 0.5f * kPi}};
+  for (int n : {1, 2, 7, 63, 64, 65, 90}) {
+    const std::array<int, 4> segs{n, n + 1 > 90 ? 1 : n + 1, 3, n};
+    std::vector<Vec2> pts;
+    AppendRoundedRect(pts, {0, 0}, 10, 8, radii, segs);
+    size_t at = 0;
+    for (const Corner& c : corners) {
+      const int s = segs[c.radius];
+      const float r = radii[c.radius];
+      for (int i = 0; i <= s; ++i, ++at) {
+        ASSERT_LT(at, pts.size());
+        const float a = c.startAngle + 0.5f * kPi * float(i) / float(s);
+        const Vec2 want{c.centre.x + std::cos(a) * r, c.centre.y + std::sin(a) * r};
+        EXPECT_NEAR(pts[at].x, want.x, 1e-5f)
+            << n << " segments, corner radius slot " << c.radius << ", point " << i;
+        EXPECT_NEAR(pts[at].y, want.y, 1e-5f)
+            << n << " segments, corner radius slot " << c.radius << ", point " << i;
+      }
+    }
+    EXPECT_EQ(at, pts.size());
+  }
+}
+
 }  // namespace
 }  // namespace qs
