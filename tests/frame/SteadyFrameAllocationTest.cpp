@@ -10,7 +10,10 @@
 #include "app/EndlessPlay.h"
 
 namespace {
-bool gCounting = false;
+// Only the frame's own thread counts: the settings writer thread builds and
+// writes its file whenever it gets to run, which under load can fall inside
+// any frame.
+thread_local bool gCounting = false;
 uint64_t gAllocations = 0;
 [[gnu::noinline]] void* Allocate(std::size_t n) {
   if (gCounting) ++gAllocations;
