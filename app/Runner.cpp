@@ -23,8 +23,8 @@
 #include "engine/core/Settings.h"
 #include "engine/core/World.h"
 #include "engine/shim/MainLoop.h"
-#if defined(QS_HAVE_SDL) && __has_include("engine/backend/sdl/SdlPlatform.h")
-#include "engine/backend/sdl/SdlPlatform.h"
+#ifdef QS_HAVE_SDL
+#include "engine/core/WindowPlatform.h"
 #define QS_USE_SDL 1
 #endif
 
@@ -41,12 +41,12 @@ std::unique_ptr<Platform> MakePlatform(const Options& o, const std::string& asse
 #ifdef QS_USE_SDL
   // Headless runs only need SDL when they must produce pixels.
   if (!o.headless || needsPixels) {
-    SdlPlatformOptions so;
+    WindowPlatformOptions so;
     so.width = o.windowWidth;
     so.height = o.windowHeight;
     so.headless = o.headless;
     so.assetsDir = assetsDir;
-    if (auto p = CreateSdlPlatform(so)) return p;
+    if (auto p = CreateWindowPlatform(so)) return p;
     if (!o.headless) Log::Warning("No window could be opened; running headless.");
   }
 #else

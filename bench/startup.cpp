@@ -4,6 +4,9 @@
 //
 // bench_startup runs the executable next to it (../app/quillsong from the
 // bench folder). The window variant needs a display (an Xvfb server will do).
+// The floor cases time the bare SDL program (bench_sdl_first_frame, beside
+// this one) the same way, drawing a frame of the same kind, for the ratio;
+// run with --benchmark_enable_random_interleaving=true to take them in turn.
 
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
@@ -32,12 +35,19 @@ struct Start {
   double platformMs = -1;           // as the game reports it, from its platform's start
 };
 
-Start RunOnce(const std::vector<std::string>& args) {
-  const std::string game = GamePath().string();
+std::filesystem::path FloorPath() {
+  std::error_code ec;
+  return std::filesystem::read_symlink("/proc/self/exe", ec).parent_path() / "bench_sdl_first_frame";
+}
+
+Start RunOnce(const std::vector<std::string>& args, bool floor = false) {
+  const std::string game = (floor ? FloorPath() : GamePath()).string();
   std::vector<std::string> argv = {game};
   argv.insert(argv.end(), args.begin(), args.end());
-  argv.push_back("--assets");
-  argv.push_back(QS_ASSETS_DIR);
+  if (!floor) {
+    argv.push_back("--assets");
+    argv.push_back(QS_ASSETS_DIR);
+  }
   std::vector<char*> cargv;
   for (auto& a : argv) cargv.push_back(a.data());
   cargv.push_back(nullptr);
@@ -71,8 +81,10 @@ Start RunOnce(const std::vector<std::string>& args) {
       if (at != std::string::npos && text.find(" ms after", at) != std::string::npos) {
         result.secondsToFirstFrame =
             std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-        const size_t close = text.rfind(") ", text.find(" ms after", at));
-        result.platformMs = std::atof(text.c_str() + close + 2);
+        // The game: "... (opengl, 540x960) 132 ms after"; the floor: "(131.5 ms after".
+        const size_t after = text.find(" ms after", at);
+        size_t number = text.find_last_of(" (", after - 1);
+        result.platformMs = std::atof(text.c_str() + (number == std::string::npos ? at : number + 1));
       }
     }
   }
@@ -82,10 +94,10 @@ Start RunOnce(const std::vector<std::string>& args) {
   return result;
 }
 
-void Measure(benchmark::State& state, const std::vector<std::string>& args) {
+void Measure(benchmark::State& state, const std::vector<std::string>& args, bool floor = false) {
   double platformMs = 0;
   for (auto _ : state) {
-    const Start s = RunOnce(args);
+    const Start s = RunOnce(args, floor);
     if (s.secondsToFirstFrame < 0) {
       state.SkipWithError("the game did not report a first frame (is it built, can SDL start?)");
       return;
@@ -112,6 +124,18 @@ void BM_ColdStartWindow(benchmark::State& state) {
   Measure(state, {"--frames", "1", "--scene", "Showcase"});
 }
 BENCHMARK(BM_ColdStartWindow)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(15);
+
+void BM_FloorHeadless(benchmark::State& state) { Measure(state, {"--headless", "--draw"}, true); }
+BENCHMARK(BM_FloorHeadless)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(15);
+
+void BM_FloorWindow(benchmark::State& state) {
+  if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")) {
+    state.SkipWithError("needs a display (run under Xvfb)");
+    return;
+  }
+  Measure(state, {"--draw"}, true);
+}
+BENCHMARK(BM_FloorWindow)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(15);
 
 }  // namespace
 

@@ -1,10 +1,17 @@
-# Desktop install: the executable in bin/, the assets where the game looks
-# for them (share/quillsong/assets, found from bin/ without --assets), a menu
-# entry and its icon in the freedesktop places. The Debian package is made
+# Desktop install: the executable in bin/, its run-time modules in
+# lib/quillsong/, the assets where the game looks for them
+# (share/quillsong/assets, found from bin/ without --assets), a menu entry and
+# its icon in the freedesktop places. The Debian package is made
 # from the same rules: cpack -G DEB in the build folder.
 include(GNUInstallDirs)
 
 install(TARGETS quillsong RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+# Modules loaded at run time, from lib/quillsong/ beside bin/ (engine/core/ModuleFiles.h).
+foreach(module qs_video_ffmpeg qs_platform_sdl qs_sound_sdl)
+  if(TARGET ${module})
+    install(TARGETS ${module} LIBRARY DESTINATION lib/quillsong)
+  endif()
+endforeach()
 install(DIRECTORY ${CMAKE_SOURCE_DIR}/assets/ DESTINATION ${CMAKE_INSTALL_DATADIR}/quillsong/assets)
 install(FILES ${CMAKE_SOURCE_DIR}/app/desktop/quillsong.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 install(FILES ${CMAKE_BINARY_DIR}/tools/icon/quillsong.png

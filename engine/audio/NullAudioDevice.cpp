@@ -24,7 +24,14 @@ std::optional<float> NullAudioDevice::LoadData(const AudioClip&, const std::file
   return float(info->lengthSeconds);
 }
 
+std::string_view NullAudioDevice::Intern(const std::string& name) {
+  auto it = names_.find(name);
+  if (it == names_.end()) it = names_.insert(name).first;
+  return *it;
+}
+
 void NullAudioDevice::Record(AudioEvent e) {
+  if (events_.capacity() < kMaxEvents) events_.reserve(kMaxEvents);
   if (events_.size() >= kMaxEvents) {
     const size_t drop = kMaxEvents / 2;
     events_.erase(events_.begin(), events_.begin() + std::ptrdiff_t(drop));
@@ -35,7 +42,7 @@ void NullAudioDevice::Record(AudioEvent e) {
 
 void NullAudioDevice::PlayOneShot(const AudioClip& clip, float volume) {
   if (!clip.loaded()) return;
-  Record({AudioEvent::Kind::OneShot, clip.name(), -1, Clamp01(volume), Now(), muted_});
+  Record({AudioEvent::Kind::OneShot, Intern(clip.name()), -1, Clamp01(volume), Now(), muted_});
 }
 
 void NullAudioDevice::PlayMusic(int channel, const AudioClip& clip, float volume, bool loop) {
@@ -46,7 +53,7 @@ void NullAudioDevice::PlayMusic(int channel, const AudioClip& clip, float volume
     return;
   }
   c = {clip.name(), clip.length(), Clamp01(volume), Now(), loop, true};
-  Record({AudioEvent::Kind::MusicStart, clip.name(), channel, c.volume, c.start, muted_, loop});
+  Record({AudioEvent::Kind::MusicStart, Intern(clip.name()), channel, c.volume, c.start, muted_, loop});
 }
 
 void NullAudioDevice::SetMusicVolume(int channel, float volume) {
@@ -59,7 +66,8 @@ float NullAudioDevice::MusicVolume(int channel) const {
 
 void NullAudioDevice::StopMusic(int channel) {
   if (!ValidChannel(channel) || !music_[channel].playing) return;
-  Record({AudioEvent::Kind::MusicStop, music_[channel].clip, channel, music_[channel].volume, Now(), muted_});
+  Record({AudioEvent::Kind::MusicStop, Intern(music_[channel].clip), channel, music_[channel].volume, Now(),
+          muted_});
   music_[channel].playing = false;
 }
 
@@ -87,7 +95,7 @@ void NullAudioDevice::StopAll() {
 std::vector<std::string> NullAudioDevice::OneShotNames() const {
   std::vector<std::string> out;
   for (const AudioEvent& e : events_)
-    if (e.kind == AudioEvent::Kind::OneShot) out.push_back(e.clip);
+    if (e.kind == AudioEvent::Kind::OneShot) out.emplace_back(e.clip);
   return out;
 }
 

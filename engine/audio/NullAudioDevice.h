@@ -5,7 +5,9 @@
 // would. Clip lengths come from the files' headers.
 
 #include <functional>
+#include <set>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/audio/AudioDevice.h"
@@ -14,8 +16,8 @@ namespace qs {
 
 struct AudioEvent {
   enum class Kind { OneShot, MusicStart, MusicStop } kind;
-  std::string clip;  // the clip's name
-  int channel = -1;  // music channel, -1 for one-shots
+  std::string_view clip;  // the clip's name, kept by the device for as long as it lives
+  int channel = -1;       // music channel, -1 for one-shots
   float volume = 1;
   double time = 0;  // seconds on the device's clock
   bool muted = false;
@@ -43,8 +45,10 @@ class NullAudioDevice : public AudioDevice {
 
   // The most recent events, oldest first: at most kMaxEvents are kept, so a
   // long headless run does not grow without end (the oldest half goes when
-  // the log is full; DroppedEvents() counts what went).
-  static constexpr size_t kMaxEvents = 8192;
+  // the log is full; DroppedEvents() counts what went). The room for all of
+  // them is taken with the first event and names are kept once per clip, so
+  // the log's memory stays the same from then on, however long the run.
+  static constexpr size_t kMaxEvents = 4096;
   const std::vector<AudioEvent>& Events() const { return events_; }
   size_t DroppedEvents() const { return dropped_; }
   // Names of the one-shots kept in Events(), in order.
@@ -68,6 +72,9 @@ class NullAudioDevice : public AudioDevice {
   };
   Clock clock_;
   Channel music_[kMusicChannels];
+  // One copy of each clip name the events point at (a set's nodes never move).
+  std::string_view Intern(const std::string& name);
+  std::set<std::string, std::less<>> names_;
   std::vector<AudioEvent> events_;
   size_t dropped_ = 0;
   bool muted_ = false;

@@ -21,7 +21,7 @@ bool NullVideoDecoder::Rewind(std::string& error) {
   return false;
 }
 
-#ifndef QS_HAVE_FFMPEG
+#ifndef QS_VIDEO_MODULE
 std::unique_ptr<VideoDecoder> MakeVideoDecoder() { return std::make_unique<NullVideoDecoder>(); }
 bool HaveVideoDecoder() { return false; }
 #endif

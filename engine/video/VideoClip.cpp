@@ -3,7 +3,7 @@
 #include <fstream>
 #include <system_error>
 
-#include "engine/video/VideoDecoder.h"
+#include "engine/video/Mp4Header.h"
 
 namespace qs {
 
@@ -19,12 +19,12 @@ VideoClipPtr LoadVideoClip(const std::string& resourcePath, const std::filesyste
   auto clip = std::make_shared<VideoClip>();
   clip->name = resourcePath;
   clip->bytes = std::move(bytes);
-  // The header tells the size; a clip we can't decode still loads (playing reports why).
-  auto decoder = MakeVideoDecoder();
-  std::string error;
-  if (decoder->Open({clip->name, {}, clip->bytes}, error)) {
-    clip->width = decoder->Info().width;
-    clip->height = decoder->Info().height;
+  // The header tells the size, read without a decoder, so loading a scene
+  // with a video does not load the decoder's libraries; a clip we can't
+  // decode still loads (playing reports why).
+  if (auto picture = ReadMp4PictureSize(clip->bytes->data(), clip->bytes->size())) {
+    clip->width = picture->width;
+    clip->height = picture->height;
   }
   return clip;
 }

@@ -1,8 +1,9 @@
 #pragma once
 // A video packed with the game: a file under the assets folder read whole
 // into memory at load, so playing it reads no file. Its picture size comes
-// from the container's header (0 x 0 when the bytes are not a video we
-// decode; playing such a clip reports the reason as an error).
+// from the MP4 header's video track (0 x 0 when there is none, or its size
+// is outside the video limits; playing a clip we cannot decode reports the
+// reason as an error).
 
 #include <cstdint>
 #include <filesystem>

@@ -32,11 +32,14 @@ TEST_F(NullDeviceTest, ClipsLoadOnceAndKnowTheirLength) {
 TEST_F(NullDeviceTest, TheRecordOfEventsIsBounded) {
   AudioClipPtr a = device.Load("pop.wav");
   const size_t plays = NullAudioDevice::kMaxEvents * 5 + 3;
+  size_t room = 0;
   for (size_t i = 0; i < plays; ++i) {
     now = double(i);
     device.PlayOneShot(*a);
+    if (i == 0) room = device.Events().capacity();
   }
   EXPECT_LE(device.Events().size(), NullAudioDevice::kMaxEvents);
+  EXPECT_EQ(device.Events().capacity(), room) << "the record's memory never grows after the first event";
   EXPECT_EQ(device.Events().size() + device.DroppedEvents(), plays);
   EXPECT_EQ(device.Events().back().time, double(plays - 1)) << "the newest is kept";
 }

@@ -22,6 +22,11 @@ for f in bin/quillsong share/quillsong/assets/scenes/build.json share/applicatio
   [ -e "$prefix/$f" ] || fail "$f was not installed"
 done
 [ -x "$prefix/bin/quillsong" ] || fail "bin/quillsong is not executable"
+# A module the build made is installed where the game looks for it.
+for m in "$build"/lib/quillsong/*.so; do
+  [ -e "$m" ] || continue
+  [ -e "$prefix/lib/quillsong/$(basename "$m")" ] || fail "lib/quillsong/$(basename "$m") was not installed"
+done
 grep -qx 'Exec=quillsong' "$prefix/share/applications/quillsong.desktop" || fail "the menu entry does not start quillsong"
 grep -qx 'Icon=quillsong' "$prefix/share/applications/quillsong.desktop" || fail "the menu entry names no icon"
 head -c 8 "$prefix/share/icons/hicolor/256x256/apps/quillsong.png" | od -An -tx1 | grep -q '89 50 4e 47 0d 0a 1a 0a' ||
@@ -40,4 +45,21 @@ grep -qF "Assets $prefix/share/quillsong/assets" "$tmp/run.log" || {
   fail "the installed game did not use the installed assets"
 }
 grep -q '"scene": *"Endless_new"' "$tmp/dump.json" || fail "the installed game did not open the first scene"
+
+# A headless run without pixels loads no SDL and no FFmpeg at all; one that
+# draws loads the installed window module and writes its picture.
+if ldd "$prefix/bin/quillsong" | grep -Eq 'libSDL2|libavcodec'; then
+  fail "the installed game links what only its modules need: $(ldd "$prefix/bin/quillsong" | grep -E 'libSDL2|libav')"
+fi
+if [ -e "$build/lib/quillsong/qs_platform_sdl.so" ]; then
+  # Under the sanitizers, the GL driver keeps allocations until exit in libraries it
+  # unloads (as in the render tests): no leak check for this run.
+  ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0" SDL_VIDEODRIVER="${SDL_VIDEODRIVER:-offscreen}" \
+    "$prefix/bin/quillsong" --headless --frames 1 --scene Showcase \
+    --data-dir "$tmp/data" --screenshot "$tmp/shot.png" >"$tmp/shot.log" 2>&1 || {
+    cat "$tmp/shot.log"
+    fail "the installed game could not draw a screenshot"
+  }
+  head -c 8 "$tmp/shot.png" | od -An -tx1 | grep -q '89 50 4e 47 0d 0a 1a 0a' || fail "the screenshot is not a PNG"
+fi
 echo "ok   install into $prefix and start"

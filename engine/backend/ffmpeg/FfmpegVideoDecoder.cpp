@@ -1,5 +1,7 @@
 #include "engine/backend/ffmpeg/FfmpegVideoDecoder.h"
 
+#include "engine/video/VideoDecoderModule.h"
+
 extern "C" {
 #include <libavcodec/avcodec.h>
 #include <libavformat/avformat.h>
@@ -272,7 +274,14 @@ bool FfmpegVideoDecoder::Rewind(std::string& error) {
   return true;
 }
 
-std::unique_ptr<VideoDecoder> MakeVideoDecoder() { return std::make_unique<FfmpegVideoDecoder>(); }
-bool HaveVideoDecoder() { return true; }
-
 }  // namespace qs
+
+// This file is built into the video module, loaded the first time a video
+// is opened (engine/video/VideoDecoderLoader.cpp); only these two are seen
+// from outside it.
+extern "C" {
+__attribute__((visibility("default"))) int qs_video_module_version() { return QS_VIDEO_MODULE_VERSION; }
+__attribute__((visibility("default"))) qs::VideoDecoder* qs_video_module_make_decoder() {
+  return new qs::FfmpegVideoDecoder();
+}
+}

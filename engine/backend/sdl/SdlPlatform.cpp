@@ -11,9 +11,9 @@
 
 #include "engine/audio/NullAudioDevice.h"
 #include "engine/backend/sdl/BrowserStorage.h"
-#include "engine/backend/sdl/SdlAudioDevice.h"
 #include "engine/backend/sdl/SdlFonts.h"
 #include "engine/backend/sdl/SdlRenderer.h"
+#include "engine/backend/sdl/SdlSoundOpener.h"
 #include "engine/backend/sdl/SdlTextures.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
@@ -25,10 +25,6 @@ std::unique_ptr<SdlPlatform> SdlPlatform::Create(const SdlPlatformOptions& optio
   std::unique_ptr<SdlPlatform> p(new SdlPlatform());
   if (!p->Init(options)) return nullptr;  // the destructor undoes what did start
   return p;
-}
-
-std::unique_ptr<Platform> CreateSdlPlatform(const SdlPlatformOptions& options) {
-  return SdlPlatform::Create(options);
 }
 
 bool SdlPlatform::Init(const SdlPlatformOptions& o) {
@@ -58,16 +54,16 @@ bool SdlPlatform::Init(const SdlPlatformOptions& o) {
   // configuration, probing cards), about as long as making the GL context:
   // do both at once. The helper touches only the audio subsystem and the
   // mixer until it is joined below.
-  std::unique_ptr<SdlAudioDevice> sound;
+  std::unique_ptr<AudioDevice> sound;
   std::string noSound;
   std::thread opener;
   const std::filesystem::path assets(o.assetsDir);
   if (!headless_) {
 #ifdef __EMSCRIPTEN__
     // A plain page has no threads; the browser opens its audio at once anyway.
-    sound = SdlAudioDevice::Open(assets, noSound);
+    sound = OpenSdlSound(assets, noSound);
 #else
-    opener = std::thread([&] { sound = SdlAudioDevice::Open(assets, noSound); });
+    opener = std::thread([&] { sound = OpenSdlSound(assets, noSound); });
 #endif
   }
   struct Join {

@@ -23,18 +23,14 @@
 
 #include "engine/audio/AudioDevice.h"
 #include "engine/core/Platform.h"
+#include "engine/core/WindowPlatform.h"
 #include "engine/render/RenderList.h"
 #include "engine/render/RenderListBuilder.h"
 #include "engine/render/TextMeasurer.h"
 
 namespace qs {
 
-struct SdlPlatformOptions {
-  int width = 540, height = 960;  // window size in points; the drawable may have more pixels
-  bool headless = false;          // offscreen, no window shown, no sound device
-  std::string title = "Quillsong";
-  std::string assetsDir = "assets";
-};
+using SdlPlatformOptions = WindowPlatformOptions;
 
 class SdlFonts;
 class SdlTextures;
@@ -122,8 +118,5 @@ class SdlPlatform : public Platform {
   RenderListBuilder builder_;
   RenderList last_, next_;
 };
-
-// The factory the app uses: nullptr (with a log line) when SDL cannot start.
-std::unique_ptr<Platform> CreateSdlPlatform(const SdlPlatformOptions& options);
 
 }  // namespace qs

@@ -1,0 +1,112 @@
+// The picture size read from an MP4 header without a decoder: the video
+// track's size wherever its track sits, and nothing (never a read past the
+// bytes) for headers that are cut short, lie about their sizes or hold no
+// video track.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "engine/video/Mp4Header.h"
+
+namespace qs::test {
+namespace {
+
+using Bytes = std::vector<uint8_t>;
+
+void Put32(Bytes& b, uint32_t v) {
+  for (int shift = 24; shift >= 0; shift -= 8) b.push_back(uint8_t(v >> shift));
+}
+
+Bytes Box(const char* type, const Bytes& payload) {
+  Bytes b;
+  Put32(b, uint32_t(payload.size() + 8));
+  b.insert(b.end(), type, type + 4);
+  b.insert(b.end(), payload.begin(), payload.end());
+  return b;
+}
+
+// The same box with a 64-bit size.
+Bytes LargeBox(const char* type, const Bytes& payload) {
+  Bytes b;
+  Put32(b, 1);
+  b.insert(b.end(), type, type + 4);
+  Put32(b, 0);
+  Put32(b, uint32_t(payload.size() + 16));
+  b.insert(b.end(), payload.begin(), payload.end());
+  return b;
+}
+
+Bytes Cat(std::initializer_list<Bytes> parts) {
+  Bytes b;
+  for (const Bytes& p : parts) b.insert(b.end(), p.begin(), p.end());
+  return b;
+}
+
+// A track header of this version, its size last in 16.16 fixed point.
+Bytes Tkhd(int w, int h, uint8_t version = 0) {
+  Bytes p(version == 1 ? 88 : 76, 0);
+  p[0] = version;
+  Put32(p, uint32_t(w) << 16);
+  Put32(p, uint32_t(h) << 16);
+  return Box("tkhd", p);
+}
+
+Bytes Hdlr(const char* handler) {
+  Bytes p(8, 0);
+  p.insert(p.end(), handler, handler + 4);
+  p.resize(p.size() + 12, 0);
+  return Box("hdlr", p);
+}
+
+Bytes Track(const char* handler, const Bytes& tkhd) {
+  return Box("trak", Cat({tkhd, Box("mdia", Hdlr(handler))}));
+}
+
+Bytes File(const Bytes& moovPayload) {
+  return Cat({Box("ftyp", Bytes(8, 'x')), Box("mdat", Bytes(40, 0)), Box("moov", moovPayload)});
+}
+
+TEST(Mp4Header, TheVideoTracksSizeOrNothing) {
+  const Bytes video = Track("vide", Tkhd(480, 270));
+  const Bytes plain = File(video);
+  Bytes truncated = plain;
+  truncated.resize(truncated.size() - 6);  // the height is cut off
+  Bytes oversized = plain;
+  oversized[oversized.size() - video.size() - 8] = 0x7f;  // moov claims more than the file holds
+  struct Case {
+    const char* what;
+    Bytes bytes;
+    int width, height;  // 0: no size
+  } cases[] = {
+      {"one video track", plain, 480, 270},
+      {"after a sound track", File(Cat({Track("soun", Tkhd(0, 0)), video})), 480, 270},
+      {"a version 1 header", File(Track("vide", Tkhd(640, 360, 1))), 640, 360},
+      {"64-bit box sizes",
+       Cat({Box("ftyp", Bytes(8, 'x')),
+            LargeBox("moov", LargeBox("trak", Cat({Tkhd(8, 8), Box("mdia", Hdlr("vide"))})))}),
+       8, 8},
+      {"only a sound track", File(Track("soun", Tkhd(480, 270))), 0, 0},
+      {"no moov at all", Cat({Box("ftyp", Bytes(8, 'x')), Box("mdat", Bytes(40, 0))}), 0, 0},
+      {"cut inside the track header", truncated, 0, 0},
+      {"a box larger than the file", oversized, 0, 0},
+      {"a picture beyond the limits", File(Track("vide", Tkhd(8192, 8192))), 0, 0},
+      {"a zero width", File(Track("vide", Tkhd(0, 270))), 0, 0},
+      {"not an MP4", Bytes{'h', 'e', 'l', 'l', 'o', ' ', 'w', 'o', 'r', 'l', 'd'}, 0, 0},
+      {"empty", Bytes{}, 0, 0},
+  };
+  for (const Case& c : cases) {
+    const auto size = ReadMp4PictureSize(c.bytes.data(), c.bytes.size());
+    if (c.width == 0) {
+      EXPECT_FALSE(size) << c.what;
+      continue;
+    }
+    ASSERT_TRUE(size) << c.what;
+    EXPECT_EQ(size->width, c.width) << c.what;
+    EXPECT_EQ(size->height, c.height) << c.what;
+  }
+}
+
+}  // namespace
+}  // namespace qs::test
