@@ -57,6 +57,13 @@ class Drawable : public Component {
 
   // Reads sortingLayer, sortingOrder and color (every drawable has them).
   static void ReadCommonFields(Drawable& d, FieldReader& f);
+
+ private:
+  friend class RenderListBuilder;
+  // Where the last build placed this drawable, and which build that was: the
+  // next build starts from that order (a hint only, it sorts what it gets).
+  mutable uint32_t lastRank_ = 0;
+  mutable uint64_t lastBuild_ = 0;
 };
 
 }  // namespace qs

@@ -1,6 +1,7 @@
 #include "engine/render/RenderListBuilder.h"
 
 #include <algorithm>
+#include <atomic>
 
 #include "engine/core/Camera.h"
 #include "engine/core/GameObject.h"
@@ -77,9 +78,27 @@ std::vector<Drawable*> RenderListBuilder::SortedDrawables(World& world) {
 }
 
 bool RenderListBuilder::SortLikeLastFrame() {
-  if (lastOrder_.size() != items_.size()) return false;
+  const uint64_t last = build_;
+  if (last == 0) return false;
+  // Last frame's order, with the drawables that left it skipped; then the
+  // ones it did not have, in creation order.
+  byLastRank_.assign(lastCount_, 0);
+  size_t fresh = 0;
+  for (uint32_t i = 0; i < items_.size(); ++i) {
+    const Drawable& d = *items_[i].drawable;
+    if (d.lastBuild_ == last && d.lastRank_ < lastCount_)
+      byLastRank_[d.lastRank_] = i + 1;
+    else
+      ++fresh;
+  }
+  // Many newcomers (a scene just loaded) are cheaper to sort outright.
+  if (fresh > items_.size() / 2 + 8) return false;
   sorted_.clear();
-  for (uint32_t i : lastOrder_) sorted_.push_back(items_[i]);
+  for (uint32_t k : byLastRank_)
+    if (k) sorted_.push_back(items_[k - 1]);
+  for (const Item& item : items_)
+    if (!(item.drawable->lastBuild_ == last && item.drawable->lastRank_ < lastCount_))
+      sorted_.push_back(item);
   // Usually sorted already, or nearly (a card sliding over a neighbour): an
   // insertion sort costs one pass plus the moves, and gives up for a full
   // sort once the moves pass a budget.
@@ -108,8 +127,15 @@ void RenderListBuilder::Build(World& world, RenderList& list) {
     if (d->gameObject().activeInHierarchy() && d->enabled())
       items_.push_back({d, SortDepth(*d), uint32_t(items_.size())});
   if (!SortLikeLastFrame()) SortItems(items_);
-  lastOrder_.clear();
-  for (const Item& item : items_) lastOrder_.push_back(item.order);
+  // Builds are numbered across builders, so a drawable never takes another
+  // builder's place for this one's.
+  static std::atomic<uint64_t> builds{0};
+  build_ = ++builds;
+  lastCount_ = items_.size();
+  for (uint32_t i = 0; i < items_.size(); ++i) {
+    items_[i].drawable->lastRank_ = i;
+    items_[i].drawable->lastBuild_ = build_;
+  }
 
   sharedMeshes_.Clear();
   world.AllCameras(cameras_);

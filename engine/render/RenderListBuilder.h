@@ -38,12 +38,15 @@ class RenderListBuilder {
     float z;
     uint32_t order;  // creation order, the last sort key
   };
-  // Drawing order seldom changes much between frames: last frame's order (as
-  // indices into the creation-ordered items) is tried first and mended by
-  // insertion, which takes about one pass instead of a sort.
+  // Drawing order seldom changes much between frames: last frame's order
+  // (each drawable remembers its place in it) is tried first, drawables new
+  // to the frame after it, and mended by insertion, which takes about one
+  // pass instead of a sort, also in frames where drawables came or went.
   bool SortLikeLastFrame();
   std::vector<Item> items_, sorted_;
-  std::vector<uint32_t> lastOrder_;
+  std::vector<uint32_t> byLastRank_;  // item index + 1 at its last place, 0 for none
+  uint64_t build_ = 0;                // this builder's last build, as drawables remember it
+  size_t lastCount_ = 0;
   std::vector<Camera*> cameras_;
   SharedShapeMeshes sharedMeshes_;
 };

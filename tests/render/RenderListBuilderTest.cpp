@@ -40,7 +40,7 @@ TEST_F(RenderTest, SortsByLayerThenOrderThenDepthThenCreation) {
 
 TEST_F(RenderTest, DrawingOrderFollowsWhatChangedSinceTheLastFrame) {
   // The builder tries last frame's order first; any change of a sort key,
-  // or a different set of drawables of the same count, must still sort.
+  // or a different set of drawables, of the same count or not, must still sort.
   struct Case {
     const char* what;
     void (*change)(std::vector<Disc*>&);
@@ -61,6 +61,15 @@ TEST_F(RenderTest, DrawingOrderFollowsWhatChangedSinceTheLastFrame) {
          d[3]->SetEnabled(true);
        },
        {5, 20, 30}},
+      // A different count: last frame's order for the ones it had, the newcomer sorted in.
+      {"one more, drawn first", [](std::vector<Disc*>& d) { d[3]->SetEnabled(true); }, {5, 10, 20, 30}},
+      {"one fewer", [](std::vector<Disc*>& d) { d[1]->SetEnabled(false); }, {10, 30}},
+      {"one fewer, one order changed",
+       [](std::vector<Disc*>& d) {
+         d[1]->SetEnabled(false);
+         d[2]->sortingOrder = -2;
+       },
+       {30, 10}},
   };
   AddCamera();
   std::vector<Disc*> discs;
