@@ -15,15 +15,29 @@ namespace {
 
 using Bytes = std::vector<uint8_t>;
 
+// Bytes are written into room made first: GCC 12 at -O3 warns falsely
+// (-Wstringop-overflow) on range inserts after push_back into a vector.
+void Append(Bytes& b, const uint8_t* p, size_t n) {
+  const size_t at = b.size();
+  b.resize(at + n);
+  for (size_t i = 0; i < n; ++i) b[at + i] = p[i];
+}
+void Append(Bytes& b, const Bytes& more) { Append(b, more.data(), more.size()); }
+void PutType(Bytes& b, const char* type) {
+  const uint8_t t[4] = {uint8_t(type[0]), uint8_t(type[1]), uint8_t(type[2]), uint8_t(type[3])};
+  Append(b, t, 4);
+}
+
 void Put32(Bytes& b, uint32_t v) {
-  for (int shift = 24; shift >= 0; shift -= 8) b.push_back(uint8_t(v >> shift));
+  const uint8_t t[4] = {uint8_t(v >> 24), uint8_t(v >> 16), uint8_t(v >> 8), uint8_t(v)};
+  Append(b, t, 4);
 }
 
 Bytes Box(const char* type, const Bytes& payload) {
   Bytes b;
   Put32(b, uint32_t(payload.size() + 8));
-  b.insert(b.end(), type, type + 4);
-  b.insert(b.end(), payload.begin(), payload.end());
+  PutType(b, type);
+  Append(b, payload);
   return b;
 }
 
@@ -31,16 +45,16 @@ Bytes Box(const char* type, const Bytes& payload) {
 Bytes LargeBox(const char* type, const Bytes& payload) {
   Bytes b;
   Put32(b, 1);
-  b.insert(b.end(), type, type + 4);
+  PutType(b, type);
   Put32(b, 0);
   Put32(b, uint32_t(payload.size() + 16));
-  b.insert(b.end(), payload.begin(), payload.end());
+  Append(b, payload);
   return b;
 }
 
 Bytes Cat(std::initializer_list<Bytes> parts) {
   Bytes b;
-  for (const Bytes& p : parts) b.insert(b.end(), p.begin(), p.end());
+  for (const Bytes& p : parts) Append(b, p);
   return b;
 }
 
@@ -55,7 +69,7 @@ Bytes Tkhd(int w, int h, uint8_t version = 0) {
 
 Bytes Hdlr(const char* handler) {
   Bytes p(8, 0);
-  p.insert(p.end(), handler, handler + 4);
+  PutType(p, handler);
   p.resize(p.size() + 12, 0);
   return Box("hdlr", p);
 }
