@@ -36,18 +36,22 @@ void RenderList::AddClear(Color c) {
   commands.push_back(cmd);
 }
 
-RenderCommand* RenderList::OpenTriangles(uint32_t texture) {
-  if (!commands.empty()) {
-    RenderCommand& last = commands.back();
-    if (last.kind == RenderCommand::Kind::Triangles && last.texture == texture) return &last;
-  }
+RenderCommand& RenderList::PushTriangles(uint32_t texture) {
   RenderCommand cmd;
   cmd.kind = RenderCommand::Kind::Triangles;
   cmd.texture = texture;
   cmd.firstVertex = uint32_t(vertices.size());
   cmd.firstIndex = uint32_t(indices.size());
   commands.push_back(cmd);
-  return &commands.back();
+  return commands.back();
+}
+
+RenderCommand* RenderList::OpenTriangles(uint32_t texture) {
+  if (!commands.empty()) {
+    RenderCommand& last = commands.back();
+    if (last.kind == RenderCommand::Kind::Triangles && last.texture == texture) return &last;
+  }
+  return &PushTriangles(texture);
 }
 
 RenderVertex* RenderList::BeginMesh(uint32_t texture, uint32_t vertexCount, uint32_t& base) {
@@ -101,12 +105,7 @@ void RenderList::StartMesh(uint32_t texture) {
     if (last.kind == RenderCommand::Kind::Triangles && last.texture == texture && last.vertexCount == 0)
       return;
   }
-  RenderCommand cmd;
-  cmd.kind = RenderCommand::Kind::Triangles;
-  cmd.texture = texture;
-  cmd.firstVertex = uint32_t(vertices.size());
-  cmd.firstIndex = uint32_t(indices.size());
-  commands.push_back(cmd);
+  PushTriangles(texture);
 }
 
 void RenderList::AppendKeptMesh(std::span<const RenderVertex> v, std::span<const int> relative) {

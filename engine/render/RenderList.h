@@ -112,6 +112,7 @@ class RenderList {
   bool SameAs(const RenderList& o) const;
 
  private:
+  RenderCommand& PushTriangles(uint32_t texture);  // always a new command
   RenderCommand* OpenTriangles(uint32_t texture);
 };
 

@@ -137,6 +137,7 @@ class TweenManager {
   Slot* Live(uint32_t index, uint32_t gen);
   const Slot* Live(uint32_t index, uint32_t gen) const;
   Slot* Configurable(uint32_t index, uint32_t gen, const char* what);
+  Slot* EditableSequence(uint32_t index, uint32_t gen);
   void SetCallback(uint32_t index, uint32_t gen, int which, TweenCallback fn);
   void PauseSlot(uint32_t index, bool paused);
   void KillSlot(uint32_t index, bool complete);

@@ -14,13 +14,21 @@ namespace {
 void Warn(const char* what) { Log::Warning(std::string("[Tween] ") + what); }
 }  // namespace
 
-bool TweenManager::SeqAdd(uint32_t si, uint32_t sg, double at, int mode, Tween t) {
+// A live sequence that has neither started nor been nested, or nothing
+// (with a warning for one that is past changing).
+TweenManager::Slot* TweenManager::EditableSequence(uint32_t si, uint32_t sg) {
   Slot* q = Live(si, sg);
-  if (!q || q->kind != Kind::Sequence) return false;
+  if (!q || q->kind != Kind::Sequence) return nullptr;
   if (q->flags & (kStepped | kOwned)) {
     Warn("a sequence cannot change once it has started or been nested");
-    return false;
+    return nullptr;
   }
+  return q;
+}
+
+bool TweenManager::SeqAdd(uint32_t si, uint32_t sg, double at, int mode, Tween t) {
+  Slot* q = EditableSequence(si, sg);
+  if (!q) return false;
   Slot* c = t.mgr_ == this ? Live(t.index_, t.gen_) : nullptr;
   if (!c) {
     Warn("cannot add an ended tween (or one from another manager) to a sequence");
@@ -61,12 +69,8 @@ bool TweenManager::SeqAdd(uint32_t si, uint32_t sg, double at, int mode, Tween t
 }
 
 bool TweenManager::SeqAddCallback(uint32_t si, uint32_t sg, double at, bool append, TweenCallback fn) {
-  Slot* q = Live(si, sg);
-  if (!q || q->kind != Kind::Sequence) return false;
-  if (q->flags & (kStepped | kOwned)) {
-    Warn("a sequence cannot change once it has started or been nested");
-    return false;
-  }
+  Slot* q = EditableSequence(si, sg);
+  if (!q) return false;
   SeqData& d = impl_->seqs[q->data];
   const double start = append ? d.duration : std::max(0.0, at);
   d.lastStart = start;
@@ -81,12 +85,8 @@ bool TweenManager::SeqAddCallback(uint32_t si, uint32_t sg, double at, bool appe
 }
 
 bool TweenManager::SeqInterval(uint32_t si, uint32_t sg, double seconds, bool prepend) {
-  Slot* q = Live(si, sg);
-  if (!q || q->kind != Kind::Sequence) return false;
-  if (q->flags & (kStepped | kOwned)) {
-    Warn("a sequence cannot change once it has started or been nested");
-    return false;
-  }
+  Slot* q = EditableSequence(si, sg);
+  if (!q) return false;
   SeqData& d = impl_->seqs[q->data];
   seconds = std::max(0.0, seconds);
   if (prepend) {
