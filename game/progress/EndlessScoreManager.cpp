@@ -2,8 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdint>
-#include <iterator>
 #include <limits>
 
 #include "engine/core/ComponentRegistry.h"
@@ -121,25 +119,7 @@ GameObject* EndlessScoreManager::FindTransformByName(std::string_view targetName
   return nullptr;
 }
 
-unsigned EndlessScoreManager::FilledMarkerSlots() const {
-  const bool filled[] = {bool(scoreText),
-                         bool(scoreShadowText),
-                         bool(highScoreText),
-                         bool(highScoreShadowText),
-                         bool(highScoreSymbol),
-                         bool(highScoreBackgroundRect),
-                         bool(highScoreBackgroundShadowRect)};
-  unsigned bits = 0;
-  for (unsigned i = 0; i < std::size(filled); ++i)
-    if (filled[i]) bits |= 1u << i;
-  return bits;
-}
-
 void EndlessScoreManager::TryAutoAssignSceneRefs() {
-  if (world().LifecycleEvents() == markersSearchedAt_ && FilledMarkerSlots() == markerSlotsFilled_) {
-    EnsureRecordBreakZoomTarget();
-    return;
-  }
   AssignFromMarker(*this, scoreText, kScoreTextMarker);
   AssignFromMarker(*this, scoreShadowText, kScoreShadowTextMarker);
   AssignFromMarker(*this, highScoreText, kHighScoreTextMarker);
@@ -148,8 +128,6 @@ void EndlessScoreManager::TryAutoAssignSceneRefs() {
     if (Component* m = FindMarker(kHighScoreSymbolMarker)) highScoreSymbol = m->gameObject().GetRef();
   AssignFromMarker(*this, highScoreBackgroundRect, kHighScoreBackgroundMarker);
   AssignFromMarker(*this, highScoreBackgroundShadowRect, kHighScoreBackgroundShadowMarker);
-  markersSearchedAt_ = world().LifecycleEvents();
-  markerSlotsFilled_ = FilledMarkerSlots();
   EnsureRecordBreakZoomTarget();
 }
 

@@ -7,7 +7,6 @@
 // pulse, but only when the run started with a stored best to beat. One per
 // endless scene, reached through Instance().
 
-#include <cstdint>
 #include <string>
 
 #include "engine/core/Component.h"
@@ -119,13 +118,6 @@ class EndlessScoreManager : public Component {
   bool canCelebrateRecordThisRun = false;
   bool didCelebrateRecordThisRun = false;
   Ref<GameObject> anchor;
-  // The marker search walks every object, and a score point asks for it
-  // again while some marker is missing from the scene. With no component
-  // made or freed since a search, and the same slots filled, it would find
-  // what it found then, so it is skipped.
-  uint64_t markersSearchedAt_ = ~uint64_t(0);
-  unsigned markerSlotsFilled_ = 0;
-  unsigned FilledMarkerSlots() const;
   float baseHiscoreBgWidth = 0, baseHiscoreBgX = 0, baseHiscoreTextX = 0, baseHiscoreShadowTextX = 0;
   int baseHiscoreCharCount = 1;
   bool hiscoreLayoutCaptured = false;
