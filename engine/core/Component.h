@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
 
 #include "engine/core/Ref.h"
 #include "engine/routine/RoutineHandle.h"
@@ -20,7 +21,11 @@ class Component : public std::enable_shared_from_this<Component> {
  public:
   Component() = default;
   // Copies configuration only (used when cloning objects); lifecycle state starts fresh.
-  Component(const Component& o) : std::enable_shared_from_this<Component>(), enabled_(o.enabled_) {}
+  Component(const Component& o)
+      : std::enable_shared_from_this<Component>(),
+        enabled_(o.enabled_),
+        updates_(o.updates_),
+        lateUpdates_(o.lateUpdates_) {}
   Component& operator=(const Component&) = delete;
   virtual ~Component() = default;
 
@@ -53,6 +58,17 @@ class Component : public std::enable_shared_from_this<Component> {
   void StopAllRoutines();
   bool IsRunning(RoutineHandle h) const;
 
+  // Records whether T overrides Update and LateUpdate, so the world walks
+  // only components that have something to do each frame (most have
+  // neither). A component made without it is walked as before.
+  template <class T>
+  static void NoteFrameHooks(Component& c) {
+    c.updates_ = !std::is_same_v<decltype(&T::Update), void (Component::*)()>;
+    c.lateUpdates_ = !std::is_same_v<decltype(&T::LateUpdate), void (Component::*)()>;
+  }
+  bool HasUpdate() const { return updates_; }
+  bool HasLateUpdate() const { return lateUpdates_; }
+
   // --- lifecycle (override what you need) ---
   virtual void Awake() {}
   virtual void OnEnable() {}
@@ -82,7 +98,10 @@ class Component : public std::enable_shared_from_this<Component> {
   bool started_ = false;
   bool destroyRequested_ = false;
   bool destroyed_ = false;  // OnDestroy ran
-  uint64_t serial_ = 0;     // creation order
+  bool freed_ = false;      // taken out of the world, freed at the end of this flush
+  bool updates_ = true;
+  bool lateUpdates_ = true;
+  uint64_t serial_ = 0;  // creation order
 };
 
 }  // namespace qs

@@ -45,7 +45,11 @@ class ComponentRegistry {
   void Register(const std::string& name, std::function<void(T&, FieldReader&)> reader) {
     Entry e;
     e.name = name;
-    e.create = [] { return std::make_shared<T>(); };
+    e.create = [] {
+      auto c = std::make_shared<T>();
+      Component::NoteFrameHooks<T>(*c);
+      return c;
+    };
     e.read = [reader](Component& c, FieldReader& f) { reader(static_cast<T&>(c), f); };
     if constexpr (std::is_copy_constructible_v<T>)
       e.clone = [](const Component& c) { return std::make_shared<T>(static_cast<const T&>(c)); };

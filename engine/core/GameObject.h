@@ -101,6 +101,7 @@ class GameObject : public std::enable_shared_from_this<GameObject> {
   T* AddComponent(Args&&... args) {
     static_assert(std::is_base_of_v<Component, T>);
     auto c = std::make_shared<T>(std::forward<Args>(args)...);
+    Component::NoteFrameHooks<T>(*c);
     T* raw = c.get();
     AttachComponent(std::move(c));
     return raw;

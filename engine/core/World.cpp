@@ -4,7 +4,6 @@
 #include <fstream>
 #include <iterator>
 #include <nlohmann/json.hpp>
-#include <unordered_set>
 
 #include "engine/core/Camera.h"
 #include "engine/core/ComponentRegistry.h"
@@ -99,7 +98,7 @@ void World::RegisterComponent(Component* c) {
     if (list) list->Added(c);
   components_.push_back(c);
   unstarted_.push_back(c);
-  updateAdds_.push_back(c);
+  if (c->updates_ || c->lateUpdates_) updateAdds_.push_back(c);
   if (InCreationBatch()) pendingActivation_.push_back(c);
 }
 
@@ -214,8 +213,11 @@ void World::DestroyTree(GameObject* o, std::vector<GameObject*>& order) {
 void World::FlushDestroyed() {
   if (inDestroyFlush_) return;
   inDestroyFlush_ = true;
-  std::unordered_set<const Component*> freedComps;
-  std::unordered_set<const GameObject*> freedObjs;
+  // Freed things carry a flag, so taking them out of the world's lists is
+  // one pass over each list, not a look-up per entry.
+  std::vector<Component*> freedComps;
+  std::vector<GameObject*> aloneOwners;  // objects that live on without a freed component
+  size_t freedObjs = 0;
   while (!destroyQueue_.empty() || !componentDestroyQueue_.empty()) {
     std::vector<GameObject*> roots;
     roots.swap(destroyQueue_);
@@ -244,10 +246,13 @@ void World::FlushDestroyed() {
       for (GameObject* o : tree) {
         o->freed_ = true;
         o->destroyRequested_ = true;
-        freedObjs.insert(o);
+        ++freedObjs;
         for (auto& c : o->components_) {
           c->destroyed_ = true;
-          freedComps.insert(c.get());
+          if (!c->freed_) {
+            c->freed_ = true;
+            freedComps.push_back(c.get());
+          }
         }
       }
       if (root->parent_) {
@@ -260,7 +265,7 @@ void World::FlushDestroyed() {
     std::vector<Component*> comps;
     comps.swap(componentDestroyQueue_);
     for (Component* c : comps) {
-      if (freedComps.count(c)) continue;
+      if (c->freed_) continue;
       if (c->enabledCalled_) {
         c->enabledCalled_ = false;
         c->OnDisable();
@@ -270,14 +275,16 @@ void World::FlushDestroyed() {
         c->OnDestroy();
       }
       c->destroyed_ = true;
-      freedComps.insert(c);
+      c->freed_ = true;
+      freedComps.push_back(c);
+      aloneOwners.push_back(c->owner_);
     }
   }
   if (!freedComps.empty()) {
     lifecycleEvents_ += freedComps.size();
     for (auto& list : typeLists_)
-      if (list) list->Removed(freedComps);
-    auto gone = [&](Component* c) { return freedComps.count(c) > 0; };
+      if (list) list->Removed();
+    auto gone = [](const Component* c) { return c->freed_; };
     components_.erase(std::remove_if(components_.begin(), components_.end(), gone), components_.end());
     updateOrder_.erase(std::remove_if(updateOrder_.begin(), updateOrder_.end(), gone), updateOrder_.end());
     updateAdds_.erase(std::remove_if(updateAdds_.begin(), updateAdds_.end(), gone), updateAdds_.end());
@@ -285,15 +292,13 @@ void World::FlushDestroyed() {
     pendingActivation_.erase(std::remove_if(pendingActivation_.begin(), pendingActivation_.end(), gone),
                              pendingActivation_.end());
     // Free components that were destroyed alone (their object lives on).
-    for (auto& o : objects_) {
-      if (o->freed_) continue;
-      auto& v = o->components_;
-      v.erase(std::remove_if(v.begin(), v.end(), [&](auto& c) { return freedComps.count(c.get()) > 0; }),
-              v.end());
-    }
+    std::sort(aloneOwners.begin(), aloneOwners.end());
+    aloneOwners.erase(std::unique(aloneOwners.begin(), aloneOwners.end()), aloneOwners.end());
+    for (GameObject* o : aloneOwners)
+      if (!o->freed_) std::erase_if(o->components_, [](const auto& c) { return c->freed_; });
   }
-  if (!freedObjs.empty()) {
-    lifecycleEvents_ += freedObjs.size();
+  if (freedObjs > 0) {
+    lifecycleEvents_ += freedObjs;
     // Erasing the last owning pointers frees the objects; their Refs expire.
     std::vector<std::shared_ptr<GameObject>> dying;
     auto it = std::stable_partition(objects_.begin(), objects_.end(), [](auto& o) { return !o->freed_; });
@@ -537,7 +542,9 @@ void World::RunUpdates(bool late) {
   const size_t n = updateOrder_.size();
   for (size_t i = 0; i < n && i < updateOrder_.size(); ++i) {
     Component* c = updateOrder_[i];
-    if (!c->started_ || c->destroyRequested_ || !c->IsActiveAndEnabled()) continue;
+    if (!(late ? c->lateUpdates_ : c->updates_) || !c->started_ || c->destroyRequested_ ||
+        !c->IsActiveAndEnabled())
+      continue;
     if (late)
       c->LateUpdate();
     else

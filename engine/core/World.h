@@ -11,7 +11,6 @@
 #include <memory>
 #include <optional>
 #include <string>
-#include <unordered_set>
 #include <vector>
 
 #include "engine/core/GameObject.h"
@@ -233,7 +232,7 @@ class World {
   struct TypeListBase {
     virtual ~TypeListBase() = default;
     virtual void Added(Component* c) = 0;
-    virtual void Removed(const std::unordered_set<const Component*>& gone) = 0;
+    virtual void Removed() = 0;  // takes out the components flagged freed
   };
   template <class T>
   struct TypeList final : TypeListBase {
@@ -254,11 +253,12 @@ class World {
       items.insert(std::upper_bound(items.begin(), items.end(), t, [&](T* a, T* b) { return later(a, b); }),
                    t);
     }
-    void Removed(const std::unordered_set<const Component*>& gone) override {
-      std::erase_if(items, [&](T* t) { return gone.count(static_cast<const Component*>(t)) > 0; });
+    void Removed() override {
+      std::erase_if(items, [](T* t) { return Freed(t); });
     }
   };
   static size_t NextTypeListSlot();
+  static bool Freed(const Component* c) { return c->freed_; }
   mutable std::vector<std::unique_ptr<TypeListBase>> typeLists_;
 };
 

@@ -17,19 +17,12 @@
 #include "game/audio/SoundManager.h"
 #include "game/board/EndlessAchievementController.h"
 #include "game/progress/BarManager.h"
+#include "game/ui/EndlessRefs.h"
 
 namespace qs::game {
 
 namespace {
 
-// Marker type names of the heads-up objects this component drives.
-constexpr std::string_view kScoreTextMarker = "EndlessHudScoreTextRef";
-constexpr std::string_view kScoreShadowTextMarker = "EndlessHudScoreShadowTextRef";
-constexpr std::string_view kHighScoreTextMarker = "EndlessHudHighScoreTextRef";
-constexpr std::string_view kHighScoreShadowTextMarker = "EndlessHudHighScoreShadowTextRef";
-constexpr std::string_view kHighScoreSymbolMarker = "EndlessHudHighScoreSymbolRef";
-constexpr std::string_view kHighScoreBackgroundMarker = "EndlessHudHighScoreBackgroundRef";
-constexpr std::string_view kHighScoreBackgroundShadowMarker = "EndlessHudHighScoreBackgroundShadowRef";
 // Older endless scenes have no plate marker; their plate object has this name.
 constexpr std::string_view kLegacyZoomTargetName = "BarSegHiscoreBGent_0 (9)";
 
@@ -44,10 +37,13 @@ int CharCount(const std::string& s) {
   return n;
 }
 
-template <class C>
-void AssignFromMarker(const EndlessScoreManager& self, Ref<C>& slot, std::string_view marker) {
+// Markers are looked up in the world's kept list of their type: this runs on
+// every point scored while a marker is missing, and a scene walk costs as
+// much as the board has objects.
+template <class Marker, class C>
+void AssignFromMarker(const World& world, Ref<C>& slot) {
   if (slot) return;
-  if (C* c = self.GetComponentFromMarker<C>(marker)) slot = c->template RefTo<C>();
+  if (C* c = GetComponentFromMarker<Marker, C>(world)) slot = c->template RefTo<C>();
 }
 
 }  // namespace
@@ -104,15 +100,6 @@ void EndlessScoreManager::OnDestroy() {
 
 // --- scene references and labels ---
 
-Component* EndlessScoreManager::FindMarker(std::string_view markerType) const {
-  for (const auto& o : world().Objects()) {
-    if (o->IsDestroyRequested()) continue;
-    for (const auto& c : o->Components())
-      if (!c->IsDestroyRequested() && markerType == c->TypeName()) return c.get();
-  }
-  return nullptr;
-}
-
 GameObject* EndlessScoreManager::FindTransformByName(std::string_view targetName) const {
   for (const auto& o : world().Objects())
     if (!o->IsDestroyRequested() && o->name() == targetName) return o.get();
@@ -120,14 +107,15 @@ GameObject* EndlessScoreManager::FindTransformByName(std::string_view targetName
 }
 
 void EndlessScoreManager::TryAutoAssignSceneRefs() {
-  AssignFromMarker(*this, scoreText, kScoreTextMarker);
-  AssignFromMarker(*this, scoreShadowText, kScoreShadowTextMarker);
-  AssignFromMarker(*this, highScoreText, kHighScoreTextMarker);
-  AssignFromMarker(*this, highScoreShadowText, kHighScoreShadowTextMarker);
+  const World& w = world();
+  AssignFromMarker<EndlessHudScoreTextRef>(w, scoreText);
+  AssignFromMarker<EndlessHudScoreShadowTextRef>(w, scoreShadowText);
+  AssignFromMarker<EndlessHudHighScoreTextRef>(w, highScoreText);
+  AssignFromMarker<EndlessHudHighScoreShadowTextRef>(w, highScoreShadowText);
   if (!highScoreSymbol)
-    if (Component* m = FindMarker(kHighScoreSymbolMarker)) highScoreSymbol = m->gameObject().GetRef();
-  AssignFromMarker(*this, highScoreBackgroundRect, kHighScoreBackgroundMarker);
-  AssignFromMarker(*this, highScoreBackgroundShadowRect, kHighScoreBackgroundShadowMarker);
+    if (auto* m = FindMarker<EndlessHudHighScoreSymbolRef>(w)) highScoreSymbol = m->gameObject().GetRef();
+  AssignFromMarker<EndlessHudHighScoreBackgroundRef>(w, highScoreBackgroundRect);
+  AssignFromMarker<EndlessHudHighScoreBackgroundShadowRef>(w, highScoreBackgroundShadowRect);
   EnsureRecordBreakZoomTarget();
 }
 

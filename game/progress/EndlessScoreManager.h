@@ -95,14 +95,6 @@ class EndlessScoreManager : public Component {
   void AlignHiscoreSymbolToText();
   static float GetLocalX(const GameObject& t);
   static void SetLocalX(GameObject& t, float x);
-  // Scene markers are empty components found by their registered type name,
-  // anywhere in the loaded scenes, inactive objects included.
-  Component* FindMarker(std::string_view markerType) const;
-  template <class C>
-  C* GetComponentFromMarker(std::string_view markerType) const {
-    Component* m = FindMarker(markerType);
-    return m ? m->gameObject().GetComponent<C>() : nullptr;
-  }
   GameObject* FindTransformByName(std::string_view targetName) const;
 
  private:

@@ -26,6 +26,7 @@
 #include "game/board/GameManager.h"
 #include "game/progress/BarManager.h"
 #include "game/progress/EndlessScoreManager.h"
+#include "game/ui/EndlessRefs.h"
 
 namespace qs::game {
 namespace {
@@ -33,21 +34,6 @@ namespace {
 namespace fs = std::filesystem;
 constexpr float kDt = 1.0f / 60.0f;
 constexpr const char* kDefaultKey = "Endless_HighScore";
-
-// Scene markers are found by their type name; these stand in for the
-// heads-up markers of the endless interface.
-class HudScoreTextMarker : public Component {
- public:
-  const char* TypeName() const override { return "EndlessHudScoreTextRef"; }
-};
-class HudHighScoreTextMarker : public Component {
- public:
-  const char* TypeName() const override { return "EndlessHudHighScoreTextRef"; }
-};
-class HudHighScoreBackgroundMarker : public Component {
- public:
-  const char* TypeName() const override { return "EndlessHudHighScoreBackgroundRef"; }
-};
 
 struct SceneSetup {
   std::optional<int> storedHighScore;  // nothing: a first-ever run
@@ -107,7 +93,7 @@ class ScoreScene {
     if (s.sceneScoreLabel) {
       GameObject* o = world.CreateObject("HudScore", hud);
       o->AddComponent<TextLabel>()->style.fontSize = 2;
-      o->AddComponent<HudScoreTextMarker>();
+      o->AddComponent<EndlessHudScoreTextRef>();
     }
     if (s.sceneHighScoreLabel) {
       GameObject* o = world.CreateObject("HudHighScore", hud);
@@ -115,7 +101,7 @@ class ScoreScene {
       auto* l = o->AddComponent<TextLabel>();
       l->style.fontSize = 1;
       l->SetText(s.highScoreBaselineText);
-      o->AddComponent<HudHighScoreTextMarker>();
+      o->AddComponent<EndlessHudHighScoreTextRef>();
       GameObject* sh = world.CreateObject("HudHighScoreShadow", hud);
       sh->SetLocalPosition({0.15f, 0.95f, 0});
       keeper->highScoreShadowText = sh->AddComponent<TextLabel>()->RefTo<TextLabel>();
@@ -125,7 +111,7 @@ class ScoreScene {
       o->SetLocalPosition({0.2f, 1, 0.1f});
       auto* r = o->AddComponent<RoundedRect>();
       r->width = 1.5f;
-      o->AddComponent<HudHighScoreBackgroundMarker>();
+      o->AddComponent<EndlessHudHighScoreBackgroundRef>();
       GameObject* sh = world.CreateObject("HudPlateShadow", hud);
       auto* sr = sh->AddComponent<RoundedRect>();
       sr->width = 1.5f;
