@@ -9,11 +9,13 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <string_view>
 
 #include "CountingNew.h"
 #include "app/Autoplay.h"
@@ -31,6 +33,21 @@ using qs::bench::gAllocations;
 namespace {
 
 using namespace qs;
+
+// QS_BENCH_ALLOC_TRACE=1 in the environment prints the call stack of every
+// allocation made in a steady frame (to stderr), to find what still
+// allocates; bench/resolve_alloc_trace.py turns the offsets into functions
+// and lines.
+bool TraceSteadyAllocations() {
+  static const bool on = [] {
+    const char* v = std::getenv("QS_BENCH_ALLOC_TRACE");
+    if (!v || !*v || std::string_view(v) == "0") return false;
+    void* warm[1];
+    backtrace(warm, 1);  // the unwinder loads itself now, outside any frame
+    return true;
+  }();
+  return on;
+}
 
 // This thread's CPU time in microseconds: what the frame costs on this
 // thread, whatever else the machine does (it misses time spent waiting on
@@ -76,6 +93,7 @@ struct FrameStats {
 void PlayTimedFrames(benchmark::State& state, app::HeadlessGame& game, app::Autoplay& player) {
   World& world = game.world;
   FrameStats s;
+  const bool trace = TraceSteadyAllocations();
   for (auto _ : state) {
     player.BeforeFrame(world);
     const int scene = world.ActiveSceneHandle();
@@ -85,7 +103,10 @@ void PlayTimedFrames(benchmark::State& state, app::HeadlessGame& game, app::Auto
     const uint64_t saves = Settings().SaveRequests();
     const uint64_t allocs0 = gAllocations;
     const double w0 = WallMicros(), c0 = CpuMicros();
+    qs::bench::gTraceCount = 0;
+    qs::bench::gTracing = trace;
     world.Step(1.0f / 60);
+    qs::bench::gTracing = false;
     const double cpu = CpuMicros() - c0, wall = WallMicros() - w0;
     const long allocs = long(gAllocations - allocs0);
     s.cpuTotal += cpu;
@@ -110,6 +131,11 @@ void PlayTimedFrames(benchmark::State& state, app::HeadlessGame& game, app::Auto
       ++s.steadyFrames;
       s.steadyAllocs += allocs;
       if (allocs > 0) ++s.steadyAllocFrames;
+      if (allocs > 0 && trace) {
+        char heading[48];
+        std::snprintf(heading, sizeof heading, "steady frame %ld", s.frames);
+        qs::bench::PrintTraces(heading);
+      }
       s.steadyWorstAllocs = std::max(s.steadyWorstAllocs, allocs);
     }
   }
