@@ -17,8 +17,11 @@ double NullAudioDevice::Now() const {
   return w ? w->time().UnscaledTime() : 0.0;
 }
 
-std::optional<float> NullAudioDevice::LoadData(const AudioClip&, const std::filesystem::path& file,
+std::optional<float> NullAudioDevice::LoadData(const AudioClip& clip, const std::filesystem::path& file,
                                                std::string& error) {
+  // The name the event log will carry is kept now, with the clip, rather
+  // than on its first play in the middle of a frame.
+  Intern(clip.name());
   auto info = ProbeAudioFile(file, error);
   if (!info) return std::nullopt;
   return float(info->lengthSeconds);

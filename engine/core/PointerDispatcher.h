@@ -16,6 +16,9 @@ class Collider;
 
 class PointerDispatcher {
  public:
+  // Room for the components of any object of ours, so the first press on a
+  // larger one does not grow the list in the middle of play.
+  PointerDispatcher() { sendScratch_.reserve(kSendRoom); }
   // blockedByUi: the screen interface took this frame's pointer.
   void Dispatch(World& world, bool blockedByUi);
   // The object under the pointer from 2D and 3D colliders (nearest to the camera), or nullptr.
@@ -27,6 +30,7 @@ class PointerDispatcher {
   template <class F>
   void Send(GameObject* o, F f);
 
+  static constexpr size_t kSendRoom = 16;
   Ref<GameObject> hovered_;
   Ref<GameObject> pressed_;
   std::vector<std::shared_ptr<Component>> sendScratch_;

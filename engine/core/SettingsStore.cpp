@@ -275,20 +275,34 @@ bool SettingsStore::Save() {
 
 bool SettingsStore::Flush() { return writer_ ? writer_->Flush() : true; }
 
-void SettingsStore::SetInt(std::string_view key, std::int32_t value) {
-  values_.insert_or_assign(std::string(key), Value(value));
+void SettingsStore::Set(std::string_view key, Value value) {
+  // A key already there takes the value in place: no text is made for it,
+  // so changing a setting during play takes no memory.
+  if (const auto it = values_.find(key); it != values_.end())
+    it->second = std::move(value);
+  else
+    values_.emplace(std::string(key), std::move(value));
 }
+
+void SettingsStore::SetInt(std::string_view key, std::int32_t value) { Set(key, Value(value)); }
 
 void SettingsStore::SetFloat(std::string_view key, float value) {
   if (!std::isfinite(value)) {
     Log::Warning("[Settings] Ignored a non-finite value for " + Quoted(key));
     return;
   }
-  values_.insert_or_assign(std::string(key), Value(value));
+  Set(key, Value(value));
 }
 
 void SettingsStore::SetString(std::string_view key, std::string_view value) {
-  values_.insert_or_assign(std::string(key), Value(std::string(value)));
+  if (const auto it = values_.find(key); it != values_.end()) {
+    // The text goes into the old one's memory when that was a text too.
+    if (auto* text = std::get_if<std::string>(&it->second)) {
+      text->assign(value);
+      return;
+    }
+  }
+  Set(key, Value(std::string(value)));
 }
 
 std::int32_t SettingsStore::GetInt(std::string_view key, std::int32_t defaultValue) const {

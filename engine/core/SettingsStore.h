@@ -106,6 +106,7 @@ class SettingsStore {
   };
   void Load();
   std::filesystem::path AsidePath() const;
+  void Set(std::string_view key, Value value);
 
   std::filesystem::path file_;  // empty for an in-memory store
   Values values_;

@@ -19,8 +19,15 @@ class ShapeMesher {
  public:
   // Working storage for the fringe normals. Whoever builds lists frame after
   // frame keeps one, so shapes are meshed without allocating once it has
-  // grown to the largest outline.
+  // grown to the largest outline. It starts with room for outlines of a few
+  // hundred points (a large rounded rectangle has under two hundred), so a
+  // bigger shape appearing in the middle of play does not grow it.
   struct Scratch {
+    static constexpr size_t kRoom = 256;
+    Scratch() {
+      normals.reserve(kRoom);
+      normals2.reserve(kRoom);
+    }
     std::vector<Vec2> normals, normals2;
   };
   ShapeMesher(RenderList& list, Scratch& scratch) : list_(list), scratch_(scratch) {}

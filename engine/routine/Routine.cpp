@@ -9,6 +9,70 @@ namespace qs {
 
 using Promise = Routine::promise_type;
 
+namespace {
+
+// Routines come and go all through play (a state check after every word, a
+// sequence per popup), and a coroutine's frame is a heap block. Freed frames
+// are kept by size, a few of each, for the next routine that needs that
+// much, so starting one in the middle of play usually takes no memory.
+//
+// The pool is trivially destructible, so a frame freed while the thread's
+// other objects are going (a world destroyed at exit) still finds it; the
+// closer, made on the thread's first kept frame, returns the kept blocks and
+// closes the pool when the thread ends.
+constexpr std::size_t kFrameGrain = 64;
+constexpr std::size_t kFrameClasses = 32;  // frames up to 2 KiB are kept
+constexpr uint32_t kFramesKept = 16;       // of each size
+
+struct FramePool {
+  struct SizeClass {
+    void* frames[kFramesKept];
+    uint32_t count;
+  };
+  SizeClass classes[kFrameClasses];
+  bool closed;
+};
+thread_local FramePool tFramePool{};
+
+struct FramePoolCloser {
+  ~FramePoolCloser() {
+    for (FramePool::SizeClass& c : tFramePool.classes)
+      while (c.count > 0) ::operator delete(c.frames[--c.count]);
+    tFramePool.closed = true;
+  }
+  void Arm() {}
+};
+thread_local FramePoolCloser tFramePoolCloser;
+
+// The size class of a frame of n bytes, or kFrameClasses when it is not kept.
+std::size_t FrameClass(std::size_t n) {
+  const std::size_t k = (n + kFrameGrain - 1) / kFrameGrain;
+  return k == 0 || k > kFrameClasses ? kFrameClasses : k - 1;
+}
+
+}  // namespace
+
+void* Promise::operator new(std::size_t size) {
+  const std::size_t k = FrameClass(size);
+  if (k == kFrameClasses) return ::operator new(size);
+  FramePool::SizeClass& c = tFramePool.classes[k];
+  if (c.count > 0 && !tFramePool.closed) return c.frames[--c.count];
+  return ::operator new((k + 1) * kFrameGrain);
+}
+
+void Promise::operator delete(void* frame, std::size_t size) noexcept {
+  const std::size_t k = FrameClass(size);
+  if (k != kFrameClasses && !tFramePool.closed) {
+    FramePool::SizeClass& c = tFramePool.classes[k];
+    if (c.count < kFramesKept) {
+      tFramePoolCloser.Arm();
+      c.frames[c.count++] = frame;
+      return;
+    }
+  }
+  ::operator delete(frame);
+}
+
 using Awaiter = Promise::WaitAwaiter;
 
 void Promise::unhandled_exception() {

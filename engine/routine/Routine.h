@@ -15,6 +15,7 @@
 // object is deactivated or destroyed; disabling the component does not stop it.
 // A sub-routine (`co_await Child()`) stops with the routine that awaits it.
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -68,6 +69,10 @@ class Routine {
     int64_t waitFrame = 0;
     std::function<bool()> condition;
     RoutineHandle awaited;
+
+    // Frames come from a small per-thread pool of freed ones (Routine.cpp).
+    static void* operator new(std::size_t size);
+    static void operator delete(void* frame, std::size_t size) noexcept;
 
     Routine get_return_object() { return Routine(Handle::from_promise(*this)); }
     std::suspend_always initial_suspend() noexcept { return {}; }

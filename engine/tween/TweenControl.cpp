@@ -115,11 +115,17 @@ uint32_t TweenManager::InternId(std::string_view id) {
   if (!m.spareIds.empty()) {
     Impl::IdMap::node_type node = std::move(m.spareIds.back());
     m.spareIds.pop_back();
+    // Texts carry instance numbers, so they lengthen as play goes on: every
+    // entry keeps room for a long one, or reusing it would reallocate.
+    node.key().reserve(std::max(id.size(), Impl::kIdRoom));
     node.key().assign(id);
     node.mapped() = Impl::IdEntry{key, 1};
     it = m.ids.insert(std::move(node)).position;
   } else {
-    it = m.ids.emplace(std::string(id), Impl::IdEntry{key, 1}).first;
+    std::string text;
+    text.reserve(std::max(id.size(), Impl::kIdRoom));
+    text.assign(id);
+    it = m.ids.emplace(std::move(text), Impl::IdEntry{key, 1}).first;
   }
   if (!m.spareIdNames.empty()) {
     Impl::IdNameMap::node_type node = std::move(m.spareIdNames.back());

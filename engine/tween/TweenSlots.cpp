@@ -63,6 +63,17 @@ uint32_t TweenManager::NextRandom() {
 
 // ---- Allocation and recycling -----------------------------------------------
 
+namespace {
+// Room in a list of pool indices for every index of the chunk that holds
+// `added`, the pool's newest entry.
+template <class List>
+void ReserveForPool(List& list, uint32_t added) {
+  constexpr uint32_t chunk = StablePool<uint32_t>::kChunk;  // the same for every pool
+  const size_t room = size_t(added / chunk + 1) * chunk;
+  if (list.capacity() < room) list.reserve(room);
+}
+}  // namespace
+
 uint32_t TweenManager::AllocSlot(Kind kind) {
   Impl& m = *impl_;
   uint32_t i;
@@ -72,6 +83,11 @@ uint32_t TweenManager::AllocSlot(Kind kind) {
   } else {
     i = m.slots.Add();
     m.cold.Add();
+    // Every slot may be free, or waiting to be freed, at once: the room for
+    // that comes with the slots (a pool chunk at a time), not later when
+    // tweens end in the middle of play.
+    ReserveForPool(m.freeSlots, i);
+    ReserveForPool(m.pendingFree, i);
   }
   Slot& s = m.slots[i];
   s.flags = 0;
@@ -209,12 +225,16 @@ Tween TweenManager::CreatePath(std::span<const Vec3> points, float duration, int
     m.freePaths.pop_back();
   } else {
     d = m.paths.Add();
+    ReserveForPool(m.freePaths, d);
   }
   PathData& p = m.paths[d];
   p.points.resize(points.size() + 1);
   std::copy(points.begin(), points.end(), p.points.begin() + 1);
   p.cum.clear();
   p.subdivisions = std::max(1, subdivisions);
+  // The arc lengths are measured when the tween starts, perhaps frames from
+  // now: their room is taken with the points.
+  p.cum.reserve(points.size() * size_t(p.subdivisions) + 1);
   Slot& s = SlotAt(t.index_);
   s.kind = Kind::Path;
   s.data = d;
@@ -243,6 +263,7 @@ Sequence TweenManager::NewSequence() {
     m.freeSeqs.pop_back();
   } else {
     d = m.seqs.Add();
+    ReserveForPool(m.freeSeqs, d);
   }
   SeqData& q = m.seqs[d];
   q.children.clear();

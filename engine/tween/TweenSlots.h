@@ -195,6 +195,7 @@ struct TweenManager::Impl {
   // ones: a card's corner ids come and go with every settle of the stack,
   // and reusing the entries (and their text's memory) keeps that off the heap.
   static constexpr size_t kSpareIds = 64;
+  static constexpr size_t kIdRoom = 48;  // characters every kept id text has room for
   std::vector<IdMap::node_type> spareIds;
   std::vector<IdNameMap::node_type> spareIdNames;
   uint32_t nextIdKey = 1;

@@ -76,7 +76,11 @@ void SoundManager::Awake() {
   isSfxOn = s.GetInt(kSoundOnKey, 1) == 1;
   isMusicOn = s.GetInt(kMusicOnKey, s.GetInt(kSoundOnKey, 1)) == 1;
   sfxMuted_ = !isSfxOn;
-  for (auto& [id, limit] : limitConfig) playHistory[id].clear();
+  // Room for the most plays each window keeps, so a play never grows it.
+  for (auto& [id, limit] : limitConfig) {
+    playHistory[id].clear();
+    playHistory[id].reserve(size_t(std::max(limit.maxPlays, 0)));
+  }
   StartMusicPrewarmIfNeeded();
   StartMusicLoopIfNeeded();
 }

@@ -6,6 +6,7 @@
 #include "engine/core/SingleInstance.h"
 #include "engine/core/World.h"
 #include "engine/render/TextLabel.h"
+#include "game/board/ActivationIndicator.h"
 #include "game/board/EndlessAchievementController.h"
 #include "game/board/GameManagerHooks.h"
 #include "game/board/LetterVisuals.h"
@@ -78,6 +79,10 @@ void GameManager::Awake() {
 void GameManager::Start() {
   SaveManager::EnterScene(world().ActiveSceneName());
   TryRestoreFromSave();
+  // Room for every indicator, so entering the activation mode (a level-up
+  // frame) takes no memory for the list of them.
+  _indicatorScratch.reserve(world().ComponentsOfType<ActivationIndicator>().size());
+  PrepareSnapshotRoom();
   RequestStateCheck();
 }
 

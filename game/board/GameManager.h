@@ -38,6 +38,7 @@ class BarManager;
 class TileCornerController;
 class ActivationIndicator;
 class EndlessAchievementController;
+struct SaveData;
 
 class GameManager : public Component {
  public:
@@ -189,6 +190,8 @@ class GameManager : public Component {
 
   // --- run snapshot ---
   void CaptureStableSnapshot();
+  void FillSnapshot(SaveData& d) const;
+  void PrepareSnapshotRoom();
   bool TryRestoreFromSave();
 
   // --- lifecycle ---
@@ -277,5 +280,7 @@ std::u16string ToUpper16(std::u16string_view s);
 void ToUpper16(std::u16string_view s, std::u16string& out);
 std::u16string FromUtf8(std::string_view s);
 std::string ToUtf8(std::u16string_view s);
+// Appends the UTF-8 form of s to out (a lone surrogate becomes U+FFFD).
+void AppendUtf8(std::u16string_view s, std::string& out);
 
 }  // namespace qs::game

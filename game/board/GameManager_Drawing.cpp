@@ -11,6 +11,7 @@
 #include "engine/core/World.h"
 #include "engine/tween/Tween.h"
 #include "game/audio/SoundManager.h"
+#include "game/board/ActivationIndicator.h"
 #include "game/board/GameManager.h"
 #include "game/board/LetterVisuals.h"
 #include "game/words/WordSelector.h"
@@ -174,12 +175,14 @@ struct CellGraph {
   std::vector<char16_t> letter;              // 0: empty
   std::vector<uint8_t> visited;
 
-  void Rebuild(const std::set<Cell>& board, const std::map<Cell, CellInfo>& grid) {
-    // The board grows a cell or two at a time: room doubles when it runs
-    // out, so a growing board does not reallocate on every new cell.
+  // most: the most cells the board is expected to reach (a hint).
+  void Rebuild(const std::set<Cell>& board, const std::map<Cell, CellInfo>& grid, size_t most) {
+    // The board grows a cell or two at a time, up to the cells its
+    // indicators offer: room for all of them is taken at once, and doubles
+    // should the board outgrow it, so growth does not reallocate on new cells.
     const size_t n = board.size();
     if (cells.capacity() < n) {
-      const size_t room = std::max(n, 2 * cells.capacity());
+      const size_t room = std::max({n, most, 2 * cells.capacity()});
       cells.reserve(room);
       next.reserve(room);
       letter.reserve(room);
@@ -239,7 +242,8 @@ bool GameManager::CanPlaceWord(std::u16string_view word) const {
   // graph is rebuilt only when they did.
   CellGraph& g = cache.graph;
   if (cache.version != _boardVersion) {
-    g.Rebuild(_boardCells, _grid);
+    g.Rebuild(_boardCells, _grid,
+              _boardCells.size() + world().ComponentsOfType<ActivationIndicator>().size());
     cache.version = _boardVersion;
   }
   for (size_t i = 0; i < g.cells.size(); ++i) {

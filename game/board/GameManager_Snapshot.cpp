@@ -14,37 +14,79 @@
 
 namespace qs::game {
 
+namespace {
+// The value an optional field holds, made present: assignments to it then
+// reuse the memory the field had.
+template <class T>
+T& Present(std::optional<T>& field) {
+  return field ? *field : field.emplace();
+}
+}  // namespace
+
 void GameManager::CaptureStableSnapshot() {
-  SaveData d;
-  d.appVersion = SaveManager::APP_VERSION;
-  d.sceneName = world().ActiveSceneName();
+  // Filled in place on every settled board: the last snapshot's memory
+  // serves again, so the frame the board settles allocates nothing.
+  FillSnapshot(SaveManager::SnapshotToFill());
+}
+
+void GameManager::PrepareSnapshotRoom() {
+  // The first capture of a run would take its memory in the frame the board
+  // first settles: it is taken now, at load. A snapshot already pending
+  // (a restored run) keeps its content; only the board's room is added.
+  SaveData& room = SaveManager::SnapshotRoom();
+  if (!SaveManager::HasPendingSnapshot()) FillSnapshot(room);
+  const size_t most = _boardCells.size() + world().ComponentsOfType<ActivationIndicator>().size();
+  room.gridCells.reserve(most);
+  room.expandedCells.reserve(most);
+}
+
+void GameManager::FillSnapshot(SaveData& d) const {
+  // Every field is set, also those a missing component leaves at their defaults.
+  Present(d.appVersion) = SaveManager::APP_VERSION;
+  Present(d.sceneName) = world().ActiveSceneName();
   if (LetterPicker* lp = LetterPicker::Instance()) {
-    d.activeLetterBankString = lp->ActiveLetterBankString();
-    d.bank = std::vector<char16_t>(lp->Bank().begin(), lp->Bank().end());
-    d.remainingLetters = lp->RemainingLetters();
-    d.availableWords = lp->AvailableWords();
+    Present(d.activeLetterBankString) = lp->ActiveLetterBankString();
+    Present(d.bank).assign(lp->Bank().begin(), lp->Bank().end());
+    Present(d.remainingLetters) = lp->RemainingLetters();
+    Present(d.availableWords) = lp->AvailableWords();
     d.bankProgress = lp->BankProgress();
     d.runtimeMinWordLength = lp->RuntimeMinWordLength();
     d.runtimeMaxWordLength = lp->RuntimeMaxWordLength();
+  } else {
+    d.activeLetterBankString.reset();
+    d.bank.reset();
+    d.remainingLetters.reset();
+    d.availableWords.reset();
+    d.bankProgress = d.runtimeMinWordLength = d.runtimeMaxWordLength = 0;
   }
+  d.gridCells.clear();
   for (const auto& [cell, ci] : _grid) d.gridCells.push_back({cell.x, cell.y, ci.letter, ci.overlap});
   d.hadGridCells = true;
+  d.expandedCells.clear();
   for (const Cell& c : _expandedCells) d.expandedCells.push_back({c.x, c.y});
   d.hasShownEndlessWinMessage = _hasShownEndlessWinMessage;
   if (WordSelector* ws = WordSelector::Instance()) {
-    d.activeCardWords = ws->GetCardWords();
+    ws->GetCardWords(Present(d.activeCardWords));
     d.alternateRotation = ws->AlternateRotation();
+  } else {
+    d.activeCardWords.reset();
+    d.alternateRotation = false;
   }
   if (BarManager* b = barManager.get()) {
     d.barFillIndex = b->CurrentFill();
     d.barClearPending = b->IsClearPending();
+  } else {
+    d.barFillIndex = 0;
+    d.barClearPending = false;
   }
   if (EndlessScoreManager* s = EndlessScoreManager::Instance()) {
     d.currentScore = s->CurrentScore();
     d.didCelebrateRecordThisRun = s->DidCelebrateRecordThisRun();
     d.canCelebrateRecordThisRun = s->CanCelebrateRecordThisRun();
+  } else {
+    d.currentScore = 0;
+    d.didCelebrateRecordThisRun = d.canCelebrateRecordThisRun = false;
   }
-  SaveManager::CaptureSnapshot(std::move(d));
 }
 
 void GameManager::OnApplicationPause(bool paused) {

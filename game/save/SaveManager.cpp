@@ -29,6 +29,24 @@ std::optional<SaveData>& SaveManager::LastSnapshot() {
   return s;
 }
 
+SaveData& SaveManager::SpareSnapshot() {
+  static SaveData spare;
+  return spare;
+}
+
+void SaveManager::DropSnapshot() {
+  auto& s = LastSnapshot();
+  if (!s) return;
+  SpareSnapshot() = std::move(*s);
+  s.reset();
+}
+
+SaveData& SaveManager::SnapshotToFill() {
+  auto& s = LastSnapshot();
+  if (!s) s.emplace(std::move(SpareSnapshot()));
+  return *s;
+}
+
 std::string& SaveManager::CurrentSceneSlot() {
   static std::string scene;
   return scene;
@@ -47,7 +65,7 @@ void SaveManager::EnterScene(std::string sceneName) {
   auto& pending = LastSnapshot();
   if (pending && pending->sceneName && *pending->sceneName != sceneName) {
     if (FilePathFor(*pending->sceneName) != FilePathFor(sceneName)) FlushToDisk();
-    pending.reset();
+    DropSnapshot();
   }
   CurrentSceneSlot() = std::move(sceneName);
 }
@@ -127,7 +145,7 @@ void SaveManager::SetAside(const std::string& why) {
 }
 
 void SaveManager::Delete() {
-  LastSnapshot().reset();
+  DropSnapshot();
   if (KeptUnread() || !Files::Exists(FilePath())) return;
   // Said before the file goes, so a log cut short by a kill still tells
   // whether the run ended or was lost by a fault.
@@ -140,6 +158,7 @@ void SaveManager::Delete() {
 
 void SaveManager::ResetForTests() {
   LastSnapshot().reset();
+  SpareSnapshot() = SaveData();
   CurrentSceneSlot().clear();
   KeptUnreadPath().clear();
 }

@@ -38,6 +38,15 @@ class SaveManager {
   static const std::optional<SaveData>& PendingSnapshot() { return LastSnapshot(); }
 
   static void CaptureSnapshot(SaveData data);
+  // The pending snapshot for the caller to fill in place, made pending if
+  // there was none. Its fields hold the last capture (or defaults): the caller
+  // sets every one. The memory of the last snapshot, even one dropped since,
+  // is reused, so a capture on every settled board takes none.
+  static SaveData& SnapshotToFill();
+  // The snapshot whose memory the next capture fills: the pending one, or
+  // the kept memory of the last (for making room ahead of the first capture;
+  // what it holds is not pending).
+  static SaveData& SnapshotRoom() { return LastSnapshot() ? *LastSnapshot() : SpareSnapshot(); }
   // Writes the pending snapshot; a failure leaves the older file in place.
   static void FlushToDisk();
   // The file's snapshot, or nullopt. The file itself stays where it is: it
@@ -48,13 +57,16 @@ class SaveManager {
   static std::optional<SaveData> Load();
   // Drops the pending snapshot and deletes the file (a lost or restarted run).
   static void Delete();
-  static void ClearSnapshot() { LastSnapshot().reset(); }
+  static void ClearSnapshot() { DropSnapshot(); }
   // Forgets the pending snapshot and any file kept unread (tests only).
   static void ResetForTests();
 
  private:
   static void SetAside(const std::string& why);
   static std::optional<SaveData>& LastSnapshot();
+  // No snapshot pending any more; its memory is kept for the next one.
+  static void DropSnapshot();
+  static SaveData& SpareSnapshot();
   static std::string& CurrentSceneSlot();
 };
 

@@ -2,6 +2,7 @@
 #include "game/words/LetterPicker.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <utility>
@@ -157,16 +158,50 @@ void LetterPicker::LogCurrentState(std::string_view reason) {
   for (const auto& w : availableWords)
     if (int(w.size()) >= minLen && int(w.size()) <= maxLen) ++inRange;
   const GameManager* board = GameManager::Instance();
-  const std::string freeCells = board ? std::to_string(board->CountFreeCells()) : std::string("n/a");
+  // Written on every level-up: the line is put together in buffers kept from
+  // the first one (written at set-up), with room for a long bank, so a
+  // level-up frame takes no memory for it.
+  std::string& line = logLine_;
+  line.reserve(512);
+  logLetters_.reserve(128);
+  auto number = [&line](long long v) {
+    char digits[24];
+    line.append(digits, std::to_chars(digits, digits + sizeof digits, v).ptr);
+  };
+  auto letters = [&](const auto& from) {
+    // One by one: assigning from a set's iterators would build a temporary string.
+    logLetters_.clear();
+    for (char16_t c : from) logLetters_.push_back(c);
+    AppendUtf8(logLetters_, line);
+  };
+  line.clear();
+  line += "[LetterPicker] State (";
+  line += reason;
+  line += "): ";
+  number(CountDictionaryWordsInBank());
+  line += " words spellable, range ";
+  number(minLen);
+  line += '-';
+  number(maxLen);
+  line += ", ";
+  number(inRange);
+  line += " of ";
+  number((long long)availableWords.size());
+  line += " pool words in range, unlocked tiles ";
+  number(GetUnlockedTilesCount());
+  line += ", free cells ";
+  if (board)
+    number(board->CountFreeCells());
+  else
+    line += "n/a";
+  line += ", bank ";
+  letters(bank);
+  line += ", remaining ";
+  letters(remainingLetters);
   char progress[32];
   std::snprintf(progress, sizeof progress, "%.2f", double(bankProgress));
-  std::string line =
-      "[LetterPicker] State (" + std::string(reason) + "): " + std::to_string(CountDictionaryWordsInBank()) +
-      " words spellable, range " + std::to_string(minLen) + "-" + std::to_string(maxLen) + ", " +
-      std::to_string(inRange) + " of " + std::to_string(availableWords.size()) +
-      " pool words in range, unlocked tiles " + std::to_string(GetUnlockedTilesCount()) + ", free cells " +
-      freeCells + ", bank " + ToUtf8(GetBankDisplay()) + ", remaining " +
-      ToUtf8(std::u16string(remainingLetters.begin(), remainingLetters.end())) + ", progress " + progress;
+  line += ", progress ";
+  line += progress;
   Log::Info(line);
 }
 

@@ -245,6 +245,9 @@ class LetterPicker : public Component {
   std::string dictionaryReadProblem;  // why the last read gave nothing, "" when it worked
   float runtimeMinWordLength = 0;
   float runtimeMaxWordLength = 0;
+  // LogCurrentState's line and its letters, kept between lines.
+  std::string logLine_;
+  std::u16string logLetters_;
 };
 
 // Adds LetterPicker to the scene loader's component types.

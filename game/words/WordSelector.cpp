@@ -477,8 +477,23 @@ void WordSelector::FadeOutAllUIElements(float duration) {
 
 std::vector<std::u16string> WordSelector::GetCardWords() const {
   std::vector<std::u16string> words;
-  for (WordCard* c : Cards()) words.push_back(c->Word());
+  GetCardWords(words);
   return words;
+}
+
+void WordSelector::GetCardWords(std::vector<std::u16string>& out) const {
+  // Room for a full hand of long words: the hand grows and its words change
+  // with play, and the list is refilled on every settled board.
+  constexpr size_t kWordRoom = 16;
+  out.reserve(std::max(_cards.size(), size_t(std::max(maxActiveWords, 0))));
+  size_t n = 0;
+  for (const auto& c : _cards) {
+    const WordCard* card = c.get();
+    if (!card) continue;
+    if (n == out.size()) out.emplace_back().reserve(kWordRoom);
+    out[n++].assign(card->Word());
+  }
+  out.resize(n);
 }
 
 void WordSelector::PrepareRestore(const std::vector<std::u16string>& words, bool altRotation) {

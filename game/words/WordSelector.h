@@ -78,6 +78,8 @@ class WordSelector : public Component {
 
   // --- run snapshot ---
   std::vector<std::u16string> GetCardWords() const;
+  // The same into out, reusing its memory and that of its words.
+  void GetCardWords(std::vector<std::u16string>& out) const;
   void PrepareRestore(const std::vector<std::u16string>& words, bool altRotation);
   bool HasRestorePending() const { return _hasSaveToRestore; }
   // The first cards of the run are on their way (they wait out a screen transition).
