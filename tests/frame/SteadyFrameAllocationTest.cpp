@@ -66,6 +66,18 @@ class SteadyFrame : public EndlessPlay {
     c.allocations += n;
     if (n) ++c.allocatingFrames;
   }
+  enum class Event { LevelUp, Settle };
+  void Begin(Event e) {
+    if (e == Event::LevelUp) {
+      bar().AddPoints(bar().SegmentCount() - bar().CurrentFill());
+    } else {
+      game::SaveManager::ClearSnapshot();
+      gm().RequestStateCheck();
+    }
+  }
+  bool Answered(Event e) {
+    return e == Event::LevelUp ? gm().IsInActivationMode() : game::SaveManager::HasPendingSnapshot();
+  }
   // The pointer's position on screen for frame i of a sweep: across the
   // cards and the board and back, so hover enter and exit both happen.
   Vec2 Sweep(int i) {
@@ -107,6 +119,43 @@ TEST_F(SteadyFrame, NothingIsAllocatedWhileTheBoardWaitsOrThePointerMoves) {
     EXPECT_EQ(c.allocations, 0u) << c.allocatingFrames << " of " << c.steadyFrames
                                  << " steady frames allocated";
     if (k.hold) Release();
+  }
+}
+
+// The frames of the state check the board asks for whenever play stops
+// (after a word, a level-up, a tile): its routine starts, waits for every
+// tween to end, judges the board and captures the run, into the memory of the
+// snapshot pending or, after one was dropped, of the last one.
+TEST_F(SteadyFrame, NothingIsAllocatedWhenTheBoardSettlesAndTheRunIsCaptured) {
+  const struct {
+    const char* name;
+    bool dropFirst;  // no snapshot pending when the check starts
+  } cases[] = {
+      {"over the pending snapshot", false},
+      {"after the snapshot was dropped", true},
+  };
+  for (const auto& k : cases) {
+    SCOPED_TRACE(k.name);
+    Open();
+    Wait(2.5f);  // the opening deal settles, and the run is captured once
+    ASSERT_TRUE(game::SaveManager::HasPendingSnapshot());
+    if (k.dropFirst)
+      game::SaveManager::ClearSnapshot();
+    else
+      game::SaveManager::SnapshotToFill().currentScore = -1;  // only a new capture puts it right
+    // The check is asked for as a frame of play asks for it, and counted with the frames.
+    Count c;
+    const uint64_t before = gAllocations;
+    gCounting = true;
+    gm().RequestStateCheck();
+    gCounting = false;
+    c.allocations += gAllocations - before;
+    for (int i = 0; i < 300; ++i) CountedStep(c);
+    ASSERT_TRUE(game::SaveManager::HasPendingSnapshot());
+    EXPECT_EQ(game::SaveManager::PendingSnapshot()->currentScore, 0);
+    EXPECT_GE(c.steadyFrames, 250);
+    EXPECT_EQ(c.allocations, 0u) << c.allocatingFrames << " of " << c.steadyFrames
+                                 << " steady frames allocated";
   }
 }
 
