@@ -104,6 +104,7 @@ void LetterPicker::RestoreState(std::u16string savedActiveLetterBankString, std:
   allWordsForBank = LoadDictionaryFilteredToAlphabet(activeLetterBankString);
   BuildWordsByLetterIndex();
   isInitialSetup = false;
+  ReserveLevelUpRoom();
 }
 
 bool LetterPicker::IsMaxedOut() const {
@@ -122,6 +123,30 @@ std::vector<uint8_t> LetterPicker::BankMask() const {
   std::vector<uint8_t> mask(0x10000, 0);
   for (char16_t c : bank) mask[c] = 1;
   return mask;
+}
+
+void LetterPicker::ReserveLevelUpRoom() {
+  // The level-up that unlocks a letter works in these lists: their room is
+  // taken with the pool, at set-up, for a pool that up to doubles.
+  maskScratch_.reserve(0x10000);
+  candidatesScratch_.reserve(remainingLetters.size());
+  const size_t pool = std::max<size_t>(availableWords.size(), 64);
+  poolScratch_.Reset(2 * pool);
+  freshScratch_.reserve(pool);
+  mergeScratch_.reserve(2 * pool);
+  // A set node for every letter the bank may still take.
+  std::set<char16_t> nodes;
+  for (char16_t c : remainingLetters) nodes.insert(c);
+  auto& spare = spareBankNodes_.nodes;
+  spare.clear();
+  spare.reserve(nodes.size());
+  while (!nodes.empty()) spare.push_back(nodes.extract(nodes.begin()));
+}
+
+std::vector<uint8_t>& LetterPicker::BankMaskInScratch() const {
+  maskScratch_.assign(0x10000, 0);
+  for (char16_t c : bank) maskScratch_[c] = 1;
+  return maskScratch_;
 }
 
 bool LetterPicker::IsSpelledWith(const std::vector<uint8_t>& mask, std::u16string_view word) {

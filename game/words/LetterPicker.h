@@ -28,6 +28,7 @@
 #include "engine/core/FieldReader.h"
 #include "engine/core/Random.h"
 #include "game/words/Curve.h"
+#include "game/words/LetterPicker_WordSet.h"
 #include "game/words/WordPair.h"
 
 namespace qs::game {
@@ -167,6 +168,10 @@ class LetterPicker : public Component {
                                                       int maxLen) const;
   static std::vector<std::u16string> InterleaveAlternating(const std::vector<std::u16string>& newWords,
                                                            const std::vector<std::u16string>& existingWords);
+  // The same, moving the words into out (emptied first, its memory reused).
+  static void InterleaveAlternating(std::vector<std::u16string>& newWords,
+                                    std::vector<std::u16string>& existingWords,
+                                    std::vector<std::u16string>& out);
   void AddSpreadBalancedWords(std::vector<std::u16string>& topPool, std::vector<std::u16string>& candidates,
                               int needed) const;
   // How far b can be drawn over a's letters: b starting with a's ending read
@@ -209,6 +214,9 @@ class LetterPicker : public Component {
   // The bank as a table over every 16-bit character, for walks over the
   // whole dictionary; and whether a word uses only the table's letters.
   std::vector<uint8_t> BankMask() const;
+  // The same in a list kept for its memory (the level-up's letter choice).
+  std::vector<uint8_t>& BankMaskInScratch() const;
+  void ReserveLevelUpRoom();
   static bool IsSpelledWith(const std::vector<uint8_t>& mask, std::u16string_view word);
   // The same test for a word of the list as one AND: each word's letters as
   // bits, one per distinct letter of the list (empty when the list uses more
@@ -245,6 +253,22 @@ class LetterPicker : public Component {
   std::string dictionaryReadProblem;  // why the last read gave nothing, "" when it worked
   float runtimeMinWordLength = 0;
   float runtimeMaxWordLength = 0;
+  // The level-up's working lists, kept for their memory (ReserveLevelUpRoom).
+  mutable std::vector<uint8_t> maskScratch_;
+  mutable std::vector<LetterUnlockCandidate> candidatesScratch_;
+  detail::WordIndexSet poolScratch_;
+  std::vector<std::u16string> freshScratch_, mergeScratch_;
+  // Set nodes for the letters the bank may still take; a copy of the picker
+  // starts without any (it makes its own at set-up).
+  struct SpareBankNodes {
+    std::vector<std::set<char16_t>::node_type> nodes;
+    SpareBankNodes() = default;
+    SpareBankNodes(const SpareBankNodes&) {}
+    SpareBankNodes& operator=(const SpareBankNodes&) { return *this; }
+    SpareBankNodes(SpareBankNodes&&) = default;
+    SpareBankNodes& operator=(SpareBankNodes&&) = default;
+  };
+  SpareBankNodes spareBankNodes_;
   // LogCurrentState's line and its letters, kept between lines.
   std::string logLine_;
   std::u16string logLetters_;

@@ -216,6 +216,7 @@ void LetterPicker::InitializeRandomizedBankMode() {
     Log::Once(LogLevel::Warning, "words-unplayable:" + dictionaryFile,
               "[LetterPicker] Word list \"" + dictionaryFile + "\": " + problem + ".");
   ResetAvailableWords();
+  ReserveLevelUpRoom();
   LogCurrentState("Setup");
 }
 

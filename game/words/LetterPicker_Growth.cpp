@@ -42,7 +42,13 @@ void LetterPicker::OnLevelUp() {
       if (!TryPickNextLetterToUnlock(letter, newWords)) break;
       bankProgress -= 1;
       remainingLetters.erase(std::find(remainingLetters.begin(), remainingLetters.end(), letter));
-      bank.insert(letter);
+      if (auto& spare = spareBankNodes_.nodes; !spare.empty()) {  // a node made at set-up carries it
+        spare.back().value() = letter;
+        bank.insert(std::move(spare.back()));
+        spare.pop_back();
+      } else {
+        bank.insert(letter);
+      }
     }
     if (bank.size() > bankSizeBefore) UpdateAvailableWordsAfterLevelUp();
   }
@@ -88,7 +94,7 @@ bool LetterPicker::TryPickNextLetterToUnlock(char16_t& chosenLetter, int& newWor
   if (remainingLetters.empty()) return false;
   // One bank mask for every candidate: it is 64 KiB, and zeroing one per
   // candidate letter was most of the level-up frame.
-  std::vector<uint8_t> mask = BankMask();
+  std::vector<uint8_t>& mask = BankMaskInScratch();
   // Every new word of a candidate holds the candidate, a letter outside the
   // bank, so the only words in play it can meet are those the bank cannot
   // spell: usually none, which spares hashing the whole pool.
@@ -97,7 +103,8 @@ bool LetterPicker::TryPickNextLetterToUnlock(char16_t& chosenLetter, int& newWor
   std::unordered_set<std::u16string_view> existing;
   for (const std::u16string& w : availableWords)
     if (!outsideBank || !IsSpelledWith(mask, w)) existing.insert(w);
-  std::vector<LetterUnlockCandidate> candidates;
+  std::vector<LetterUnlockCandidate>& candidates = candidatesScratch_;
+  candidates.clear();
   for (char16_t letter : remainingLetters) {
     const int count = CountNewWordsWithMask(letter, existing, mask);
     if (count >= minNewWordsPerUnlockedLetter) candidates.push_back({letter, count});
@@ -144,9 +151,11 @@ int LetterPicker::CountNewWordsWithMask(char16_t letter,
 }
 
 void LetterPicker::UpdateAvailableWordsAfterLevelUp() {
-  std::vector<std::u16string> fresh;
+  std::vector<std::u16string>& fresh = freshScratch_;
+  fresh.clear();
   {
-    detail::WordIndexSet pool(availableWords.size());
+    detail::WordIndexSet& pool = poolScratch_;
+    pool.Reset(availableWords.size());
     for (uint32_t i = 0; i < availableWords.size(); ++i) pool.Insert(availableWords, i);
     // Every length joins, not only the current range: the pool skips the
     // others until the range grows to them.
@@ -163,10 +172,12 @@ void LetterPicker::UpdateAvailableWordsAfterLevelUp() {
   }
   if (fresh.empty()) return;
   Shuffle(fresh);
-  if (availableWords.empty())
-    availableWords = std::move(fresh);
-  else
-    availableWords = InterleaveAlternating(fresh, availableWords);
+  // Merged into the kept list, which then trades places with the pool: the
+  // old pool's memory serves the next merge.
+  InterleaveAlternating(fresh, availableWords, mergeScratch_);
+  availableWords.swap(mergeScratch_);
+  mergeScratch_.clear();
+  fresh.clear();
 }
 
 bool LetterPicker::IsBankAtCap() const {

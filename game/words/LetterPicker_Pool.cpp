@@ -448,6 +448,18 @@ std::vector<std::u16string> LetterPicker::BuildRoundRobinByLength(const std::vec
   return DealByLength(words, minLen, maxLen, [](const std::u16string& w) { return int(w.size()); });
 }
 
+void LetterPicker::InterleaveAlternating(std::vector<std::u16string>& newWords,
+                                         std::vector<std::u16string>& existingWords,
+                                         std::vector<std::u16string>& out) {
+  out.clear();
+  out.reserve(newWords.size() + existingWords.size());
+  size_t n = 0, e = 0;
+  while (n < newWords.size() || e < existingWords.size()) {
+    if (n < newWords.size()) out.push_back(std::move(newWords[n++]));
+    if (e < existingWords.size()) out.push_back(std::move(existingWords[e++]));
+  }
+}
+
 std::vector<std::u16string> LetterPicker::InterleaveAlternating(
     const std::vector<std::u16string>& newWords, const std::vector<std::u16string>& existingWords) {
   if (newWords.empty()) return existingWords;

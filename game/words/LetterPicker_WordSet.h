@@ -52,6 +52,14 @@ class WordIndexSet {
     return slots_[Locate(words, word, HashWord(word))].index != kEmpty;
   }
   size_t Size() const { return size_; }
+  // Empties the set for about `expected` words, in the memory it has when
+  // that is enough.
+  void Reset(size_t expected) {
+    size_t cap = 16;
+    while (cap < expected * 2) cap *= 2;
+    slots_.assign(cap, Slot{});
+    size_ = 0;
+  }
 
  private:
   static constexpr uint32_t kEmpty = UINT32_MAX;
@@ -59,12 +67,6 @@ class WordIndexSet {
     uint32_t index = kEmpty;
     uint32_t tag = 0;
   };
-  void Reset(size_t expected) {
-    size_t cap = 16;
-    while (cap < expected * 2) cap *= 2;
-    slots_.assign(cap, Slot{});
-    size_ = 0;
-  }
   // The slot holding an equal word, or the empty one where it would go (the
   // table is kept at most half full, so there always is one).
   size_t Locate(const std::vector<std::u16string>& words, std::u16string_view word, uint64_t h) const {

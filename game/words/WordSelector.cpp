@@ -482,16 +482,18 @@ std::vector<std::u16string> WordSelector::GetCardWords() const {
 }
 
 void WordSelector::GetCardWords(std::vector<std::u16string>& out) const {
-  // Room for a full hand of long words: the hand grows and its words change
-  // with play, and the list is refilled on every settled board.
-  constexpr size_t kWordRoom = 16;
+  // Room for a full hand: the hand grows with play, and the list is refilled
+  // on every settled board.
   out.reserve(std::max(_cards.size(), size_t(std::max(maxActiveWords, 0))));
   size_t n = 0;
   for (const auto& c : _cards) {
     const WordCard* card = c.get();
     if (!card) continue;
-    if (n == out.size()) out.emplace_back().reserve(kWordRoom);
-    out[n++].assign(card->Word());
+    if (n < out.size())
+      out[n].assign(card->Word());
+    else
+      out.push_back(card->Word());
+    ++n;
   }
   out.resize(n);
 }
