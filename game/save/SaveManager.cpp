@@ -16,7 +16,7 @@ std::filesystem::path& KeptUnreadPath() {
   static std::filesystem::path kept;
   return kept;
 }
-bool KeptUnread() { return !KeptUnreadPath().empty() && KeptUnreadPath() == SaveManager::FilePath(); }
+bool KeptUnread() { return !KeptUnreadPath().empty() && KeptUnreadPath() == SaveManager::CurrentFile(); }
 void KeepUnread() { KeptUnreadPath() = SaveManager::FilePath(); }
 
 // Save files are a few kilobytes; anything this large is not ours.
@@ -59,7 +59,25 @@ std::filesystem::path SaveManager::FilePathFor(std::string_view sceneName) {
   return CurrentDataPaths().DataFile(level ? LEVEL_FILE_NAME : FILE_NAME);
 }
 
-std::filesystem::path SaveManager::FilePath() { return FilePathFor(CurrentScene()); }
+std::filesystem::path SaveManager::FilePath() { return CurrentFile(); }
+
+const std::filesystem::path& SaveManager::CurrentFile() {
+  // Made again only when the data folder or the kind of scene changed: the
+  // frame that loses a run asks for it, and a path is built on the heap.
+  struct Cache {
+    std::filesystem::path folder, file;
+    bool level = false;
+  };
+  static Cache c;
+  const std::filesystem::path& folder = CurrentDataPaths().data;
+  const bool level = std::string_view(CurrentScene()).substr(0, 6) == "Level_";
+  if (c.file.empty() || c.level != level || c.folder != folder) {
+    c.file = FilePathFor(CurrentScene());
+    c.folder = folder;
+    c.level = level;
+  }
+  return c.file;
+}
 
 void SaveManager::EnterScene(std::string sceneName) {
   auto& pending = LastSnapshot();
@@ -146,7 +164,7 @@ void SaveManager::SetAside(const std::string& why) {
 
 void SaveManager::Delete() {
   DropSnapshot();
-  if (KeptUnread() || !Files::Exists(FilePath())) return;
+  if (KeptUnread() || !Files::Exists(CurrentFile())) return;
   // Said before the file goes, so a log cut short by a kill still tells
   // whether the run ended or was lost by a fault.
   Log::Info("[Save] The run is over; deleting " + FilePath().string());

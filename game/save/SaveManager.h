@@ -26,6 +26,8 @@ class SaveManager {
   // The save file of the scene now playing (see EnterScene).
   static std::filesystem::path FilePath();
   static std::filesystem::path FilePathFor(std::string_view sceneName);
+  // FilePath(), kept between calls.
+  static const std::filesystem::path& CurrentFile();
   // A play scene starts: its file is the one read, deleted and reported. A
   // pending snapshot of another scene is written to that scene's file first
   // when the two files differ (so leaving the endless board for a level keeps
