@@ -1,6 +1,23 @@
 #include "engine/render/SharedShapeMeshes.h"
 
+#include <algorithm>
+
 namespace qs {
+
+namespace {
+template <class T>
+void Assign(std::vector<T>& kept, std::span<const T> from) {
+  if (kept.capacity() < from.size()) kept.reserve(std::max(from.size(), 2 * kept.capacity()));
+  kept.assign(from.begin(), from.end());
+}
+}  // namespace
+
+SharedShapeMeshes::SharedShapeMeshes() : meshes_(kSlots) {
+  for (Mesh& m : meshes_) {
+    m.vertices.reserve(kVertexRoom);
+    m.indices.reserve(kIndexRoom);
+  }
+}
 
 bool SharedShapeMeshes::Key::operator==(const Key& o) const {
   return width == o.width && height == o.height && thickness == o.thickness && radii == o.radii &&
@@ -19,7 +36,6 @@ void SharedShapeMeshes::Add(const Key& key, Vec2 origin, Vec2 lo, Vec2 hi,
   size_t slot = next_;
   if (used_ < kSlots) {
     slot = used_++;
-    if (meshes_.size() < used_) meshes_.emplace_back();
   } else {
     next_ = (next_ + 1) % kSlots;
   }
@@ -28,8 +44,8 @@ void SharedShapeMeshes::Add(const Key& key, Vec2 origin, Vec2 lo, Vec2 hi,
   m.origin = origin;
   m.lo = lo;
   m.hi = hi;
-  m.vertices.assign(vertices.begin(), vertices.end());
-  m.indices.assign(indices.begin(), indices.end());
+  Assign(m.vertices, vertices);
+  Assign(m.indices, indices);
 }
 
 }  // namespace qs

@@ -35,17 +35,23 @@ class SharedShapeMeshes {
     std::vector<int> indices;  // relative to the first vertex
   };
 
+  SharedShapeMeshes();
+
   void Clear() { used_ = next_ = 0; }
   // A mesh of this look made this frame, or null.
   const Mesh* Find(const Key& key) const;
   // Keeps a copy of a mesh made this frame at `origin` (a few at most;
   // later ones take the oldest slot). The slots keep their memory from frame
-  // to frame, so a copy allocates only while meshes grow.
+  // to frame and start with room for an ordinary shape, doubling past it, so
+  // a copy seldom allocates.
   void Add(const Key& key, Vec2 origin, Vec2 lo, Vec2 hi, std::span<const RenderVertex> vertices,
            std::span<const int> indices);
 
  private:
   static constexpr size_t kSlots = 8;
+  // The room each slot starts with: a rounded rectangle of a few hundred
+  // pixels, fringe included.
+  static constexpr size_t kVertexRoom = 128, kIndexRoom = 512;
   std::vector<Mesh> meshes_;  // the first used_ hold this frame's
   size_t used_ = 0, next_ = 0;
 };
