@@ -55,6 +55,8 @@ class HandOverAudioDevice : public AudioDevice {
   bool FinishOpening();
 
   bool Opening() const { return helper_.joinable(); }
+  // The helper is done: the next Poll hands over (or reports that it cannot).
+  bool Ready() const { return helper_.joinable() && done_.load(std::memory_order_acquire); }
   bool HandedOver() const { return real_ != nullptr; }
   // The stand-in while it plays (null once handed over: it is gone then).
   const NullAudioDevice* StandIn() const { return standIn_.get(); }

@@ -51,6 +51,7 @@ bool SdlPlatform::Init(const SdlPlatformOptions& o) {
   if (!imgStarted_) Log::Warning(std::string("[Platform] No PNG support: ") + IMG_GetError());
 
   const std::filesystem::path assets(o.assetsDir);
+  OpenSound(assets);
 
   int w = std::max(1, o.width), h = std::max(1, o.height);
   SDL_Rect usable;
@@ -83,7 +84,6 @@ bool SdlPlatform::Init(const SdlPlatformOptions& o) {
   fonts_ = std::make_unique<SdlFonts>(assets / "fonts");
   textures_ = std::make_unique<SdlTextures>(renderer_, assets);
   drawer_ = std::make_unique<SdlRenderer>(renderer_, *fonts_, *textures_, software_);
-  OpenSound(assets);
   measurerScope_ = std::make_unique<ScopedTextMeasurer>(fonts_.get());
   audioScope_ = std::make_unique<ScopedAudioDevice>(audio_.get());
   if (headless_) idleWaitMs_ = 0;
