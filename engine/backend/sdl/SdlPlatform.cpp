@@ -99,10 +99,10 @@ void SdlPlatform::OpenSound(const std::filesystem::path& assets) {
     audio_ = std::make_unique<NullAudioDevice>(assets);
     return;
   }
-  std::string noSound;
 #ifdef __EMSCRIPTEN__
   // A plain page has no threads; the browser opens its audio at once (it
   // starts with the first click or key anyway).
+  std::string noSound;
   audio_ = OpenSdlSound(assets, noSound);
   if (!audio_) {
     Log::Warning("[Audio] No sound device (" + noSound + "); sounds are recorded, not played");
@@ -111,10 +111,12 @@ void SdlPlatform::OpenSound(const std::filesystem::path& assets) {
 #else
   // Finding the sound device can take a tenth of a second or more (loading
   // the mixer's libraries, ALSA reading its configuration and probing
-  // cards), and it fights the GL driver's loading for the process's locks:
-  // started only now that the renderer exists, on a helper thread, while the
-  // game plays on a stand-in until the frame after the first is presented
-  // (engine/audio/HandOverAudioDevice.h).
+  // cards). It starts here, before the window, so that it runs beside the
+  // making of the GL context, on a helper thread; when it loses the
+  // process's loader lock to the GL driver it takes longer than the first
+  // frame, so the game plays on a stand-in until the frame after the first
+  // is presented (engine/audio/HandOverAudioDevice.h). The helper touches
+  // only the audio subsystem and the mixer.
   auto device = std::make_unique<HandOverAudioDevice>(assets);
   device->StartOpening([assets](std::string& whyNot) { return OpenSdlSound(assets, whyNot); });
   handOver_ = device.get();

@@ -5,11 +5,11 @@
 // through SDL2_mixer (or the recording null device when there is none) and
 // PNG screenshots of what the window shows.
 //
-// The sound device is opened on a helper thread once the renderer exists;
-// until it is open (and at the earliest in the frame after the first one is
-// presented) the game plays on a recording stand-in, which then hands over
-// what it was asked (engine/audio/HandOverAudioDevice.h). The first frame
-// never waits for the sound system.
+// The sound device is opened on a helper thread while the window and the GL
+// context are made; until it is open (and at the earliest in the frame after
+// the first one is presented) the game plays on a recording stand-in, which
+// then hands over what it was asked (engine/audio/HandOverAudioDevice.h).
+// The first frame never waits for the sound system.
 //
 // Idle frames: each frame's render list is compared with the last one drawn;
 // an unchanged frame is not drawn or presented again. After a few unchanged
