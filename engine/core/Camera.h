@@ -11,7 +11,7 @@
 
 namespace qs {
 
-class Camera : public Component {
+class Camera final : public Component {
  public:
   const char* TypeName() const override { return "Camera"; }
 

@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <typeinfo>
 
 #include "engine/core/Ref.h"
 #include "engine/routine/RoutineHandle.h"
@@ -103,5 +104,17 @@ class Component : public std::enable_shared_from_this<Component> {
   bool lateUpdates_ = true;
   uint64_t serial_ = 0;  // creation order
 };
+
+// c as a T, or null. Looking a component up by type is done for every
+// interface element in every frame: for a final class the exact class is the
+// whole answer, one comparison instead of a dynamic_cast's walk of the
+// class tree.
+template <class T>
+T* ComponentAs(Component* c) {
+  if constexpr (std::is_final_v<std::remove_cv_t<T>>)
+    return c && typeid(*c) == typeid(T) ? static_cast<T*>(c) : nullptr;
+  else
+    return dynamic_cast<T*>(c);
+}
 
 }  // namespace qs

@@ -112,14 +112,14 @@ class GameObject : public std::enable_shared_from_this<GameObject> {
   template <class T>
   T* GetComponent() const {
     for (auto& c : components_)
-      if (auto* t = dynamic_cast<T*>(c.get())) return t;
+      if (auto* t = ComponentAs<T>(c.get())) return t;
     return nullptr;
   }
   template <class T>
   std::vector<T*> GetComponents() const {
     std::vector<T*> out;
     for (auto& c : components_)
-      if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+      if (auto* t = ComponentAs<T>(c.get())) out.push_back(t);
     return out;
   }
   // Calls f(T&) for each component that is a T, in order, without building a
@@ -127,7 +127,7 @@ class GameObject : public std::enable_shared_from_this<GameObject> {
   template <class T, class F>
   void ForEachComponent(F&& f) const {
     for (auto& c : components_)
-      if (auto* t = dynamic_cast<T*>(c.get())) f(*t);
+      if (auto* t = ComponentAs<T>(c.get())) f(*t);
   }
   template <class T>
   bool TryGetComponent(T*& out) const {
@@ -173,7 +173,7 @@ class GameObject : public std::enable_shared_from_this<GameObject> {
   void CollectInChildren(std::vector<T*>& out, bool includeInactive) const {
     if (!includeInactive && !activeInHierarchy_) return;
     for (auto& c : components_)
-      if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+      if (auto* t = ComponentAs<T>(c.get())) out.push_back(t);
     for (auto* ch : children_) ch->CollectInChildren<T>(out, includeInactive);
   }
   void RefreshActiveInHierarchy();

@@ -91,11 +91,18 @@ size_t World::NextTypeListSlot() {
   return next++;
 }
 
+uint32_t World::ClassNumber(const Component& c) {
+  return classNumbers_.try_emplace(&typeid(c), uint32_t(classNumbers_.size())).first->second;
+}
+
 void World::RegisterComponent(Component* c) {
   c->serial_ = NextSerial();
   ++lifecycleEvents_;
-  for (auto& list : typeLists_)
-    if (list) list->Added(c);
+  if (!typeLists_.empty()) {
+    const uint32_t cls = ClassNumber(*c);
+    for (auto& list : typeLists_)
+      if (list) list->Added(c, cls);
+  }
   components_.push_back(c);
   unstarted_.push_back(c);
   if (c->updates_ || c->lateUpdates_) updateAdds_.push_back(c);

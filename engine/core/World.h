@@ -11,6 +11,8 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <typeinfo>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/core/GameObject.h"
@@ -112,7 +114,7 @@ class World {
       auto fresh = std::make_unique<TypeList<T>>();
       for (auto& o : objects_)
         for (auto& c : o->Components())
-          if (auto* t = dynamic_cast<T*>(c.get())) fresh->items.push_back(t);
+          if (auto* t = ComponentAs<T>(c.get())) fresh->items.push_back(t);
       list = std::move(fresh);
     }
     return static_cast<const TypeList<T>&>(*list).items;
@@ -231,16 +233,24 @@ class World {
   // The per-type component lists behind ComponentsOfType.
   struct TypeListBase {
     virtual ~TypeListBase() = default;
-    virtual void Added(Component* c) = 0;
+    // cls: the world's number for the component's class (ClassNumber).
+    virtual void Added(Component* c, uint32_t cls) = 0;
     virtual void Removed() = 0;  // takes out the components flagged freed
   };
   template <class T>
   struct TypeList final : TypeListBase {
     std::vector<T*> items;
+    // Per class number: 0 not asked yet, 1 a T, 2 not a T. Most classes are
+    // not, and the answer is the same for every component of a class, so
+    // the cast is paid once per class and only kept T's pay it again.
+    std::vector<uint8_t> isT;
     // Components are mostly added to new objects, so this is mostly an append;
     // one added to an older object goes after that object's other components.
-    void Added(Component* c) override {
-      T* t = dynamic_cast<T*>(c);
+    void Added(Component* c, uint32_t cls) override {
+      if (cls >= isT.size()) isT.resize(cls + 1, 0);
+      if (isT[cls] == 2) return;
+      T* t = ComponentAs<T>(c);
+      isT[cls] = t ? 1 : 2;
       if (!t) return;
       auto later = [](const Component* a, const Component* b) {
         const uint64_t oa = a->gameObject().serial_, ob = b->gameObject().serial_;
@@ -258,6 +268,11 @@ class World {
     }
   };
   static size_t NextTypeListSlot();
+  // A small number for the class of c, the same for every component of that
+  // class in this world. Keyed by the class's type_info object: should a
+  // class ever have two (one per shared library), it only gets two numbers.
+  uint32_t ClassNumber(const Component& c);
+  std::unordered_map<const std::type_info*, uint32_t> classNumbers_;
   static bool Freed(const Component* c) { return c->freed_; }
   mutable std::vector<std::unique_ptr<TypeListBase>> typeLists_;
 };

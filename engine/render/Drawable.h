@@ -4,6 +4,8 @@
 // then sorting order, then depth (a larger z is farther away and drawn
 // first), then creation order.
 
+#include <algorithm>
+#include <cmath>
 #include <vector>
 
 #include "engine/core/Component.h"
@@ -40,7 +42,11 @@ struct DrawContext {
     for (size_t i = from; i < pts.size(); ++i) pts[i] = Px(pts[i]);
   }
   // How many pixels one local unit covers along the larger axis of a matrix.
-  static float PixelsPerUnit(const Mat4& m);
+  // The longer of the images of the x and y unit vectors; one square root,
+  // since the root of the larger square is the larger root.
+  static float PixelsPerUnit(const Mat4& m) {
+    return std::sqrt(std::max(m.m[0] * m.m[0] + m.m[1] * m.m[1], m.m[4] * m.m[4] + m.m[5] * m.m[5]));
+  }
 };
 
 class Drawable : public Component {

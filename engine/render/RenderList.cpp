@@ -110,7 +110,7 @@ void RenderList::StartMesh(uint32_t texture) {
 
 void RenderList::AppendKeptMesh(std::span<const RenderVertex> v, std::span<const int> relative) {
   RenderCommand& cmd = commands.back();
-  vertices.insert(vertices.end(), v.begin(), v.end());
+  vertices.Append(v);
   indices.insert(indices.end(), relative.begin(), relative.end() - std::ptrdiff_t(relative.size() % 3));
   cmd.vertexCount += uint32_t(v.size());
   cmd.indexCount += uint32_t(relative.size() - relative.size() % 3);

@@ -13,10 +13,14 @@
 // can be kept after the frame (the null backend keeps the last one for tests)
 // and two lists compare cheaply (an unchanged frame need not be redrawn).
 
+#include <algorithm>
+#include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <span>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 #include "engine/core/Math.h"
@@ -39,6 +43,54 @@ struct RenderVertex {
   Vec2 uv;  // 0..1 across the texture, v = 0 at the image's top row; unused without a texture
 };
 static_assert(sizeof(RenderVertex) == 20);
+static_assert(std::is_trivially_copyable_v<RenderVertex>);
+
+// The render list's vertices. RenderVertex has default member values, which
+// makes std::vector copy it into new elements one by one; most of a frame's
+// vertices are kept meshes copied in whole, so here the elements up to the
+// capacity stay constructed from frame to frame and an append is one block
+// copy. Grown elements are default vertices, as with a vector.
+class VertexBuffer {
+ public:
+  size_t size() const { return size_; }
+  bool empty() const { return size_ == 0; }
+  RenderVertex* data() { return store_.data(); }
+  const RenderVertex* data() const { return store_.data(); }
+  RenderVertex* begin() { return data(); }
+  RenderVertex* end() { return data() + size_; }
+  const RenderVertex* begin() const { return data(); }
+  const RenderVertex* end() const { return data() + size_; }
+  RenderVertex& operator[](size_t i) { return store_[i]; }
+  const RenderVertex& operator[](size_t i) const { return store_[i]; }
+  RenderVertex& back() { return store_[size_ - 1]; }
+  const RenderVertex& back() const { return store_[size_ - 1]; }
+
+  void clear() { size_ = 0; }  // keeps the memory
+  void resize(size_t n) {
+    if (n > size_) {
+      Room(n - size_);
+      std::fill(store_.begin() + std::ptrdiff_t(size_), store_.begin() + std::ptrdiff_t(n), RenderVertex{});
+    }
+    size_ = n;
+  }
+  void push_back(const RenderVertex& v) {
+    Room(1);
+    store_[size_++] = v;
+  }
+  void Append(std::span<const RenderVertex> v) {
+    if (v.empty()) return;
+    Room(v.size());
+    std::memcpy(store_.data() + size_, v.data(), v.size_bytes());
+    size_ += v.size();
+  }
+
+ private:
+  void Room(size_t more) {
+    if (store_.size() - size_ < more) store_.resize(std::max(size_ + more, 2 * store_.size()));
+  }
+  std::vector<RenderVertex> store_;  // every element constructed; the first size_ are the list's
+  size_t size_ = 0;
+};
 
 struct TextRun {
   uint32_t font = 0;  // FontNames() id
@@ -73,7 +125,7 @@ struct RenderCommand {
 class RenderList {
  public:
   Vec2 screenSize;
-  std::vector<RenderVertex> vertices;
+  VertexBuffer vertices;
   std::vector<int> indices;
   std::vector<TextRun> texts;
   std::string text;  // the characters of every text run

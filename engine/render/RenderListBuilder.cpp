@@ -25,12 +25,28 @@ Mat4 CameraToPixels(const Camera& cam, Vec2 screen) {
 // arithmetic, paid for every drawable in every camera. The terms left out
 // multiply zeros; all they could change is the sign of a zero.
 Mat4 ScaleShiftTimes(const Mat4& s, const Mat4& o) {
+  // Written out: as a loop with the shift as a condition GCC keeps the loop
+  // and the branches, several times the arithmetic, for every drawable.
+  // Adding 0 turns a -0 into 0, as the full product does, so the matrix is
+  // the same bit for bit.
+  const float sx = s.m[0], sy = s.m[5], sz = s.m[10];
   Mat4 r;
-  for (int c = 0; c < 4; ++c) {
-    for (int row = 0; row < 3; ++row)
-      r.m[c * 4 + row] = s.m[row * 5] * o.m[c * 4 + row] + (c == 3 ? s.m[12 + row] : 0.0f);
-    r.m[c * 4 + 3] = c == 3 ? 1.0f : 0.0f;
-  }
+  r.m[0] = sx * o.m[0] + 0.0f;
+  r.m[1] = sy * o.m[1] + 0.0f;
+  r.m[2] = sz * o.m[2] + 0.0f;
+  r.m[3] = 0;
+  r.m[4] = sx * o.m[4] + 0.0f;
+  r.m[5] = sy * o.m[5] + 0.0f;
+  r.m[6] = sz * o.m[6] + 0.0f;
+  r.m[7] = 0;
+  r.m[8] = sx * o.m[8] + 0.0f;
+  r.m[9] = sy * o.m[9] + 0.0f;
+  r.m[10] = sz * o.m[10] + 0.0f;
+  r.m[11] = 0;
+  r.m[12] = sx * o.m[12] + s.m[12];
+  r.m[13] = sy * o.m[13] + s.m[13];
+  r.m[14] = sz * o.m[14] + s.m[14];
+  r.m[15] = 1;
   return r;
 }
 

@@ -1,6 +1,7 @@
 #include "engine/render/RoundedRect.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "engine/render/SharedShapeMeshes.h"
 
@@ -11,6 +12,10 @@ RoundedRect::CacheFit RoundedRect::Fit(const DrawContext& ctx) const {
   if (!k.valid || k.pixelsPerUnit != ctx.pixelsPerUnit || k.width != width || k.height != height ||
       k.thickness != thickness || k.radii != cornerRadii)
     return CacheFit::None;
+  // Most shapes have not moved at all: the same bits are the same matrix
+  // (the float comparisons below would only add that -0 equals 0).
+  if (std::memcmp(k.toPixels.m, ctx.toPixels.m, sizeof k.toPixels.m) == 0 && k.source == color)
+    return CacheFit::Same;
   for (int i = 0; i < 12; ++i)
     if (k.toPixels.m[i] != ctx.toPixels.m[i]) return CacheFit::None;
   if (k.toPixels.m[15] != ctx.toPixels.m[15]) return CacheFit::None;

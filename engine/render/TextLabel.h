@@ -13,7 +13,7 @@
 
 namespace qs {
 
-class TextLabel : public Drawable {
+class TextLabel final : public Drawable {
  public:
   const char* TypeName() const override { return "TextLabel"; }
 

@@ -10,7 +10,7 @@
 
 namespace qs {
 
-class Button : public Component {
+class Button final : public Component {
  public:
   const char* TypeName() const override { return "Button"; }
 

@@ -17,7 +17,7 @@ namespace qs {
 
 class Button;
 
-class Canvas : public Component {
+class Canvas final : public Component {
  public:
   const char* TypeName() const override { return "Canvas"; }
   Canvas() = default;

@@ -13,7 +13,7 @@ namespace qs {
 
 class Canvas;
 
-class RectTransform : public Component {
+class RectTransform final : public Component {
  public:
   const char* TypeName() const override { return "RectTransform"; }
 

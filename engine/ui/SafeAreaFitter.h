@@ -13,7 +13,7 @@ namespace qs {
 
 class Canvas;
 
-class SafeAreaFitter : public Component {
+class SafeAreaFitter final : public Component {
  public:
   const char* TypeName() const override { return "SafeAreaFitter"; }
   bool mobileOnly = true;
