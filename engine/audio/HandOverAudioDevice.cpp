@@ -1,7 +1,5 @@
 #include "engine/audio/HandOverAudioDevice.h"
 
-#include <algorithm>
-
 #include "engine/core/Log.h"
 
 namespace qs {
@@ -50,13 +48,6 @@ void HandOverAudioDevice::Open(const Opener& open) {
 
 bool HandOverAudioDevice::Poll() {
   if (!helper_.joinable() || !done_.load(std::memory_order_acquire)) return false;
-  helper_.join();
-  HandOver();
-  return real_ != nullptr;
-}
-
-bool HandOverAudioDevice::FinishOpening() {
-  if (!helper_.joinable()) return false;
   helper_.join();
   HandOver();
   return real_ != nullptr;

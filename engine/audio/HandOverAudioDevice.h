@@ -51,8 +51,6 @@ class HandOverAudioDevice : public AudioDevice {
   // Once a frame: when the helper is done, takes its device over (or logs
   // why there is none). True on the call that handed over.
   bool Poll();
-  // Waits for the helper, then hands over as Poll does.
-  bool FinishOpening();
 
   bool Opening() const { return helper_.joinable(); }
   // The helper is done: the next Poll hands over (or reports that it cannot).
