@@ -5,8 +5,9 @@
 // bench_startup runs the executable next to it (../app/quillsong from the
 // bench folder). The window variant needs a display (an Xvfb server will do).
 // The floor cases time the bare SDL program (bench_sdl_first_frame, beside
-// this one) the same way, drawing a frame of the same kind, for the ratio;
-// run with --benchmark_enable_random_interleaving=true to take them in turn.
+// this one) the same way, drawing a frame of the same kind or (the Clear
+// cases) only clearing it, for the ratio; run with
+// --benchmark_enable_random_interleaving=true to take them in turn.
 
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
@@ -136,6 +137,19 @@ void BM_FloorWindow(benchmark::State& state) {
   Measure(state, {"--draw"}, true);
 }
 BENCHMARK(BM_FloorWindow)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(15);
+
+// The lowest floor: the same window and renderer, one cleared frame.
+void BM_FloorHeadlessClear(benchmark::State& state) { Measure(state, {"--headless"}, true); }
+BENCHMARK(BM_FloorHeadlessClear)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(15);
+
+void BM_FloorWindowClear(benchmark::State& state) {
+  if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")) {
+    state.SkipWithError("needs a display (run under Xvfb)");
+    return;
+  }
+  Measure(state, {}, true);
+}
+BENCHMARK(BM_FloorWindowClear)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(15);
 
 }  // namespace
 

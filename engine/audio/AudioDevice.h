@@ -35,8 +35,11 @@ class AudioDevice {
   AudioClipPtr Load(const std::string& path);
 
   virtual void PlayOneShot(const AudioClip& clip, float volume = 1) = 0;
-  // Starts the clip on a music channel (0 or 1) from its beginning, replacing what played there.
-  virtual void PlayMusic(int channel, const AudioClip& clip, float volume = 1, bool loop = true) = 0;
+  // Starts the clip on a music channel (0 or 1), replacing what played there:
+  // from its beginning, or `fromSeconds` into it (a looping clip wraps
+  // around; past the end of one that does not loop, nothing plays).
+  virtual void PlayMusic(int channel, const AudioClip& clip, float volume = 1, bool loop = true,
+                         double fromSeconds = 0) = 0;
   virtual void SetMusicVolume(int channel, float volume) = 0;
   virtual float MusicVolume(int channel) const = 0;
   virtual void StopMusic(int channel) = 0;
@@ -59,6 +62,12 @@ class AudioDevice {
   // nothing with a reason in `error`.
   virtual std::optional<float> LoadData(const AudioClip& clip, const std::filesystem::path& file,
                                         std::string& error) = 0;
+  // The same, into another device: a device that plays through others loads
+  // their data without making them clips of their own.
+  static std::optional<float> LoadDataInto(AudioDevice& other, const AudioClip& clip,
+                                           const std::filesystem::path& file, std::string& error) {
+    return other.LoadData(clip, file, error);
+  }
 
  private:
   std::filesystem::path assets_;

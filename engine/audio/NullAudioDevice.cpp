@@ -48,15 +48,17 @@ void NullAudioDevice::PlayOneShot(const AudioClip& clip, float volume) {
   Record({AudioEvent::Kind::OneShot, Intern(clip.name()), -1, Clamp01(volume), Now(), muted_});
 }
 
-void NullAudioDevice::PlayMusic(int channel, const AudioClip& clip, float volume, bool loop) {
+void NullAudioDevice::PlayMusic(int channel, const AudioClip& clip, float volume, bool loop,
+                                double fromSeconds) {
   if (!ValidChannel(channel)) return;
   Channel& c = music_[channel];
   if (!clip.loaded()) {
     c = {};
     return;
   }
-  c = {clip.name(), clip.length(), Clamp01(volume), Now(), loop, true};
-  Record({AudioEvent::Kind::MusicStart, Intern(clip.name()), channel, c.volume, c.start, muted_, loop});
+  // Started `fromSeconds` in: as if it had started that long ago.
+  c = {clip.name(), clip.length(), Clamp01(volume), Now() - std::max(0.0, fromSeconds), loop, true};
+  Record({AudioEvent::Kind::MusicStart, Intern(clip.name()), channel, c.volume, Now(), muted_, loop});
 }
 
 void NullAudioDevice::SetMusicVolume(int channel, float volume) {

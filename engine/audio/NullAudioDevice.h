@@ -31,7 +31,8 @@ class NullAudioDevice : public AudioDevice {
   explicit NullAudioDevice(std::filesystem::path assetsFolder = {}, Clock clock = {});
 
   void PlayOneShot(const AudioClip& clip, float volume = 1) override;
-  void PlayMusic(int channel, const AudioClip& clip, float volume = 1, bool loop = true) override;
+  void PlayMusic(int channel, const AudioClip& clip, float volume = 1, bool loop = true,
+                 double fromSeconds = 0) override;
   void SetMusicVolume(int channel, float volume) override;
   float MusicVolume(int channel) const override;
   void StopMusic(int channel) override;
@@ -42,6 +43,8 @@ class NullAudioDevice : public AudioDevice {
   void SetMuted(bool muted) override { muted_ = muted; }
   bool Muted() const override { return muted_; }
   bool IsNull() const override { return true; }
+  // Seconds on the device's clock.
+  double Now() const;
 
   // The most recent events, oldest first: at most kMaxEvents are kept, so a
   // long headless run does not grow without end (the oldest half goes when
@@ -60,7 +63,6 @@ class NullAudioDevice : public AudioDevice {
                                 std::string& error) override;
 
  private:
-  double Now() const;
   void Record(AudioEvent e);
   struct Channel {
     std::string clip;

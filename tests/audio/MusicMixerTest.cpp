@@ -23,6 +23,10 @@ class ConstantStream : public MusicStream {
     ++rewinds;
     return true;
   }
+  bool Seek(int64_t frame) override {
+    pos_ = int(std::min<int64_t>(frame, frames_));
+    return true;
+  }
   int rewinds = 0;
 
  private:
@@ -80,6 +84,17 @@ TEST(MusicMixer, AClipWithoutLoopEndsAndOneWithLoopStartsOver) {
   EXPECT_TRUE(m.Playing(1));
   EXPECT_EQ(loopedRaw->rewinds, 1);
   EXPECT_NEAR(m.Position(1), 20.0 / kMixRate, 1e-9);
+}
+
+// Music taken over from another device goes on from where it was.
+TEST(MusicMixer, AStreamStartedPartWayCountsFromThere) {
+  MusicMixer m;
+  m.Start(0, std::make_unique<ConstantStream>(1000, 30), "once", 1, false, 20);
+  EXPECT_NEAR(m.Position(0), 20.0 / kMixRate, 1e-9);
+  auto out = Mix(m, 15);
+  EXPECT_EQ(out[2 * 9], 1000);
+  EXPECT_EQ(out[2 * 10], 0) << "only the last ten frames were left";
+  EXPECT_FALSE(m.Playing(0));
 }
 
 TEST(MusicMixer, MutedMusicKeepsItsPlace) {

@@ -68,6 +68,32 @@ TEST_F(SdlAudioTest, TwoMusicChannelsPlayTogetherAndEndOrLoop) {
   EXPECT_FALSE(device->IsMusicPlaying(0));
 }
 
+// The decoded and the streamed kind both start part-way; a loop wraps, and
+// a clip that does not loop is over past its end.
+TEST_F(SdlAudioTest, MusicStartsPartWayThroughAClip) {
+  struct Case {
+    const char* file;
+    bool loop;
+    double from;
+    bool playing;
+    double position;
+  };
+  const Case cases[] = {
+      {"long_stereo.ogg", false, 5.0, true, 5.0},     // streamed
+      {"short_mono_22k.ogg", false, 0.5, true, 0.5},  // decoded
+      {"long_stereo.ogg", true, 9.5 + 1.0, true, 1.0},
+      {"long_stereo.ogg", false, 12.0, false, 0.0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.file) + " from " + std::to_string(c.from));
+    AudioClipPtr clip = device->Load(c.file);
+    device->PlayMusic(0, *clip, 1.0f, c.loop, c.from);
+    EXPECT_EQ(device->IsMusicPlaying(0), c.playing);
+    EXPECT_NEAR(device->MusicPosition(0), c.position, 0.05);
+    device->StopMusic(0);
+  }
+}
+
 TEST_F(SdlAudioTest, ABadFileFailsAtLoadNotAtPlay) {
   LogCapture log;
   WriteTemp("bad.ogg", "OggS this is not a real stream");

@@ -9,8 +9,10 @@ bool Valid(int ch) { return ch >= 0 && ch < MusicMixer::kChannels; }
 }  // namespace
 
 void MusicMixer::Start(int ch, std::unique_ptr<MusicStream> stream, const std::string& clip, float volume,
-                       bool loop) {
+                       bool loop, int64_t fromFrame) {
   if (!Valid(ch)) return;
+  // Seeking reads the file: done before the audio thread can see the stream.
+  if (stream && fromFrame > 0 && !stream->Seek(fromFrame)) fromFrame = 0;
   std::unique_ptr<MusicStream> old;
   {
     std::lock_guard lock(mutex_);
@@ -21,7 +23,7 @@ void MusicMixer::Start(int ch, std::unique_ptr<MusicStream> stream, const std::s
     c.volume = c.applied = std::clamp(volume, 0.0f, 1.0f);
     c.loop = loop;
     c.playing = c.stream != nullptr;
-    c.frames = 0;
+    c.frames = std::max<int64_t>(0, fromFrame);
   }
   // `old` closes here, outside the lock.
 }

@@ -21,8 +21,9 @@ class MusicMixer {
  public:
   static constexpr int kChannels = 2;
 
+  // Plays the stream from `fromFrame` on (its position counts from there).
   void Start(int channel, std::unique_ptr<MusicStream> stream, const std::string& clip, float volume,
-             bool loop);
+             bool loop, int64_t fromFrame = 0);
   void Stop(int channel);
   void StopAll();
   void SetVolume(int channel, float volume);

@@ -14,6 +14,13 @@ int ChunkStream::Read(int16_t* out, int frames) {
   return int(n);
 }
 
+bool ChunkStream::Seek(int64_t frame) {
+  constexpr size_t kFrameBytes = kMixChannels * sizeof(int16_t);
+  pos_ = std::min(size_t(std::max<int64_t>(0, frame)) * kFrameBytes,
+                  size_t(chunk_->alen) / kFrameBytes * kFrameBytes);
+  return true;
+}
+
 std::unique_ptr<VorbisStream> VorbisStream::Open(const std::filesystem::path& file, std::string& error) {
   std::unique_ptr<VorbisStream> s(new VorbisStream());
   if (ov_fopen(file.string().c_str(), &s->vf_) != 0) {
@@ -78,6 +85,16 @@ int VorbisStream::Read(int16_t* out, int frames) {
 bool VorbisStream::Rewind() {
   if (convert_) SDL_AudioStreamClear(convert_);
   return ov_pcm_seek(&vf_, 0) == 0;
+}
+
+bool VorbisStream::Seek(int64_t frame) {
+  if (convert_) SDL_AudioStreamClear(convert_);
+  // The file's own rate counts its samples; the frame is at the mixer's.
+  const vorbis_info* info = ov_info(&vf_, -1);
+  const int64_t at = std::max<int64_t>(0, frame) * (info ? info->rate : kMixRate) / kMixRate;
+  const ogg_int64_t total = ov_pcm_total(&vf_, -1);
+  if (total >= 0 && at >= total) return ov_pcm_seek(&vf_, total) == 0;  // the end: nothing more to read
+  return ov_pcm_seek(&vf_, at) == 0;
 }
 
 }  // namespace qs

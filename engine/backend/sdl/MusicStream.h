@@ -26,6 +26,9 @@ class MusicStream {
   virtual int Read(int16_t* out, int frames) = 0;
   // Back to the first sample; false when the source cannot.
   virtual bool Rewind() = 0;
+  // To `frame` (44.1 kHz stereo frames from the start); false when the
+  // source cannot. Past the end, the next Read gives nothing.
+  virtual bool Seek(int64_t frame) = 0;
 };
 
 // Plays a decoded chunk (in the mixer's format). The chunk must outlive the stream.
@@ -37,6 +40,7 @@ class ChunkStream : public MusicStream {
     pos_ = 0;
     return true;
   }
+  bool Seek(int64_t frame) override;
 
  private:
   const Mix_Chunk* chunk_;
@@ -50,6 +54,7 @@ class VorbisStream : public MusicStream {
   ~VorbisStream() override;
   int Read(int16_t* out, int frames) override;
   bool Rewind() override;
+  bool Seek(int64_t frame) override;
 
  private:
   VorbisStream() = default;

@@ -1,6 +1,7 @@
 #include "engine/backend/sdl/SdlAudioDevice.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/audio/AudioFileInfo.h"
 #include "engine/core/Log.h"
@@ -92,7 +93,8 @@ void SdlAudioDevice::PlayOneShot(const AudioClip& clip, float volume) {
   Mix_PlayChannel(channel, chunk, 0);
 }
 
-void SdlAudioDevice::PlayMusic(int channel, const AudioClip& clip, float volume, bool loop) {
+void SdlAudioDevice::PlayMusic(int channel, const AudioClip& clip, float volume, bool loop,
+                               double fromSeconds) {
   if (!ValidChannel(channel)) return;
   auto it = data_.find(clip.path());
   if (!clip.loaded() || it == data_.end()) {
@@ -107,7 +109,14 @@ void SdlAudioDevice::PlayMusic(int channel, const AudioClip& clip, float volume,
     stream = VorbisStream::Open(it->second.file, error);
     if (!stream) Log::Warning("[Audio] Could not play " + clip.path() + ": " + error);
   }
-  music_.Start(channel, std::move(stream), clip.name(), volume, loop);
+  // A looping clip wraps around; one that does not is simply over past its end.
+  double from = std::max(0.0, fromSeconds);
+  if (loop && clip.length() > 0) from = std::fmod(from, double(clip.length()));
+  if (!loop && clip.length() > 0 && from >= double(clip.length())) {
+    music_.Stop(channel);
+    return;
+  }
+  music_.Start(channel, std::move(stream), clip.name(), volume, loop, int64_t(from * kMixRate));
 }
 
 void SdlAudioDevice::StopAll() {

@@ -24,7 +24,8 @@ class SdlAudioDevice : public AudioDevice {
   ~SdlAudioDevice() override;
 
   void PlayOneShot(const AudioClip& clip, float volume = 1) override;
-  void PlayMusic(int channel, const AudioClip& clip, float volume = 1, bool loop = true) override;
+  void PlayMusic(int channel, const AudioClip& clip, float volume = 1, bool loop = true,
+                 double fromSeconds = 0) override;
   void SetMusicVolume(int channel, float volume) override { music_.SetVolume(channel, volume); }
   float MusicVolume(int channel) const override { return music_.Volume(channel); }
   void StopMusic(int channel) override { music_.Stop(channel); }

@@ -6,9 +6,9 @@
 #include <algorithm>
 #include <cstring>
 #include <filesystem>
-#include <thread>
 #include <vector>
 
+#include "engine/audio/HandOverAudioDevice.h"
 #include "engine/audio/NullAudioDevice.h"
 #include "engine/backend/sdl/BrowserStorage.h"
 #include "engine/backend/sdl/SdlFonts.h"
@@ -50,28 +50,8 @@ bool SdlPlatform::Init(const SdlPlatformOptions& o) {
   imgStarted_ = (IMG_Init(IMG_INIT_PNG) & IMG_INIT_PNG) != 0;
   if (!imgStarted_) Log::Warning(std::string("[Platform] No PNG support: ") + IMG_GetError());
 
-  // Finding the sound device can take a tenth of a second (ALSA reading its
-  // configuration, probing cards), about as long as making the GL context:
-  // do both at once. The helper touches only the audio subsystem and the
-  // mixer until it is joined below.
-  std::unique_ptr<AudioDevice> sound;
-  std::string noSound;
-  std::thread opener;
   const std::filesystem::path assets(o.assetsDir);
-  if (!headless_) {
-#ifdef __EMSCRIPTEN__
-    // A plain page has no threads; the browser opens its audio at once anyway.
-    sound = OpenSdlSound(assets, noSound);
-#else
-    opener = std::thread([&] { sound = OpenSdlSound(assets, noSound); });
-#endif
-  }
-  struct Join {
-    std::thread& t;
-    ~Join() {
-      if (t.joinable()) t.join();
-    }
-  } join{opener};
+  OpenSound(assets);
 
   int w = std::max(1, o.width), h = std::max(1, o.height);
   SDL_Rect usable;
@@ -104,14 +84,6 @@ bool SdlPlatform::Init(const SdlPlatformOptions& o) {
   fonts_ = std::make_unique<SdlFonts>(assets / "fonts");
   textures_ = std::make_unique<SdlTextures>(renderer_, assets);
   drawer_ = std::make_unique<SdlRenderer>(renderer_, *fonts_, *textures_, software_);
-  if (opener.joinable()) opener.join();
-  if (sound) {
-    audio_ = std::move(sound);
-  } else {
-    if (!headless_)
-      Log::Warning("[Audio] No sound device (" + noSound + "); sounds are recorded, not played");
-    audio_ = std::make_unique<NullAudioDevice>(assets);
-  }
   measurerScope_ = std::make_unique<ScopedTextMeasurer>(fonts_.get());
   audioScope_ = std::make_unique<ScopedAudioDevice>(audio_.get());
   if (headless_) idleWaitMs_ = 0;
@@ -120,6 +92,36 @@ bool SdlPlatform::Init(const SdlPlatformOptions& o) {
   SDL_SetEventFilter(&SdlPlatform::LifecycleFilter, this);
 #endif
   return true;
+}
+
+void SdlPlatform::OpenSound(const std::filesystem::path& assets) {
+  if (headless_) {
+    audio_ = std::make_unique<NullAudioDevice>(assets);
+    return;
+  }
+#ifdef __EMSCRIPTEN__
+  // A plain page has no threads; the browser opens its audio at once (it
+  // starts with the first click or key anyway).
+  std::string noSound;
+  audio_ = OpenSdlSound(assets, noSound);
+  if (!audio_) {
+    Log::Warning("[Audio] No sound device (" + noSound + "); sounds are recorded, not played");
+    audio_ = std::make_unique<NullAudioDevice>(assets);
+  }
+#else
+  // Finding the sound device can take a tenth of a second or more (loading
+  // the mixer's libraries, ALSA reading its configuration and probing
+  // cards). It starts here, before the window, so that it runs beside the
+  // making of the GL context, on a helper thread; when it loses the
+  // process's loader lock to the GL driver it takes longer than the first
+  // frame, so the game plays on a stand-in until the frame after the first
+  // is presented (engine/audio/HandOverAudioDevice.h). The helper touches
+  // only the audio subsystem and the mixer.
+  auto device = std::make_unique<HandOverAudioDevice>(assets);
+  device->StartOpening([assets](std::string& whyNot) { return OpenSdlSound(assets, whyNot); });
+  handOver_ = device.get();
+  audio_ = std::move(device);
+#endif
 }
 
 #ifdef __EMSCRIPTEN__
@@ -233,6 +235,8 @@ void SdlPlatform::Quit(World& world) {
 
 void SdlPlatform::PollEvents(World& world) {
   world_ = &world;
+  // Once the first frame is on screen, the sound device takes over as soon as it is open.
+  if (handOver_ && haveFrame_ && handOver_->Opening()) handOver_->Poll();
   int wait = 0;
   // A browser calls each frame itself (and a wait there would only hold up
   // its one thread): never wait for events there.

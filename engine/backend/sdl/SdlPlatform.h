@@ -5,6 +5,12 @@
 // through SDL2_mixer (or the recording null device when there is none) and
 // PNG screenshots of what the window shows.
 //
+// The sound device is opened on a helper thread while the window and the GL
+// context are made; until it is open (and at the earliest in the frame after
+// the first one is presented) the game plays on a recording stand-in, which
+// then hands over what it was asked (engine/audio/HandOverAudioDevice.h).
+// The first frame never waits for the sound system.
+//
 // Idle frames: each frame's render list is compared with the last one drawn;
 // an unchanged frame is not drawn or presented again. After a few unchanged
 // frames PollEvents waits for an event (up to IdleWait milliseconds) instead
@@ -18,6 +24,7 @@
 
 #include <SDL2/SDL.h>
 
+#include <filesystem>
 #include <memory>
 #include <string>
 
@@ -32,6 +39,7 @@ namespace qs {
 
 using SdlPlatformOptions = WindowPlatformOptions;
 
+class HandOverAudioDevice;
 class SdlFonts;
 class SdlTextures;
 class SdlRenderer;
@@ -80,6 +88,7 @@ class SdlPlatform : public Platform {
  private:
   SdlPlatform() = default;
   bool Init(const SdlPlatformOptions& options);
+  void OpenSound(const std::filesystem::path& assets);
   void Handle(World& world, const SDL_Event& e);
   void SetPaused(World& world, bool paused);
   void Quit(World& world);
@@ -97,6 +106,7 @@ class SdlPlatform : public Platform {
   std::unique_ptr<SdlTextures> textures_;
   std::unique_ptr<SdlRenderer> drawer_;
   std::unique_ptr<AudioDevice> audio_;
+  HandOverAudioDevice* handOver_ = nullptr;  // audio_, while it may still hand over
   std::unique_ptr<ScopedTextMeasurer> measurerScope_;
   std::unique_ptr<ScopedAudioDevice> audioScope_;
 

@@ -10,7 +10,7 @@ class AudioDevice;
 }
 
 // Bumped whenever AudioDevice or what the module takes from the executable change shape.
-#define QS_SOUND_MODULE_VERSION 1
+#define QS_SOUND_MODULE_VERSION 2
 #define QS_SOUND_MODULE_VERSION_SYMBOL "qs_sound_module_version"
 #define QS_SOUND_MODULE_OPEN_SYMBOL "qs_sound_module_open"
 #define QS_SOUND_MODULE_FILE "qs_sound_sdl.so"
