@@ -72,6 +72,11 @@ class Component : public std::enable_shared_from_this<Component> {
 
   // --- lifecycle (override what you need) ---
   virtual void Awake() {}
+  // Once, when the batch that made it (a scene loading, an object copied)
+  // is complete, for every component in it, on inactive objects too, after
+  // the active ones woke: a place to take memory ahead of play, so what first
+  // shows in the middle of a run does not allocate in that frame.
+  virtual void ReserveAhead() {}
   virtual void OnEnable() {}
   virtual void Start() {}
   virtual void Update() {}

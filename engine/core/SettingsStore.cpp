@@ -236,7 +236,11 @@ std::filesystem::path SettingsStore::AsidePath() const {
 
 std::string SettingsStore::ToText() const { return TextOf(values_); }
 
-std::string SettingsStore::TextOf(const Values& all) {
+std::string SettingsStore::TextOf(const Values& all) { return TextOfEntries(all); }
+std::string SettingsStore::TextOf(const Snapshot& all) { return TextOfEntries(all); }
+
+template <class Entries>
+std::string SettingsStore::TextOfEntries(const Entries& all) {
   try {
     Json values = Json::object();
     for (const auto& [key, value] : all) values[key] = ToJson(value);
@@ -262,9 +266,8 @@ bool SettingsStore::Save() {
   try {
     // A copy of the values is all the frame pays for: the text, the move
     // aside and the write happen on the writer's thread.
-    Values snapshot = values_;
     if (!writer_) writer_ = std::make_unique<SettingsWriter>(file_, AsidePath());
-    const bool handed = writer_->Hand(std::move(snapshot), fileState_ == FileState::Rejected);
+    const bool handed = writer_->Hand(values_, fileState_ == FileState::Rejected);
     fileState_ = FileState::Ours;  // the writer moves it aside before its first write
     return handed;
   } catch (const std::exception&) {

@@ -24,6 +24,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <variant>
 #include <vector>
 
@@ -35,6 +36,10 @@ class SettingsStore {
  public:
   using Value = std::variant<std::int32_t, float, std::string>;
   using Values = std::map<std::string, Value, std::less<>>;
+  // The values as the writer keeps them, in key order: a flat list, so a
+  // save copies into one it had before and the keys and texts go into the
+  // memory they had.
+  using Snapshot = std::vector<std::pair<std::string, Value>>;
 
   static constexpr std::string_view kFileName = "settings.json";
   static constexpr int kFormatVersion = 1;
@@ -86,6 +91,7 @@ class SettingsStore {
   // entries are left out of its values, each reason added to dropped.
   std::string ToText() const;
   static std::string TextOf(const Values& values);
+  static std::string TextOf(const Snapshot& values);
   static std::optional<Values> Parse(std::string_view text, std::string* why = nullptr,
                                      std::vector<std::string>* dropped = nullptr);
 
@@ -107,6 +113,8 @@ class SettingsStore {
   void Load();
   std::filesystem::path AsidePath() const;
   void Set(std::string_view key, Value value);
+  template <class Entries>
+  static std::string TextOfEntries(const Entries& all);
 
   std::filesystem::path file_;  // empty for an in-memory store
   Values values_;

@@ -68,10 +68,30 @@ SettingsWriter::~SettingsWriter() {
 #endif
 }
 
-bool SettingsWriter::Hand(SettingsStore::Values values, bool moveAsideFirst) {
-  std::optional<Job> replaced;  // freed after the lock is let go
+namespace {
+// Into the memory the list had: keys and texts of the same or a shorter length fit.
+void CopyInto(SettingsStore::Snapshot& to, const SettingsStore::Values& from) {
+  to.resize(from.size());
+  size_t i = 0;
+  for (const auto& [key, value] : from) {
+    to[i].first.assign(key);
+    to[i].second = value;
+    ++i;
+  }
+}
+}  // namespace
+
+bool SettingsWriter::Hand(const SettingsStore::Values& values, bool moveAsideFirst) {
   std::unique_lock lock(mutex_);
-  replaced = std::exchange(pending_, Job{std::move(values)});
+  try {
+    CopyInto(waiting_, values);
+  } catch (...) {
+    // Out of memory half-way: the waiting list is neither snapshot now.
+    hasWaiting_ = false;
+    waiting_.clear();
+    throw;
+  }
+  hasWaiting_ = true;
   asidePending_ = asidePending_ || moveAsideFirst;
   if (mode_ == Mode::Inline) {
     WriteNext(lock);
@@ -84,21 +104,27 @@ bool SettingsWriter::Hand(SettingsStore::Values values, bool moveAsideFirst) {
 
 bool SettingsWriter::Flush() {
   std::unique_lock lock(mutex_);
-  idle_.wait(lock, [this] { return !pending_ && !writing_; });
+  idle_.wait(lock, [this] { return !hasWaiting_ && !writing_; });
   return lastOk_;
 }
 
 void SettingsWriter::Run() {
   std::unique_lock lock(mutex_);
   for (;;) {
-    wake_.wait(lock, [this] { return pending_ || stop_; });
-    if (!pending_) return;  // told to stop, and nothing is left to write
+    wake_.wait(lock, [this] { return hasWaiting_ || stop_; });
+    if (!hasWaiting_) return;  // told to stop, and nothing is left to write
     WriteNext(lock);
   }
 }
 
 void SettingsWriter::WriteNext(std::unique_lock<std::mutex>& lock) {
-  std::optional<Job> job = std::exchange(pending_, std::nullopt);
+  // One write at a time (inline saves from two threads would otherwise share
+  // the list being written).
+  idle_.wait(lock, [this] { return !writing_; });
+  if (!hasWaiting_) return;  // the write waited for took it
+  // The lists trade places: the one written last takes the next snapshot.
+  inWrite_.swap(waiting_);
+  hasWaiting_ = false;
   const bool moveAside = std::exchange(asidePending_, false);
   writing_ = true;
   lock.unlock();
@@ -106,21 +132,20 @@ void SettingsWriter::WriteNext(std::unique_lock<std::mutex>& lock) {
   bool ok = false;
   bool asideLeft = moveAside;  // until the move has worked
   try {
-    ok = Write(job->values, moveAside, asideLeft);
+    ok = Write(inWrite_, moveAside, asideLeft);
   } catch (...) {
     // Out of memory building the text or a log line: nothing on disk changed.
     ok = false;
   }
-  job.reset();
 
   lock.lock();
   if (asideLeft) asidePending_ = true;
   lastOk_ = ok;
   writing_ = false;
-  if (!pending_) idle_.notify_all();
+  idle_.notify_all();
 }
 
-bool SettingsWriter::Write(const SettingsStore::Values& values, bool moveAside, bool& asideLeft) {
+bool SettingsWriter::Write(const SettingsStore::Snapshot& values, bool moveAside, bool& asideLeft) {
   if (moveAside) {
     // Set aside, not overwritten: the player (or a newer build) may still want it.
     const FileStatus moved = Files::MoveAside(file_, aside_);

@@ -20,7 +20,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <mutex>
-#include <optional>
+#include <vector>
 
 #include "engine/core/SettingsStore.h"
 
@@ -49,12 +49,14 @@ class SettingsWriter {
   SettingsWriter(const SettingsWriter&) = delete;
   SettingsWriter& operator=(const SettingsWriter&) = delete;
 
-  // Queues values to be written, replacing a snapshot still waiting.
-  // moveAsideFirst: the file there is not ours and goes to the aside path
-  // before any write; if that fails the write is refused, and the next
-  // snapshot tries the move again. Returns true once queued; in Inline mode,
-  // whether the write worked.
-  bool Hand(SettingsStore::Values values, bool moveAsideFirst);
+  // Queues a copy of values to be written, replacing a snapshot still
+  // waiting. moveAsideFirst: the file there is not ours and goes to the
+  // aside path before any write; if that fails the write is refused, and the
+  // next snapshot tries the move again. Returns true once queued; in Inline
+  // mode, whether the write worked. The copy goes into one of two lists the
+  // writer keeps (one waiting, one being written), so once both have held
+  // every key a save allocates nothing.
+  bool Hand(const SettingsStore::Values& values, bool moveAsideFirst);
 
   // Waits until every snapshot handed over is written (or refused); returns
   // whether the last write worked (true when nothing was ever handed over).
@@ -63,13 +65,10 @@ class SettingsWriter {
   Mode WriteMode() const { return mode_; }
 
  private:
-  struct Job {
-    SettingsStore::Values values;
-  };
   // One snapshot to disk, on whichever thread writes. Logs its own failure
   // (once per reason) and returns whether the file now holds the values;
   // asideLeft (true on entry when a move is owed) is cleared once it is done.
-  bool Write(const SettingsStore::Values& values, bool moveAside, bool& asideLeft);
+  bool Write(const SettingsStore::Snapshot& values, bool moveAside, bool& asideLeft);
   // Takes the waiting snapshot, writes it, and records the outcome.
   void WriteNext(std::unique_lock<std::mutex>& lock);
   void Run();
@@ -79,9 +78,11 @@ class SettingsWriter {
   Mode mode_;
 
   std::mutex mutex_;
-  std::condition_variable wake_;  // a snapshot is waiting, or the writer must stop
-  std::condition_variable idle_;  // nothing waiting and nothing being written
-  std::optional<Job> pending_;
+  std::condition_variable wake_;     // a snapshot is waiting, or the writer must stop
+  std::condition_variable idle_;     // nothing waiting and nothing being written
+  SettingsStore::Snapshot waiting_;  // the snapshot to write next, when hasWaiting_
+  SettingsStore::Snapshot inWrite_;  // the writer thread's, outside the lock, while writing_
+  bool hasWaiting_ = false;
   bool asidePending_ = false;  // kept until a move aside has worked
   bool writing_ = false;
   bool stop_ = false;

@@ -162,6 +162,10 @@ void World::EndCreationBatch() {
   std::vector<Component*> pending;
   pending.swap(pendingActivation_);
   for (Component* c : pending) ActivateComponent(c);
+  // Freed components are only taken out at the end of the frame, so every
+  // entry is still there; one destroyed meanwhile needs nothing.
+  for (Component* c : pending)
+    if (!c->destroyRequested_) c->ReserveAhead();
 }
 
 GameObject* World::Instantiate(const GameObject& original, GameObject* parent) {

@@ -98,6 +98,10 @@ bool RenderListBuilder::SortLikeLastFrame() {
   if (last == 0) return false;
   // Last frame's order, with the drawables that left it skipped; then the
   // ones it did not have, in creation order.
+  // Grown by doubling: a count that creeps up (cards, popups) would make an
+  // exact-size buffer move to new memory every time it passes its old high.
+  if (byLastRank_.capacity() < lastCount_)
+    byLastRank_.reserve(std::max(lastCount_, 2 * byLastRank_.capacity()));
   byLastRank_.assign(lastCount_, 0);
   size_t fresh = 0;
   for (uint32_t i = 0; i < items_.size(); ++i) {

@@ -1,8 +1,12 @@
 #include "engine/render/RoundedRect.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 
+#include "engine/core/Camera.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/World.h"
 #include "engine/render/SharedShapeMeshes.h"
 
 namespace qs {
@@ -51,6 +55,39 @@ bool RoundedRect::Recolour() const {
   return true;
 }
 
+void RoundedRect::ReserveKept(float restPx) const {
+  if (!(restPx > 0) || !std::isfinite(restPx) || !(width > 0) || !(height > 0)) return;
+  const size_t most = 4 * size_t(ArcSegments(std::min(width, height) * 0.5f * restPx, kPi / 2) + 1);
+  // Half again as much the first time: marks and tiles grow a little when
+  // the board does, and that should not cost every one of them a move to
+  // new memory in the same frame.
+  auto reserveFor = [](auto& kept, size_t n) {
+    if (kept.capacity() < n) kept.reserve(std::max(n + n / 2, 2 * kept.capacity()));
+  };
+  reserveFor(cache_.vertices, Filled() ? 2 * most : 4 * most);
+  reserveFor(cache_.indices, Filled() ? 9 * most : 18 * most);
+}
+
+void RoundedRect::ReserveAhead() {
+  // What the first draw would reserve, through the first camera that sees
+  // this shape: the end-of-run cover and other shapes that wait hidden then
+  // show with their memory already there.
+  const GameObject& o = gameObject();
+  static thread_local std::vector<Camera*> cameras;  // kept: copies made in play come here too
+  world().AllCameras(cameras);
+  for (const Camera* cam : cameras) {
+    if (!cam->SeesLayer(o.layer())) continue;
+    const Rect r = cam->ViewRect();
+    const Vec2 screen = world().ScreenSize();
+    if (r.w <= 0 || r.h <= 0) return;
+    const float cameraPx = std::max(screen.x / r.w, screen.y / r.h);
+    const Vec3 scale = o.LossyScale();
+    const float px = cameraPx * std::max(std::abs(scale.x), std::abs(scale.y));
+    ReserveKept(std::max(px, 1.25f * cameraPx));
+    return;
+  }
+}
+
 void RoundedRect::Emit(DrawContext& ctx) const {
   if (width <= 0 || height <= 0) return;
   RenderList& list = ctx.list;
@@ -91,13 +128,7 @@ void RoundedRect::Emit(DrawContext& ctx) const {
   // shape in from nothing brings it: radius and scale tweens then do not
   // regrow the kept mesh frame after frame. A shape that grows beyond that
   // doubles its room, so it grows a few times only.
-  const float restPx = std::max(ctx.pixelsPerUnit, 1.25f * ctx.cameraPixelsPerUnit);
-  const size_t most = 4 * size_t(ArcSegments(std::min(width, height) * 0.5f * restPx, kPi / 2) + 1);
-  auto reserveFor = [](auto& kept, size_t n) {
-    if (kept.capacity() < n) kept.reserve(std::max(n, 2 * kept.capacity()));
-  };
-  reserveFor(k.vertices, Filled() ? 2 * most : 4 * most);
-  reserveFor(k.indices, Filled() ? 9 * most : 18 * most);
+  ReserveKept(std::max(ctx.pixelsPerUnit, 1.25f * ctx.cameraPixelsPerUnit));
   SharedShapeMeshes::Key look;
   if (ctx.sharedMeshes) {
     look = {width,     height,

@@ -25,6 +25,7 @@ class RoundedRect : public Drawable {
   void SetAllRadii(float r) { cornerRadii = {r, r, r, r}; }
   bool Filled() const { return thickness <= 0 || 2 * thickness >= std::min(width, height); }
   void Emit(DrawContext& ctx) const override;
+  void ReserveAhead() override;
 
  private:
   // The last mesh this shape produced, in pixels: most shapes (tiles, cards,
@@ -43,7 +44,9 @@ class RoundedRect : public Drawable {
   // Whether the kept mesh serves this frame: as it is, shifted (the shape
   // only moved in pixels), or not at all.
   enum class CacheFit { None, Same, Moved };
-  CacheFit Fit(const DrawContext& ctx) const;  // repaints the kept mesh when only its colour moved
+  CacheFit Fit(const DrawContext& ctx) const;
+  // Room in the kept mesh for the largest this shape can be at restPx pixels a unit.
+  void ReserveKept(float restPx) const;  // repaints the kept mesh when only its colour moved
   bool Recolour() const;
   void EmitFresh(DrawContext& ctx, Rgba8 c) const;
   // Takes this frame's mesh of the same look, shifted here, into the cache.

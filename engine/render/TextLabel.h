@@ -6,6 +6,7 @@
 // hinting).
 
 #include <string>
+#include <string_view>
 
 #include "engine/render/Drawable.h"
 #include "engine/render/TextMeasurer.h"
@@ -20,7 +21,8 @@ class TextLabel final : public Drawable {
   TextStyle style;
 
   const std::string& text() const { return style.text; }
-  void SetText(std::string t) { style.text = std::move(t); }
+  // Into the memory the text had: a label whose text changes in play keeps its room.
+  void SetText(std::string_view t) { style.text.assign(t.data(), t.size()); }
 
   // Width and height of the text in the label's own units (before the object's scale).
   Vec2 PreferredSize() const;

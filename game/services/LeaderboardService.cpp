@@ -28,8 +28,16 @@ void LeaderboardService::Configure(const std::vector<LeaderboardConfigEntry>& en
   LeaderboardCatalog::Configure(entries);
   State& s = S();
   ++s.generation;
-  s.missingIdWarnings.clear();
-  s.bestObservedScoresByBoardKey.clear();
+  // The new generation makes every board key unwarned again.
+  for (auto& [key, best] : s.bestObservedScoresByBoardKey) best = 0;
+  // The configured boards' entries and the warning's text are made here, at
+  // the scene's load, not in the frame that loses the first run.
+  for (const LeaderboardConfigEntry& e : entries) {
+    const std::string key = LeaderboardCatalog::NormalizeBoardKey(e.boardKey);
+    s.bestObservedScoresByBoardKey.try_emplace(key, 0);
+    s.missingIdWarnings.try_emplace(key, s.generation - 1);  // not warned in this configuration
+  }
+  s.warningLine.reserve(160);
   s.localBestInFlight.clear();
   s.isInitialized = false;
 }
@@ -66,10 +74,19 @@ void LeaderboardService::StoreLastUploaded(const std::string& key, std::int64_t 
 
 bool LeaderboardService::TryResolvePlatformLeaderboardId(const std::string& key, std::string& id) {
   if (LeaderboardCatalog::TryGetPlatformLeaderboardId(key, id)) return true;
-  if (S().missingIdWarnings.insert(key).second)
-    Log::Warning("[Leaderboard] Brak mapowania dla key '" + KeyForLog(key) + "' na platformie " +
-                 LeaderboardCatalog::GetCurrentPlatformLabel() +
-                 ". Uzupełnij leaderboardConfigEntries w EndlessWorldUiController.");
+  State& s = S();
+  // Once per board key per configuration.
+  if (auto [warned, first] = s.missingIdWarnings.try_emplace(key, s.generation); !first) {
+    if (warned->second == s.generation) return false;
+    warned->second = s.generation;
+  }
+  std::string& line = s.warningLine;
+  line.assign("[Leaderboard] Brak mapowania dla key '");
+  line += key.empty() ? std::string_view("<empty>") : std::string_view(key);
+  line += "' na platformie ";
+  line += LeaderboardCatalog::GetCurrentPlatformLabel();
+  line += ". Uzupełnij leaderboardConfigEntries w EndlessWorldUiController.";
+  Log::Warning(line);
   return false;
 }
 

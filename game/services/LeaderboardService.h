@@ -46,8 +46,13 @@ class LeaderboardService {
 
  private:
   struct State {
-    std::set<std::string, std::less<>> missingIdWarnings;
+    // Both outlive a configuration (a scene load) with their entries kept and
+    // reset, since every lost run comes back here: the board key warned about
+    // in the configuration it was warned in, and scores observed since the
+    // last configuration (0 for none).
+    std::map<std::string, std::uint64_t, std::less<>> missingIdWarnings;
     std::map<std::string, std::int64_t, std::less<>> bestObservedScoresByBoardKey;
+    std::string warningLine;  // the missing-id warning is built here, in kept memory
     // Boards whose local-best upload is outstanding: opening the board again
     // meanwhile must not send the same best a second time.
     std::set<std::string, std::less<>> localBestInFlight;

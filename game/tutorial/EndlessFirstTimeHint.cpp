@@ -50,6 +50,10 @@ void EndlessFirstTimeHint::Awake() {
   label_->sortingOrder = sortingOrder + 1;
   plate->SetActive(false);
   text->SetActive(false);
+  // Room for the longest line now: a hint first shows in the middle of play.
+  const size_t longest = std::max({pickText.size(), drawText.size(), markerText.size()});
+  shown_.reserve(longest);
+  label_->style.text.reserve(longest);
 }
 
 const std::string* EndlessFirstTimeHint::Wanted() {
@@ -112,26 +116,24 @@ void EndlessFirstTimeHint::Show(const std::string& text) {
 
 void EndlessFirstTimeHint::Fade(float alpha) {
   fade_.Kill();
-  TextLabel* l = label_;
-  RoundedRect* p = plate_;
-  const Color tc = textColor, pc = plateColor;
   const float from = alpha_;
+  // Only this is captured, so the setter fits in the tween's own storage.
   fade_ = world()
               .tweens()
               .FromTo(
                   from, alpha,
-                  [this, l, p, tc, pc](float a) {
+                  [this](float a) {
                     alpha_ = a;
-                    l->color = tc.WithAlpha(tc.a * a);
-                    p->color = pc.WithAlpha(pc.a * a);
+                    if (label_) label_->color = textColor.WithAlpha(textColor.a * a);
+                    if (plate_) plate_->color = plateColor.WithAlpha(plateColor.a * a);
                   },
                   std::max(0.0001f, fadeDuration))
               .SetUpdate(true)
               .SetTarget(this, Life());
   if (alpha <= 0)
-    fade_.OnComplete([l, p] {
-      l->gameObject().SetActive(false);
-      p->gameObject().SetActive(false);
+    fade_.OnComplete([this] {
+      if (label_) label_->gameObject().SetActive(false);
+      if (plate_) plate_->gameObject().SetActive(false);
     });
 }
 

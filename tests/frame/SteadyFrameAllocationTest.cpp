@@ -8,6 +8,8 @@
 #include <string>
 
 #include "app/EndlessPlay.h"
+#include "engine/core/Settings.h"
+#include "engine/core/SettingsStore.h"
 
 namespace {
 // Only the frame's own thread counts: the settings writer thread builds and
@@ -154,6 +156,50 @@ TEST_F(SteadyFrame, NothingIsAllocatedWhenTheBoardSettlesAndTheRunIsCaptured) {
     ASSERT_TRUE(game::SaveManager::HasPendingSnapshot());
     EXPECT_EQ(game::SaveManager::PendingSnapshot()->currentScore, 0);
     EXPECT_GE(c.steadyFrames, 250);
+    EXPECT_EQ(c.allocations, 0u) << c.allocatingFrames << " of " << c.steadyFrames
+                                 << " steady frames allocated";
+  }
+}
+
+// The first level-up of a run (the bar's segments and the board's marks
+// grow: their kept meshes had room taken with the scene) and a save of the
+// settings in play (a record beaten: the writer's lists are used again).
+TEST_F(SteadyFrame, NothingIsAllocatedByALevelUpOrASaveInPlay) {
+  const struct {
+    const char* name;
+    bool levelUp;
+  } cases[] = {
+      {"the first level-up", true},
+      {"a save in play", false},
+  };
+  for (const auto& k : cases) {
+    SCOPED_TRACE(k.name);
+    Open();
+    Wait(2.5f);
+    Count c;
+    if (k.levelUp) {
+      Begin(Event::LevelUp);
+      for (int i = 0; i < 300; ++i) CountedStep(c);
+      EXPECT_TRUE(Answered(Event::LevelUp));
+    } else {
+      // Two saves written first: the lists the writer gives back have seen every key.
+      for (int i = 0; i < 2; ++i) {
+        Settings().SetInt("Endless_HighScore", 100 + i);
+        Settings().Save();
+        Settings().Flush();
+      }
+      for (int i = 0; i < 300; ++i) {
+        const uint64_t before = gAllocations;
+        gCounting = true;
+        Settings().SetInt("Endless_HighScore", 200 + i);
+        Settings().Save();
+        gCounting = false;
+        c.allocations += gAllocations - before;
+        if (i % 3 == 0) Settings().Flush();  // sometimes written, sometimes replaced while waiting
+        CountedStep(c);
+      }
+    }
+    EXPECT_GE(c.steadyFrames, 100);
     EXPECT_EQ(c.allocations, 0u) << c.allocatingFrames << " of " << c.steadyFrames
                                  << " steady frames allocated";
   }
