@@ -55,14 +55,12 @@ bool RoundedRect::Recolour() const {
   return true;
 }
 
-void RoundedRect::ReserveKept(float restPx) const {
+void RoundedRect::ReserveKept(float restPx, float headroom) const {
   if (!(restPx > 0) || !std::isfinite(restPx) || !(width > 0) || !(height > 0)) return;
-  const size_t most = 4 * size_t(ArcSegments(std::min(width, height) * 0.5f * restPx, kPi / 2) + 1);
-  // Half again as much the first time: marks and tiles grow a little when
-  // the board does, and that should not cost every one of them a move to
-  // new memory in the same frame.
+  const size_t most =
+      4 * size_t(ArcSegments(std::min(width, height) * 0.5f * restPx * headroom, kPi / 2) + 1);
   auto reserveFor = [](auto& kept, size_t n) {
-    if (kept.capacity() < n) kept.reserve(std::max(n + n / 2, 2 * kept.capacity()));
+    if (kept.capacity() < n) kept.reserve(std::max(n, 2 * kept.capacity()));
   };
   reserveFor(cache_.vertices, Filled() ? 2 * most : 4 * most);
   reserveFor(cache_.indices, Filled() ? 9 * most : 18 * most);
@@ -83,7 +81,10 @@ void RoundedRect::ReserveAhead() {
     const float cameraPx = std::max(screen.x / r.w, screen.y / r.h);
     const Vec3 scale = o.LossyScale();
     const float px = cameraPx * std::max(std::abs(scale.x), std::abs(scale.y));
-    ReserveKept(std::max(px, 1.25f * cameraPx));
+    // Half as large again: marks and tiles grow a little when the board
+    // does, and that should not cost each of them a move to new memory in
+    // that frame.
+    ReserveKept(std::max(px, 1.25f * cameraPx), 1.5f);
     return;
   }
 }
