@@ -149,10 +149,25 @@ std::optional<SettingsStore::Values> ParseJson(const Json& root, std::string* wh
 
 }  // namespace
 
-SettingsStore::SettingsStore() = default;
+SettingsStore::SettingsStore() { PrepareSpareEntries(); }
 
 SettingsStore::SettingsStore(std::filesystem::path dataFolder) : file_(std::move(dataFolder) / kFileName) {
   Load();
+  PrepareSpareEntries();
+}
+
+void SettingsStore::PrepareSpareEntries() {
+  try {
+    spareEntries_.reserve(kSpareEntries);
+    Values scratch;
+    while (spareEntries_.size() < kSpareEntries) {
+      std::string key;
+      key.reserve(kKeyRoom);
+      spareEntries_.push_back(scratch.extract(scratch.emplace(std::move(key), Value(0)).first));
+    }
+  } catch (const std::exception&) {
+    // Out of memory: new keys make their own entries.
+  }
 }
 
 SettingsStore::~SettingsStore() = default;  // the writer waits for what it was handed
@@ -237,7 +252,9 @@ std::filesystem::path SettingsStore::AsidePath() const {
 std::string SettingsStore::ToText() const { return TextOf(values_); }
 
 std::string SettingsStore::TextOf(const Values& all) { return TextOfEntries(all); }
-std::string SettingsStore::TextOf(const Snapshot& all) { return TextOfEntries(all); }
+std::string SettingsStore::TextOf(const Snapshot& all) {
+  return TextOfEntries(std::span(all.entries.data(), std::min(all.count, all.entries.size())));
+}
 
 template <class Entries>
 std::string SettingsStore::TextOfEntries(const Entries& all) {
@@ -281,10 +298,17 @@ bool SettingsStore::Flush() { return writer_ ? writer_->Flush() : true; }
 void SettingsStore::Set(std::string_view key, Value value) {
   // A key already there takes the value in place: no text is made for it,
   // so changing a setting during play takes no memory.
-  if (const auto it = values_.find(key); it != values_.end())
+  if (const auto it = values_.find(key); it != values_.end()) {
     it->second = std::move(value);
-  else
+  } else if (!spareEntries_.empty() && key.size() <= kKeyRoom) {
+    Values::node_type entry = std::move(spareEntries_.back());
+    spareEntries_.pop_back();
+    entry.key().assign(key);
+    entry.mapped() = std::move(value);
+    values_.insert(std::move(entry));
+  } else {
     values_.emplace(std::string(key), std::move(value));
+  }
 }
 
 void SettingsStore::SetInt(std::string_view key, std::int32_t value) { Set(key, Value(value)); }

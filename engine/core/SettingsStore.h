@@ -38,8 +38,13 @@ class SettingsStore {
   using Values = std::map<std::string, Value, std::less<>>;
   // The values as the writer keeps them, in key order: a flat list, so a
   // save copies into one it had before and the keys and texts go into the
-  // memory they had.
-  using Snapshot = std::vector<std::pair<std::string, Value>>;
+  // memory they had. Entries past count are room for keys to come.
+  struct Snapshot {
+    std::vector<std::pair<std::string, Value>> entries;
+    size_t count = 0;
+  };
+  // Keys up to this long fit in the room kept for new ones.
+  static constexpr size_t kKeyRoom = 64;
 
   static constexpr std::string_view kFileName = "settings.json";
   static constexpr int kFormatVersion = 1;
@@ -113,6 +118,11 @@ class SettingsStore {
   void Load();
   std::filesystem::path AsidePath() const;
   void Set(std::string_view key, Value value);
+  // Map entries made ahead (keys with room), so the first time a key is set
+  // in play (a hint learnt, a first record) takes no memory in that frame.
+  void PrepareSpareEntries();
+  static constexpr size_t kSpareEntries = 8;
+  std::vector<Values::node_type> spareEntries_;
   template <class Entries>
   static std::string TextOfEntries(const Entries& all);
 

@@ -69,14 +69,24 @@ SettingsWriter::~SettingsWriter() {
 }
 
 namespace {
-// Into the memory the list had: keys and texts of the same or a shorter length fit.
+// Into the memory the list had: keys and texts of the same or a shorter
+// length fit. When it must grow it grows by room for a few keys more (each
+// with room for its text), so a key set for the first time in play fits.
 void CopyInto(SettingsStore::Snapshot& to, const SettingsStore::Values& from) {
-  to.resize(from.size());
-  size_t i = 0;
+  auto& entries = to.entries;
+  if (entries.size() < from.size()) {
+    const size_t n = from.size() + 8;
+    entries.reserve(n);
+    while (entries.size() < n) {
+      entries.emplace_back();
+      entries.back().first.reserve(SettingsStore::kKeyRoom);
+    }
+  }
+  to.count = 0;
   for (const auto& [key, value] : from) {
-    to[i].first.assign(key);
-    to[i].second = value;
-    ++i;
+    entries[to.count].first.assign(key);
+    entries[to.count].second = value;
+    ++to.count;
   }
 }
 }  // namespace
@@ -88,7 +98,7 @@ bool SettingsWriter::Hand(const SettingsStore::Values& values, bool moveAsideFir
   } catch (...) {
     // Out of memory half-way: the waiting list is neither snapshot now.
     hasWaiting_ = false;
-    waiting_.clear();
+    waiting_.count = 0;
     throw;
   }
   hasWaiting_ = true;
@@ -123,7 +133,7 @@ void SettingsWriter::WriteNext(std::unique_lock<std::mutex>& lock) {
   idle_.wait(lock, [this] { return !writing_; });
   if (!hasWaiting_) return;  // the write waited for took it
   // The lists trade places: the one written last takes the next snapshot.
-  inWrite_.swap(waiting_);
+  std::swap(inWrite_, waiting_);
   hasWaiting_ = false;
   const bool moveAside = std::exchange(asidePending_, false);
   writing_ = true;

@@ -130,6 +130,29 @@ TEST_F(SettingsStoreTest, DeletionsLastOnlyOnceSaved) {
   EXPECT_TRUE(SettingsStore(dir_).AllValues().empty());
 }
 
+// The writer copies each save into lists it used before: one that held more
+// keys must write only the keys there are now.
+TEST_F(SettingsStoreTest, ASaveAfterADeletionInTheSameSessionWritesOnlyTheKeysLeft) {
+  {
+    SettingsStore store(dir_);
+    for (const char* key : {"A", "B", "C", "D"}) store.SetInt(key, 1);
+    for (int i = 0; i < 3; ++i) {  // both lists of the writer hold four keys
+      ASSERT_TRUE(store.Save());
+      ASSERT_TRUE(store.Flush());
+    }
+    store.DeleteKey("B");
+    store.DeleteKey("D");
+    for (int i = 0; i < 2; ++i) {
+      ASSERT_TRUE(store.Save());
+      ASSERT_TRUE(store.Flush());
+    }
+  }
+  const SettingsStore reread(dir_);
+  ASSERT_EQ(reread.AllValues().size(), 2u);
+  EXPECT_TRUE(reread.HasKey("A"));
+  EXPECT_TRUE(reread.HasKey("C"));
+}
+
 // Other tools (and people) read this file; docs/settings.md describes it.
 TEST_F(SettingsStoreTest, FileHasTheDocumentedShape) {
   SettingsStore store(dir_);

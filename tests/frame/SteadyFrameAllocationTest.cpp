@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <new>
 #include <string>
+#include <vector>
 
 #include "app/EndlessPlay.h"
 #include "engine/core/Settings.h"
@@ -162,22 +163,34 @@ TEST_F(SteadyFrame, NothingIsAllocatedWhenTheBoardSettlesAndTheRunIsCaptured) {
 }
 
 // The first level-up of a run (the bar's segments and the board's marks
-// grow: their kept meshes had room taken with the scene) and a save of the
-// settings in play (a record beaten: the writer's lists are used again).
+// grow: their kept meshes had room taken with the scene), a save of the
+// settings in play (a record beaten: the writer's lists are used again) and
+// keys set for the first time (a hint learnt: entries made ahead).
 TEST_F(SteadyFrame, NothingIsAllocatedByALevelUpOrASaveInPlay) {
+  enum class Kind { LevelUp, Save, NewKeys };
   const struct {
     const char* name;
-    bool levelUp;
+    Kind kind;
   } cases[] = {
-      {"the first level-up", true},
-      {"a save in play", false},
+      {"the first level-up", Kind::LevelUp},
+      {"a save in play", Kind::Save},
+      {"keys set for the first time", Kind::NewKeys},
   };
   for (const auto& k : cases) {
     SCOPED_TRACE(k.name);
     Open();
     Wait(2.5f);
     Count c;
-    if (k.levelUp) {
+    // Settings changed and saved as a frame of play does it, counted with the frames.
+    auto countedSave = [&](const std::string& key, int value) {
+      const uint64_t before = gAllocations;
+      gCounting = true;
+      Settings().SetInt(key, value);
+      Settings().Save();
+      gCounting = false;
+      c.allocations += gAllocations - before;
+    };
+    if (k.kind == Kind::LevelUp) {
       Begin(Event::LevelUp);
       for (int i = 0; i < 300; ++i) CountedStep(c);
       EXPECT_TRUE(Answered(Event::LevelUp));
@@ -188,15 +201,19 @@ TEST_F(SteadyFrame, NothingIsAllocatedByALevelUpOrASaveInPlay) {
         Settings().Save();
         Settings().Flush();
       }
+      const std::string highScore = "Endless_HighScore";
+      std::vector<std::string> fresh;
+      for (int i = 0; i < 5; ++i) fresh.push_back("SteadyFrame_FirstTimeKey_" + std::to_string(i));
       for (int i = 0; i < 300; ++i) {
-        const uint64_t before = gAllocations;
-        gCounting = true;
-        Settings().SetInt("Endless_HighScore", 200 + i);
-        Settings().Save();
-        gCounting = false;
-        c.allocations += gAllocations - before;
+        if (k.kind == Kind::NewKeys && i % 60 == 0)
+          countedSave(fresh[size_t(i / 60)], i);
+        else
+          countedSave(highScore, 200 + i);
         if (i % 3 == 0) Settings().Flush();  // sometimes written, sometimes replaced while waiting
         CountedStep(c);
+      }
+      if (k.kind == Kind::NewKeys) {
+        EXPECT_EQ(Settings().GetInt(fresh.back(), -1), 240);
       }
     }
     EXPECT_GE(c.steadyFrames, 100);
