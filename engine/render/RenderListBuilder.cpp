@@ -98,10 +98,6 @@ bool RenderListBuilder::SortLikeLastFrame() {
   if (last == 0) return false;
   // Last frame's order, with the drawables that left it skipped; then the
   // ones it did not have, in creation order.
-  // Grown by doubling: a count that creeps up (cards, popups) would make an
-  // exact-size buffer move to new memory every time it passes its old high.
-  if (byLastRank_.capacity() < lastCount_)
-    byLastRank_.reserve(std::max(lastCount_, 2 * byLastRank_.capacity()));
   byLastRank_.assign(lastCount_, 0);
   size_t fresh = 0;
   for (uint32_t i = 0; i < items_.size(); ++i) {
@@ -142,8 +138,19 @@ void RenderListBuilder::Build(World& world, RenderList& list) {
   ShapeMesher mesher(list, meshScratch_);
 
   items_.clear();
+  // Room for every drawable there is, shown or not: the number shown changes
+  // in any frame (objects shown and hidden), the number there is only in
+  // frames that make or free them, so the working lists never grow in the
+  // others.
+  const std::vector<Drawable*>& drawables = world.ComponentsOfType<Drawable>();
+  if (items_.capacity() < drawables.size()) {
+    const size_t room = drawables.size() + drawables.size() / 4;
+    items_.reserve(room);
+    sorted_.reserve(room);
+    byLastRank_.reserve(room);
+  }
   // The per-type list is in creation order, so the stable sort keeps that as the last key.
-  for (Drawable* d : world.ComponentsOfType<Drawable>())
+  for (Drawable* d : drawables)
     if (d->gameObject().activeInHierarchy() && d->enabled())
       items_.push_back({d, SortDepth(*d), uint32_t(items_.size())});
   if (!SortLikeLastFrame()) SortItems(items_);

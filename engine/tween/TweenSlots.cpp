@@ -9,7 +9,23 @@
 
 namespace qs {
 
-TweenManager::TweenManager() : impl_(std::make_unique<Impl>()) {}
+TweenManager::TweenManager() : impl_(std::make_unique<Impl>()) {
+  // Id entries made ahead, so the first time many tweens carry ids at once
+  // (a level-up settling every card and tile) takes no memory in that frame.
+  Impl& m = *impl_;
+  m.ids.reserve(4 * Impl::kSpareIds);
+  m.idNames.reserve(4 * Impl::kSpareIds);
+  m.spareIds.reserve(Impl::kSpareIds);
+  m.spareIdNames.reserve(Impl::kSpareIds);
+  Impl::IdMap ids;
+  Impl::IdNameMap names;
+  while (m.spareIds.size() < Impl::kSpareIds) {
+    std::string text;
+    text.reserve(Impl::kIdRoom);
+    m.spareIds.push_back(ids.extract(ids.emplace(std::move(text), Impl::IdEntry{0, 0}).first));
+    m.spareIdNames.push_back(names.extract(names.emplace(0u, nullptr).first));
+  }
+}
 
 TweenManager::~TweenManager() {
   // Destroying the pools destroys the tweens' lambdas; anything they call back
