@@ -5,6 +5,7 @@
 // code gets the same answer headless as on screen (within a pixel or two of
 // hinting).
 
+#include <cstring>
 #include <string>
 #include <string_view>
 
@@ -21,8 +22,15 @@ class TextLabel final : public Drawable {
   TextStyle style;
 
   const std::string& text() const { return style.text; }
-  // Into the memory the text had: a label whose text changes in play keeps its room.
-  void SetText(std::string_view t) { style.text.assign(t.data(), t.size()); }
+  // Into the memory the text had: a label whose text changes in play keeps
+  // its room. t may be part of the text itself, hence the move. (Not
+  // assign(pointer, size): GCC 12 at -O3 warns falsely there, -Wrestrict.)
+  void SetText(std::string_view t) {
+    const size_t n = t.size();
+    if (n > style.text.size()) style.text.resize(n);  // then t is not part of it
+    if (n > 0) std::memmove(style.text.data(), t.data(), n);
+    style.text.resize(n);
+  }
 
   // Width and height of the text in the label's own units (before the object's scale).
   Vec2 PreferredSize() const;
