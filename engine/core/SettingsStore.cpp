@@ -1,9 +1,11 @@
 #include "engine/core/SettingsStore.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <limits>
 #include <nlohmann/json.hpp>
+#include <span>
 
 #include "engine/core/Files.h"
 #include "engine/core/Log.h"
