@@ -67,8 +67,6 @@ class Component : public std::enable_shared_from_this<Component> {
     c.updates_ = !std::is_same_v<decltype(&T::Update), void (Component::*)()>;
     c.lateUpdates_ = !std::is_same_v<decltype(&T::LateUpdate), void (Component::*)()>;
   }
-  bool HasUpdate() const { return updates_; }
-  bool HasLateUpdate() const { return lateUpdates_; }
 
   // --- lifecycle (override what you need) ---
   virtual void Awake() {}

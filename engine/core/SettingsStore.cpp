@@ -160,9 +160,9 @@ SettingsStore::SettingsStore(std::filesystem::path dataFolder) : file_(std::move
 
 void SettingsStore::PrepareSpareEntries() {
   try {
-    spareEntries_.reserve(kSpareEntries);
+    spareEntries_.reserve(kNewKeys);
     Values scratch;
-    while (spareEntries_.size() < kSpareEntries) {
+    while (spareEntries_.size() < kNewKeys) {
       std::string key;
       key.reserve(kKeyRoom);
       spareEntries_.push_back(scratch.extract(scratch.emplace(std::move(key), Value(0)).first));

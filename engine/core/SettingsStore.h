@@ -43,7 +43,9 @@ class SettingsStore {
     std::vector<std::pair<std::string, Value>> entries;
     size_t count = 0;
   };
-  // Keys up to this long fit in the room kept for new ones.
+  // Room kept for keys set for the first time in play: this many of them,
+  // each up to kKeyRoom long (the store's spare entries, the writer's lists).
+  static constexpr size_t kNewKeys = 8;
   static constexpr size_t kKeyRoom = 64;
 
   static constexpr std::string_view kFileName = "settings.json";
@@ -121,7 +123,6 @@ class SettingsStore {
   // Map entries made ahead (keys with room), so the first time a key is set
   // in play (a hint learnt, a first record) takes no memory in that frame.
   void PrepareSpareEntries();
-  static constexpr size_t kSpareEntries = 8;
   std::vector<Values::node_type> spareEntries_;
   template <class Entries>
   static std::string TextOfEntries(const Entries& all);

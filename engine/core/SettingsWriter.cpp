@@ -75,7 +75,7 @@ namespace {
 void CopyInto(SettingsStore::Snapshot& to, const SettingsStore::Values& from) {
   auto& entries = to.entries;
   if (entries.size() < from.size()) {
-    const size_t n = from.size() + 8;
+    const size_t n = from.size() + SettingsStore::kNewKeys;
     entries.reserve(n);
     while (entries.size() < n) {
       entries.emplace_back();

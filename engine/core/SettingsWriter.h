@@ -79,7 +79,7 @@ class SettingsWriter {
 
   std::mutex mutex_;
   std::condition_variable wake_;     // a snapshot is waiting, or the writer must stop
-  std::condition_variable idle_;     // nothing waiting and nothing being written
+  std::condition_variable idle_;     // a write ended (Flush waits for nothing left, a write for its turn)
   SettingsStore::Snapshot waiting_;  // the snapshot to write next, when hasWaiting_
   SettingsStore::Snapshot inWrite_;  // the writer thread's, outside the lock, while writing_
   bool hasWaiting_ = false;

@@ -44,11 +44,10 @@ class RoundedRect : public Drawable {
   // Whether the kept mesh serves this frame: as it is, shifted (the shape
   // only moved in pixels), or not at all.
   enum class CacheFit { None, Same, Moved };
-  CacheFit Fit(const DrawContext& ctx) const;
+  CacheFit Fit(const DrawContext& ctx) const;  // repaints the kept mesh when only its colour moved
   // Room in the kept mesh for the largest this shape can be at restPx pixels
   // a unit, its size times headroom.
-  void ReserveKept(float restPx,
-                   float headroom = 1) const;  // repaints the kept mesh when only its colour moved
+  void ReserveKept(float restPx, float headroom = 1) const;
   bool Recolour() const;
   void EmitFresh(DrawContext& ctx, Rgba8 c) const;
   // Takes this frame's mesh of the same look, shifted here, into the cache.

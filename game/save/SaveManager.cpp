@@ -54,9 +54,13 @@ std::string& SaveManager::CurrentSceneSlot() {
 
 const std::string& SaveManager::CurrentScene() { return CurrentSceneSlot(); }
 
+namespace {
+// Level scenes share one save file, every other play scene the other.
+bool IsLevelScene(std::string_view sceneName) { return sceneName.substr(0, 6) == "Level_"; }
+}  // namespace
+
 std::filesystem::path SaveManager::FilePathFor(std::string_view sceneName) {
-  const bool level = sceneName.substr(0, 6) == "Level_";
-  return CurrentDataPaths().DataFile(level ? LEVEL_FILE_NAME : FILE_NAME);
+  return CurrentDataPaths().DataFile(IsLevelScene(sceneName) ? LEVEL_FILE_NAME : FILE_NAME);
 }
 
 std::filesystem::path SaveManager::FilePath() { return CurrentFile(); }
@@ -70,7 +74,7 @@ const std::filesystem::path& SaveManager::CurrentFile() {
   };
   static Cache c;
   const std::filesystem::path& folder = CurrentDataPaths().data;
-  const bool level = std::string_view(CurrentScene()).substr(0, 6) == "Level_";
+  const bool level = IsLevelScene(CurrentScene());
   if (c.file.empty() || c.level != level || c.folder != folder) {
     c.file = FilePathFor(CurrentScene());
     c.folder = folder;

@@ -27,8 +27,8 @@ void LeaderboardService::SetServiceFactory(ServiceFactory factory) { S().factory
 void LeaderboardService::Configure(const std::vector<LeaderboardConfigEntry>& entries) {
   LeaderboardCatalog::Configure(entries);
   State& s = S();
-  ++s.generation;
-  // The new generation makes every board key unwarned again.
+  ++s.generation;  // every board key is unwarned in the new configuration
+  // Observed scores are forgotten; their entries stay for the next run.
   for (auto& [key, best] : s.bestObservedScoresByBoardKey) best = 0;
   // The configured boards' entries and the warning's text are made here, at
   // the scene's load, not in the frame that loses the first run.

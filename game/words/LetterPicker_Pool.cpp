@@ -462,15 +462,8 @@ void LetterPicker::InterleaveAlternating(std::vector<std::u16string>& newWords,
 
 std::vector<std::u16string> LetterPicker::InterleaveAlternating(
     const std::vector<std::u16string>& newWords, const std::vector<std::u16string>& existingWords) {
-  if (newWords.empty()) return existingWords;
-  if (existingWords.empty()) return newWords;
-  std::vector<std::u16string> out;
-  out.reserve(newWords.size() + existingWords.size());
-  size_t n = 0, e = 0;
-  while (n < newWords.size() || e < existingWords.size()) {
-    if (n < newWords.size()) out.push_back(newWords[n++]);
-    if (e < existingWords.size()) out.push_back(existingWords[e++]);
-  }
+  std::vector<std::u16string> fresh = newWords, existing = existingWords, out;
+  InterleaveAlternating(fresh, existing, out);
   return out;
 }
 

@@ -69,18 +69,7 @@ class SteadyFrame : public EndlessPlay {
     c.allocations += n;
     if (n) ++c.allocatingFrames;
   }
-  enum class Event { LevelUp, Settle };
-  void Begin(Event e) {
-    if (e == Event::LevelUp) {
-      bar().AddPoints(bar().SegmentCount() - bar().CurrentFill());
-    } else {
-      game::SaveManager::ClearSnapshot();
-      gm().RequestStateCheck();
-    }
-  }
-  bool Answered(Event e) {
-    return e == Event::LevelUp ? gm().IsInActivationMode() : game::SaveManager::HasPendingSnapshot();
-  }
+  void FillTheBar() { bar().AddPoints(bar().SegmentCount() - bar().CurrentFill()); }
   // The pointer's position on screen for frame i of a sweep: across the
   // cards and the board and back, so hover enter and exit both happen.
   Vec2 Sweep(int i) {
@@ -191,9 +180,9 @@ TEST_F(SteadyFrame, NothingIsAllocatedByALevelUpOrASaveInPlay) {
       c.allocations += gAllocations - before;
     };
     if (k.kind == Kind::LevelUp) {
-      Begin(Event::LevelUp);
+      FillTheBar();
       for (int i = 0; i < 300; ++i) CountedStep(c);
-      EXPECT_TRUE(Answered(Event::LevelUp));
+      EXPECT_TRUE(gm().IsInActivationMode());
     } else {
       // Two saves written first: the lists the writer gives back have seen every key.
       for (int i = 0; i < 2; ++i) {
