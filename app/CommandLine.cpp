@@ -3,6 +3,8 @@
 #include <charconv>
 #include <cmath>
 
+#include "game/daily/CalendarDate.h"
+
 namespace qs::app {
 namespace {
 
@@ -32,7 +34,8 @@ std::string Usage() {
          "                 [--fixed-dt S] [--frames N | --seconds S] [--script FILE] [--autoplay] [--dump "
          "FILE]\n"
          "                 [--screenshot FILE.png] [--words FILE] [--set Component.field=value]... [--window "
-         "WxH]\n";
+         "WxH]\n"
+         "                 [--date YYYY-MM-DD]\n";
 }
 
 std::optional<std::string> Parse(const std::vector<std::string>& args, Options& o) {
@@ -70,6 +73,9 @@ std::optional<std::string> Parse(const std::vector<std::string>& args, Options& 
       if (dot == std::string::npos || eq == std::string::npos || dot == 0 || eq < dot + 2)
         return "--set needs Component.field=value, got \"" + v + "\"";
       o.sets.push_back({v.substr(0, dot), v.substr(dot + 1, eq - dot - 1), v.substr(eq + 1)});
+    } else if (a == "--date") {
+      if (!value(o.date) || !game::CalendarDate::Parse(o.date))
+        return "--date needs a day as YYYY-MM-DD (e.g. 2027-01-04)";
     } else if (a == "--seed") {
       uint32_t s;
       if (!value(v) || !ToNumber(v, s)) return "--seed needs a whole number from 0 to 4294967295";

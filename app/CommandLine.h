@@ -28,6 +28,7 @@ struct Options {
   std::string script;
   std::string dump;
   std::string words;
+  std::string date;  // --date YYYY-MM-DD: the day the daily board believes it is (checked when parsed)
   bool autoplay = false;
   // --set Component.field=value, in order.
   struct FieldOverride {

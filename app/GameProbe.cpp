@@ -3,6 +3,7 @@
 #include <cmath>
 #include <fstream>
 
+#include "app/ProgressDump.h"
 #include "engine/core/Camera.h"
 #include "engine/core/Collider.h"
 #include "engine/core/Files.h"
@@ -273,6 +274,8 @@ nlohmann::json BuildStateDump(World& world) {
   DumpLevel(j);
   DumpUi(j);
   DumpVideo(j);
+  DumpDaily(j);
+  DumpStats(j);
   j["savePending"] = game::SaveManager::HasPendingSnapshot();
   j["saveFileExists"] = Files::Exists(game::SaveManager::FilePath());
   j["activeTweens"] = world.tweens().ActiveCount();

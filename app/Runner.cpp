@@ -23,6 +23,7 @@
 #include "engine/core/Settings.h"
 #include "engine/core/World.h"
 #include "engine/shim/MainLoop.h"
+#include "game/daily/CalendarDate.h"
 #ifdef QS_HAVE_SDL
 #include "engine/core/WindowPlatform.h"
 #define QS_USE_SDL 1
@@ -145,6 +146,7 @@ int Run(const Options& options, const char* argv0) {
 
   QuitSignals::Install();
   if (o.seed) SharedRandom().Seed(*o.seed);
+  game::SetTodayForRun(o.date.empty() ? std::nullopt : game::CalendarDate::Parse(o.date));
   Log::Info("Seed " + std::to_string(SharedRandom().MasterSeed()));
   Log::Info("Assets " + paths.assets.string());
 

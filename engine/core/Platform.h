@@ -24,6 +24,11 @@ class Platform {
   virtual std::string VersionText() const { return "0.1.0"; }
   // Opens a web address in the user's browser; false when it could not.
   virtual bool OpenUrl(const std::string& url) = 0;
+  // Puts text on the system clipboard; false when there is none to reach.
+  virtual bool SetClipboardText(const std::string& text) {
+    (void)text;
+    return false;
+  }
   virtual void SetFullscreen(bool) {}
   virtual bool Fullscreen() const { return false; }
   virtual void SetCursorVisible(bool) {}

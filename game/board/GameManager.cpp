@@ -3,6 +3,7 @@
 #include "engine/core/Camera.h"
 #include "engine/core/Grid.h"
 #include "engine/core/Log.h"
+#include "engine/core/Random.h"
 #include "engine/core/SingleInstance.h"
 #include "engine/core/World.h"
 #include "engine/render/TextLabel.h"
@@ -12,6 +13,7 @@
 #include "game/board/LetterVisuals.h"
 #include "game/board/Tile.h"
 #include "game/board/TileCornerController.h"
+#include "game/daily/DailyChallenge.h"
 #include "game/progress/BarManager.h"
 #include "game/progress/EndlessScoreManager.h"
 #include "game/save/SaveManager.h"
@@ -60,6 +62,11 @@ void GameManager::ReadFields(FieldReader& f) {
 void GameManager::Awake() {
   world().time().SetTargetFrameRate(60);
   if (!SingleInstance<GameManager>::ClaimOrDestroyObject(*this)) return;
+  // The daily board deals from the day's seed. Seeded here, before the
+  // letter picker and the cards awake, so the bank and the first cards are
+  // the same on every device; a run restored from its slot does not care.
+  if (endlessMode && DailyChallenge::Active())
+    SharedRandom().Seed(DailyChallenge::SeedFor(DailyChallenge::RunDay()));
   if (Camera* c = world().MainCamera()) mainCamera = c->RefTo<Camera>();
   if (Tilemap* t = world().FindObjectOfType<Tilemap>()) boardTilemap = t->RefTo<Tilemap>();
   if (BarManager* b = world().FindObjectOfType<BarManager>()) barManager = b->RefTo<BarManager>();
@@ -77,8 +84,9 @@ void GameManager::Awake() {
 }
 
 void GameManager::Start() {
-  SaveManager::EnterScene(world().ActiveSceneName());
-  TryRestoreFromSave();
+  SaveManager::EnterScene(DailyChallenge::SlotFor(world().ActiveSceneName()));
+  const bool restored = TryRestoreFromSave();
+  if (endlessMode && DailyChallenge::Active()) DailyChallenge::BeginRun(restored);
   // Room for every indicator, so entering the activation mode (a level-up
   // frame) takes no memory for the list of them.
   _indicatorScratch.reserve(world().ComponentsOfType<ActivationIndicator>().size());

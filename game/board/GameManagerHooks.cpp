@@ -4,11 +4,14 @@
 
 #include "engine/core/World.h"
 #include "game/board/EndlessAchievementController.h"
+#include "game/board/GameManager.h"
+#include "game/daily/DailyChallenge.h"
 #include "game/levels/LevelManager.h"
 #include "game/levels/ScreenOverlayFader.h"
 #include "game/progress/EndlessScoreManager.h"
 #include "game/save/SaveManager.h"
 #include "game/services/LeaderboardService.h"
+#include "game/stats/PlayerStats.h"
 #include "game/ui/EndlessWorldUiController.h"
 #include "game/words/WordSelector.h"
 
@@ -18,6 +21,23 @@ int CurrentEndlessScore() {
   EndlessScoreManager* s = EndlessScoreManager::Instance();
   return s ? s->CurrentScore() : 0;
 }
+
+void NoteWordPlaced(const std::u16string& word) {
+  PlayerStats::NoteWordPlaced(ToUtf8(word));
+  DailyChallenge::NoteWordPlaced();
+}
+
+void NoteTileUnlocked() {
+  PlayerStats::NoteTileUnlocked();
+  DailyChallenge::NoteTileUnlocked();
+}
+
+void NoteEndlessRunOver(int score) {
+  PlayerStats::NoteRunOver(score);
+  DailyChallenge::FinishRun(score);
+}
+
+void NoteLevelWon() { PlayerStats::NoteLevelWon(); }
 
 void SubmitEndlessScore(int score) { LeaderboardService::SubmitScore("endless_main", score); }
 

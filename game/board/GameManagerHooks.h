@@ -3,6 +3,8 @@
 // achievements, the run's save file, the endless interface, level flow).
 // Each does nothing when its system is not in the game or the scene.
 
+#include <string>
+
 namespace qs {
 class World;
 }
@@ -10,6 +12,12 @@ class World;
 namespace qs::game::hooks {
 
 int CurrentEndlessScore();
+// What the statistics and the daily record hear of: a word on the board, a
+// tile unlocked, an endless run lost with its score, a level won.
+void NoteWordPlaced(const std::u16string& word);
+void NoteTileUnlocked();
+void NoteEndlessRunOver(int score);
+void NoteLevelWon();
 void SubmitEndlessScore(int score);
 void NotifyBoardClear();
 void DeleteSavedRun();

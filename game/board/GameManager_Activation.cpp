@@ -7,6 +7,7 @@
 #include "game/audio/SoundManager.h"
 #include "game/board/ActivationIndicator.h"
 #include "game/board/GameManager.h"
+#include "game/board/GameManagerHooks.h"
 #include "game/board/Tile.h"
 #include "game/board/TileCornerController.h"
 #include "game/progress/BarManager.h"
@@ -98,6 +99,7 @@ void GameManager::HandleIndicatorActivation(ActivationIndicator& ind) {
   ++_boardVersion;
   _expandedCells.insert(cell);
   ++_tilesGrowing;
+  hooks::NoteTileUnlocked();
   if (corners) _backgroundTiles[cell] = corners->RefTo<TileCornerController>();
   UpdateAffectedTileCorners(cell, false);
   SoundManager::Play(SfxID::NewTile, 1);

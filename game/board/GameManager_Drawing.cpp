@@ -13,6 +13,7 @@
 #include "game/audio/SoundManager.h"
 #include "game/board/ActivationIndicator.h"
 #include "game/board/GameManager.h"
+#include "game/board/GameManagerHooks.h"
 #include "game/board/LetterVisuals.h"
 #include "game/words/WordSelector.h"
 
@@ -145,6 +146,7 @@ void GameManager::EndDraw() {
                "\": its path does not match the board");
   if (valid) {
     NotifyMoveCommitted();
+    hooks::NoteWordPlaced(*_currentWord);
     const std::vector<Cell> placedPath = _path;
     CommitPreviewToGrid(placedPath);
     PlayPlacedWave(placedPath);

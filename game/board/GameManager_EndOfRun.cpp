@@ -59,6 +59,7 @@ void GameManager::NotifyAllTilesUnlockedIfNeeded() {
 void GameManager::WinGame() {
   if (_isGameFinished) return;
   _isGameFinished = true;
+  hooks::NoteLevelWon();
   StartRoutine(WinGameSequence());
 }
 
@@ -80,6 +81,8 @@ Routine GameManager::LoseEndlessImmediateSequence() {
   _allowGameOverTapRestartFallback = false;
   co_await NextFrame{};
   const int score = hooks::CurrentEndlessScore();
+  // Before the end screen shows: it reads the daily record this writes.
+  hooks::NoteEndlessRunOver(score);
   hooks::SubmitEndlessScore(score);
   if (!hooks::ShowEndScreen(world(), score)) {
     // No end screen in this scene: the next press starts a new run.

@@ -6,6 +6,7 @@
 #include "game/board/GameManager.h"
 #include "game/board/GameManagerHooks.h"
 #include "game/board/TileCornerController.h"
+#include "game/daily/DailyChallenge.h"
 #include "game/progress/BarManager.h"
 #include "game/progress/EndlessScoreManager.h"
 #include "game/save/SaveManager.h"
@@ -43,7 +44,7 @@ void GameManager::PrepareSnapshotRoom() {
 void GameManager::FillSnapshot(SaveData& d) const {
   // Every field is set, also those a missing component leaves at their defaults.
   Present(d.appVersion) = SaveManager::APP_VERSION;
-  Present(d.sceneName) = world().ActiveSceneName();
+  Present(d.sceneName) = DailyChallenge::SlotFor(world().ActiveSceneName());
   if (LetterPicker* lp = LetterPicker::Instance()) {
     Present(d.activeLetterBankString) = lp->ActiveLetterBankString();
     Present(d.bank).assign(lp->Bank().begin(), lp->Bank().end());

@@ -3,6 +3,7 @@
 #include "engine/core/DataPaths.h"
 #include "engine/core/Files.h"
 #include "engine/core/Log.h"
+#include "game/daily/DailyChallenge.h"
 
 namespace qs::game {
 
@@ -55,12 +56,29 @@ std::string& SaveManager::CurrentSceneSlot() {
 const std::string& SaveManager::CurrentScene() { return CurrentSceneSlot(); }
 
 namespace {
-// Level scenes share one save file, every other play scene the other.
-bool IsLevelScene(std::string_view sceneName) { return sceneName.substr(0, 6) == "Level_"; }
+// Level scenes share one save file, the daily board has one of its own, and
+// every other play scene shares the third.
+enum class SlotKind { Endless, Level, Daily };
+SlotKind KindOf(std::string_view sceneName) {
+  if (sceneName.substr(0, 6) == "Level_") return SlotKind::Level;
+  if (DailyChallenge::IsDailySlot(sceneName)) return SlotKind::Daily;
+  return SlotKind::Endless;
+}
+const char* FileNameOf(SlotKind kind) {
+  switch (kind) {
+    case SlotKind::Level:
+      return SaveManager::LEVEL_FILE_NAME;
+    case SlotKind::Daily:
+      return DailyChallenge::kSaveFileName;
+    case SlotKind::Endless:
+      break;
+  }
+  return SaveManager::FILE_NAME;
+}
 }  // namespace
 
 std::filesystem::path SaveManager::FilePathFor(std::string_view sceneName) {
-  return CurrentDataPaths().DataFile(IsLevelScene(sceneName) ? LEVEL_FILE_NAME : FILE_NAME);
+  return CurrentDataPaths().DataFile(FileNameOf(KindOf(sceneName)));
 }
 
 std::filesystem::path SaveManager::FilePath() { return CurrentFile(); }
@@ -70,15 +88,15 @@ const std::filesystem::path& SaveManager::CurrentFile() {
   // frame that loses a run asks for it, and a path is built on the heap.
   struct Cache {
     std::filesystem::path folder, file;
-    bool level = false;
+    SlotKind kind = SlotKind::Endless;
   };
   static Cache c;
   const std::filesystem::path& folder = CurrentDataPaths().data;
-  const bool level = IsLevelScene(CurrentScene());
-  if (c.file.empty() || c.level != level || c.folder != folder) {
+  const SlotKind kind = KindOf(CurrentScene());
+  if (c.file.empty() || c.kind != kind || c.folder != folder) {
     c.file = FilePathFor(CurrentScene());
     c.folder = folder;
-    c.level = level;
+    c.kind = kind;
   }
   return c.file;
 }

@@ -12,10 +12,12 @@
 #include "game/board/GameManager.h"
 #include "game/save/SaveManager.h"
 #include "game/services/LeaderboardService.h"
+#include "game/ui/DailyMenuButton.h"
 #include "game/ui/EndlessMenuAudioToggleButton.h"
 #include "game/ui/EndlessMenuOverlay.h"
 #include "game/ui/EndlessRefs.h"
 #include "game/ui/EndlessWorldUiController.h"
+#include "game/ui/StatisticsPanel.h"
 
 namespace qs::game {
 
@@ -147,7 +149,8 @@ void EndlessMenuActionButton::ReadFields(FieldReader& f) {
           {"CloseTutorial", ButtonAction::CloseTutorial},
           {"ShowLeaderboard", ButtonAction::ShowLeaderboard},
           {"Quit", ButtonAction::Quit},
-          {"Restart", ButtonAction::Restart}});
+          {"Restart", ButtonAction::Restart},
+          {"ShowStatistics", ButtonAction::ShowStatistics}});
   f("url", url)("playButtonPressedScale", playButtonPressedScale)(
       "playButtonOvershootScale", playButtonOvershootScale)("playButtonFadeOutDuration",
                                                             playButtonFadeOutDuration);
@@ -201,6 +204,7 @@ bool EndlessMenuActionButton::CanPress() const {
     case ButtonAction::ShowLeaderboard:
     case ButtonAction::Quit:
     case ButtonAction::Restart:
+    case ButtonAction::ShowStatistics:
       return c->IsMenuOpen() && !c->IsTutorialVisible();
   }
   return false;
@@ -280,6 +284,9 @@ void EndlessMenuActionButton::RunAction() {
       break;
     case ButtonAction::Quit:
       Ui::QuitApplication();
+      break;
+    case ButtonAction::ShowStatistics:
+      if (StatisticsPanel* panel = StatisticsPanel::Instance()) panel->Open();
       break;
     case ButtonAction::Restart:
       SaveManager::Delete();
@@ -404,6 +411,8 @@ void RegisterEndlessMenuButtons() {
   r.Register<EndlessMenuSceneButton>("EndlessMenuSceneButton");
   RegisterEndlessMenuAudioToggleButton();
   RegisterEndlessMenuOverlay();
+  RegisterStatisticsPanel();
+  RegisterDailyComponents();
 }
 
 }  // namespace qs::game

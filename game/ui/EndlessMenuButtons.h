@@ -74,7 +74,8 @@ enum class ButtonAction {
   CloseTutorial,
   ShowLeaderboard,
   Quit,
-  Restart
+  Restart,
+  ShowStatistics
 };
 
 class EndlessMenuActionButton : public EndlessMenuPressButton {

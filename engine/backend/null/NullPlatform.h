@@ -31,6 +31,12 @@ class NullPlatform : public Platform {
     openedUrls_.push_back(url);
     return false;
   }
+  // Kept, so a test can read what the game copied.
+  bool SetClipboardText(const std::string& text) override {
+    clipboard_ = text;
+    return true;
+  }
+  const std::string& ClipboardText() const { return clipboard_; }
   void SetFullscreen(bool on) override { fullscreen_ = on; }
   bool Fullscreen() const override { return fullscreen_; }
   void SetCursorVisible(bool visible) override { cursorVisible_ = visible; }
@@ -48,6 +54,7 @@ class NullPlatform : public Platform {
   Rect safeArea_;
   PlatformKind kind_ = PlatformKind::Headless;
   std::vector<std::string> openedUrls_;
+  std::string clipboard_;
   int renderedFrames_ = 0;
   bool fullscreen_ = false;
   bool cursorVisible_ = true;

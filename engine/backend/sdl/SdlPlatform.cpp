@@ -8,6 +8,10 @@
 #include <filesystem>
 #include <vector>
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
+
 #include "engine/audio/HandOverAudioDevice.h"
 #include "engine/audio/NullAudioDevice.h"
 #include "engine/backend/sdl/BrowserStorage.h"
@@ -179,6 +183,30 @@ std::string SdlPlatform::RendererName() const {
 }
 
 int SdlPlatform::LastDrawCalls() const { return drawer_->DrawCalls(); }
+
+bool SdlPlatform::SetClipboardText(const std::string& text) {
+#ifdef __EMSCRIPTEN__
+  // SDL keeps a clipboard of its own in the browser; the page's is the one
+  // the player pastes from. The write needs the tap that asked for it, which
+  // the button's release is.
+  EM_ASM(
+      {
+        if (navigator.clipboard && navigator.clipboard.writeText)
+          navigator.clipboard.writeText(UTF8ToString($0)).catch(function(e) {
+            console.warn("Could not copy: " + e);
+          });
+      },
+      text.c_str());
+  return true;
+#else
+  if (headless_) return false;
+  if (SDL_SetClipboardText(text.c_str()) != 0) {
+    Log::Warning(std::string("[Platform] Could not copy to the clipboard: ") + SDL_GetError());
+    return false;
+  }
+  return true;
+#endif
+}
 
 bool SdlPlatform::OpenUrl(const std::string& url) {
   if (headless_) {

@@ -57,6 +57,7 @@ class SdlPlatform : public Platform {
   Vec2 DrawableSize() const override;
   PlatformKind Kind() const override;
   bool OpenUrl(const std::string& url) override;
+  bool SetClipboardText(const std::string& text) override;
   void SetFullscreen(bool on) override;
   bool Fullscreen() const override;
   void SetCursorVisible(bool visible) override;
