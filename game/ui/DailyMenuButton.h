@@ -15,7 +15,7 @@ class DailyMenuButton : public EndlessMenuPressButton {
   const char* TypeName() const override { return "DailyMenuButton"; }
   void ReadFields(FieldReader& f);
   std::string dailyText = "Daily";
-  std::string endlessText = "Endless";
+  std::string endlessText = "Endless run";
 
   bool CanPress() const override;
   void Start() override;
