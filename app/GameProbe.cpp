@@ -274,6 +274,7 @@ nlohmann::json BuildStateDump(World& world) {
   DumpLevel(j);
   DumpUi(j);
   DumpVideo(j);
+  DumpOptions(j);
   DumpDaily(j);
   DumpStats(j);
   j["savePending"] = game::SaveManager::HasPendingSnapshot();

@@ -1,6 +1,7 @@
 #include "app/ProgressDump.h"
 
 #include "game/daily/DailyChallenge.h"
+#include "game/options/PlayerOptions.h"
 #include "game/stats/PlayerStats.h"
 
 namespace qs::app {
@@ -17,6 +18,15 @@ void DumpDaily(nlohmann::json& j) {
                 {"todayScore", r.todayScore},
                 {"active", DailyChallenge::Active()},
                 {"runScored", DailyChallenge::RunIsScored()}};
+}
+
+void DumpOptions(nlohmann::json& j) {
+  using game::PlayerOption;
+  using game::PlayerOptions;
+  if (!j.contains("ui")) return;
+  j["ui"]["options"] = {{"highContrast", PlayerOptions::Get(PlayerOption::HighContrast)},
+                        {"reducedMotion", PlayerOptions::Get(PlayerOption::ReducedMotion)},
+                        {"largerText", PlayerOptions::Get(PlayerOption::LargerText)}};
 }
 
 void DumpStats(nlohmann::json& j) {

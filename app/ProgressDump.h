@@ -10,5 +10,7 @@ namespace qs::app {
 void DumpDaily(nlohmann::json& j);
 // "stats": {"runs","best","average","words","longestWord","tiles","levelsWon","streak","bestStreak"}
 void DumpStats(nlohmann::json& j);
+// "ui"."options": {"highContrast","reducedMotion","largerText"}, where the dump has "ui"
+void DumpOptions(nlohmann::json& j);
 
 }  // namespace qs::app

@@ -168,4 +168,23 @@ std::string_view EaseName(Ease ease) {
   return (i >= 0 && i < kEaseCount) ? kNames[i] : std::string_view{};
 }
 
+Ease CalmEase(Ease e) {
+  switch (e) {
+    case Ease::InBack:
+    case Ease::InElastic:
+    case Ease::InBounce:
+      return Ease::InQuad;
+    case Ease::OutBack:
+    case Ease::OutElastic:
+    case Ease::OutBounce:
+      return Ease::OutQuad;
+    case Ease::InOutBack:
+    case Ease::InOutElastic:
+    case Ease::InOutBounce:
+      return Ease::InOutQuad;
+    default:
+      return e;
+  }
+}
+
 }  // namespace qs

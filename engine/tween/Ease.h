@@ -54,6 +54,11 @@ using EaseFunction = float (*)(float);
 // t is clamped to [0, 1]; Evaluate(e, 0) == 0 and Evaluate(e, 1) == 1 exactly.
 float Evaluate(Ease ease, float t);
 
+// The curve without overshoot or bounce that goes the same way: back,
+// elastic and bounce become the quad curve of their direction; every other
+// curve is itself.
+Ease CalmEase(Ease ease);
+
 // Accepts the kebab-case names ("linear", "in-quad", "out-back", "in-out-sine")
 // and the PascalCase ones ("OutBack", "InOutSine"), case-insensitively.
 // Anything else gives nullopt.

@@ -88,7 +88,7 @@ int TweenHandleBase<Self>::CompletedLoops() const {
 template <class Self>
 Self TweenHandleBase<Self>::SetEase(Ease ease) {
   if (auto* s = mgr_ ? mgr_->Live(index_, gen_) : nullptr) {
-    s->ease = ease;
+    s->ease = mgr_->ReducedMotion() ? CalmEase(ease) : ease;
     s->flags &= ~kCustomEase;
   }
   return Me();

@@ -34,6 +34,12 @@ class TweenManager {
   void SetCapacity(int tweens, int sequences);
   void SetDefaultEase(Ease ease) { defaultEase_ = ease; }
   Ease DefaultEase() const { return defaultEase_; }
+  // Reduced motion, for players who ask for it: punches and shakes made from
+  // now on keep their timing and callbacks but do not move, and the curves
+  // that overshoot or bounce (back, elastic, bounce) are set as the plain
+  // quad curve of the same direction. Tweens already running keep their looks.
+  void SetReducedMotion(bool on) { reducedMotion_ = on; }
+  bool ReducedMotion() const { return reducedMotion_; }
   // Seeds the shake randomness (shakes are reproducible for a given seed).
   void SetRandomSeed(uint32_t seed) { rng_ = seed ? seed : 0x9E3779B9u; }
 
@@ -188,6 +194,7 @@ class TweenManager {
   struct Impl;
   std::unique_ptr<Impl> impl_;
   Ease defaultEase_ = Ease::OutQuad;
+  bool reducedMotion_ = false;
   uint32_t rng_ = 0x9E3779B9u;
   int activeCount_ = 0;
   int busy_ = 0;

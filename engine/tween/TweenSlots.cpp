@@ -209,7 +209,7 @@ Tween TweenManager::CreatePunch(Vec3 strength, float duration, int vibrato, floa
   Slot& s = SlotAt(t.index_);
   s.kind = Kind::Punch;
   Cold& c = ColdAt(t.index_);
-  c.strength = strength;
+  c.strength = reducedMotion_ ? Vec3{0, 0, 0} : strength;
   c.amount = std::clamp(elasticity, 0.0f, 1.0f);
   c.segments = std::max(1, static_cast<int32_t>(std::lround(std::max(vibrato, 0) * s.duration)));
   return t;
@@ -222,7 +222,7 @@ Tween TweenManager::CreateShake(float duration, Vec3 strength, int vibrato, floa
   Slot& s = SlotAt(t.index_);
   s.kind = Kind::Shake;
   Cold& c = ColdAt(t.index_);
-  c.strength = strength;
+  c.strength = reducedMotion_ ? Vec3{0, 0, 0} : strength;
   c.amount = std::clamp(randomness, 0.0f, 180.0f) / 180.0f;
   c.segments = std::max(2, static_cast<int32_t>(std::lround(std::max(vibrato, 0) * s.duration)));
   c.seed = NextRandom();

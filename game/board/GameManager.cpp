@@ -10,10 +10,12 @@
 #include "game/board/ActivationIndicator.h"
 #include "game/board/EndlessAchievementController.h"
 #include "game/board/GameManagerHooks.h"
+#include "game/board/LetterMarks.h"
 #include "game/board/LetterVisuals.h"
 #include "game/board/Tile.h"
 #include "game/board/TileCornerController.h"
 #include "game/daily/DailyChallenge.h"
+#include "game/options/PlayerOptions.h"
 #include "game/progress/BarManager.h"
 #include "game/progress/EndlessScoreManager.h"
 #include "game/save/SaveManager.h"
@@ -87,6 +89,7 @@ void GameManager::Start() {
   SaveManager::EnterScene(DailyChallenge::SlotFor(world().ActiveSceneName()));
   const bool restored = TryRestoreFromSave();
   if (endlessMode && DailyChallenge::Active()) DailyChallenge::BeginRun(restored);
+  PlayerOptions::ApplyAll(world());
   // Room for every indicator, so entering the activation mode (a level-up
   // frame) takes no memory for the list of them.
   _indicatorScratch.reserve(world().ComponentsOfType<ActivationIndicator>().size());
@@ -188,8 +191,29 @@ GameObject* GameManager::CreateLetterObject(char16_t c, Cell cell, float z, int 
     // The letter itself draws just above its own plate, so a preview letter
     // and its plate both cover a placed letter beneath.
     l->sortingOrder = sorting + 1;
+    if (_letterBaseFontSize <= 0) _letterBaseFontSize = l->style.fontSize;
+    l->style.fontSize = _letterBaseFontSize * PlayerOptions::TextScale();
   }
   return o;
+}
+
+void GameManager::ShowCrossedMark(CellInfo& ci) {
+  if (GameObject* o = ci.go.get())
+    ShowLetterMark(*o, LetterMark::CrossedRing, ci.overlap > 1 && PlayerOptions::HighContrast(),
+                   overlapHighlightColor, placedSorting + 1);
+}
+
+void GameManager::ApplyPlayerOptions() {
+  const float scale = PlayerOptions::TextScale();
+  for (auto& [cell, ci] : _grid) {
+    if (TextLabel* l = ci.letterLabel.get(); l && _letterBaseFontSize > 0)
+      l->style.fontSize = _letterBaseFontSize * scale;
+    ShowCrossedMark(ci);
+  }
+  for (Ref<GameObject>& p : _previewLetters)
+    if (GameObject* o = p.get(); o && _letterBaseFontSize > 0)
+      if (Ref<TextLabel> l = FirstLabel(*o)) l->style.fontSize = _letterBaseFontSize * scale;
+  RecolorPreview();
 }
 
 // The score keeper and the achievement rules join the board with the endless

@@ -162,6 +162,8 @@ class GameManager : public Component {
   void PerformDefinitiveCheck();
   void WinGame();
   void LoseGame();
+  // Larger text and high contrast to the letters on the board and in the preview.
+  void ApplyPlayerOptions();
   bool IsStateCheckPending() const { return bool(_stateCheckRoutine) && IsRunning(_stateCheckRoutine); }
   bool IsAnimatingWin() const { return isAnimatingWin; }
   bool IsAnimatingLose() const { return isAnimatingLose; }
@@ -215,6 +217,8 @@ class GameManager : public Component {
   void NotifyLettersRemoved(int count, bool wholeWord);
   static void AddScorePoint();
   void RecolorPreview();
+  // The ring of a crossed letter, shown in high contrast.
+  void ShowCrossedMark(CellInfo& ci);
   GameObject* CreateLetterObject(char16_t c, Cell cell, float z, int sorting, Color color);
   void PlayUseSound(int newCount);
   void OnLetterUsedTwice(CellInfo& ci);
@@ -225,6 +229,7 @@ class GameManager : public Component {
   void OnTileGrown(Cell cell, Ref<GameObject> tile, bool hadCorners);
 
   std::map<Cell, CellInfo> _grid;
+  float _letterBaseFontSize = 0;  // the letter template's size, before larger text
   // Bumped whenever a letter or a playable cell comes or goes (the placement test caches by it).
   uint64_t _boardVersion = 1;
   struct PlacementCache;

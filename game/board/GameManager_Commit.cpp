@@ -23,6 +23,7 @@ void GameManager::PlayUseSound(int newCount) {
 void GameManager::OnLetterUsedTwice(CellInfo& ci) {
   if (TextLabel* l = ci.letterLabel.get()) SetLabelColor(*l, overlapHighlightColor);
   if (TextLabel* c = ci.countLabel.get()) SetLabelText(*c, "");
+  ShowCrossedMark(ci);
 }
 
 CellInfo& GameManager::AddPlacedLetter(Cell cell, char16_t c, int overlap) {
@@ -36,7 +37,9 @@ CellInfo& GameManager::AddPlacedLetter(Cell cell, char16_t c, int overlap) {
     ci.countLabel = AttachCountLabel(*o, countTextTemplate, placedCountColor);
   }
   ++_boardVersion;
-  return _grid[cell] = std::move(ci);
+  CellInfo& placed = _grid[cell] = std::move(ci);
+  ShowCrossedMark(placed);
+  return placed;
 }
 
 int GameManager::CommitPreviewToGrid(const std::vector<Cell>& placedPath) {

@@ -14,7 +14,9 @@
 #include "game/board/ActivationIndicator.h"
 #include "game/board/GameManager.h"
 #include "game/board/GameManagerHooks.h"
+#include "game/board/LetterMarks.h"
 #include "game/board/LetterVisuals.h"
+#include "game/options/PlayerOptions.h"
 #include "game/words/WordSelector.h"
 
 namespace qs::game {
@@ -67,8 +69,14 @@ void GameManager::ContinueDraw() {
 
 void GameManager::RecolorPreview() {
   const Color c = _mismatchCnt <= 0 ? previewColor : previewErrorColor;
+  // In high contrast a word that does not fit also strikes its letters
+  // through, so it reads without its colour.
+  const bool slash = _mismatchCnt > 0 && PlayerOptions::HighContrast();
   for (auto& p : _previewLetters)
-    if (GameObject* o = p.get()) SetLetterColor(*o, c);
+    if (GameObject* o = p.get()) {
+      SetLetterColor(*o, c);
+      ShowLetterMark(*o, LetterMark::MismatchSlash, slash, previewErrorColor, previewSorting + 2);
+    }
 }
 
 void GameManager::AddPreviewLetter(Cell cell) {

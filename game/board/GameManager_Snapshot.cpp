@@ -10,6 +10,7 @@
 #include "game/progress/BarManager.h"
 #include "game/progress/EndlessScoreManager.h"
 #include "game/save/SaveManager.h"
+#include "game/stats/RecordsSave.h"
 #include "game/words/LetterPicker.h"
 #include "game/words/WordSelector.h"
 
@@ -92,10 +93,12 @@ void GameManager::FillSnapshot(SaveData& d) const {
 
 void GameManager::OnApplicationPause(bool paused) {
   if (paused && !_isGameFinished) SaveManager::FlushToDisk();
+  if (paused) SaveRecordsIfChanged();
 }
 
 void GameManager::OnApplicationQuit() {
   if (!_isGameFinished) SaveManager::FlushToDisk();
+  SaveRecordsIfChanged();
 }
 
 bool GameManager::TryRestoreFromSave() {

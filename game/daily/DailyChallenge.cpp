@@ -7,6 +7,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/Settings.h"
+#include "game/stats/RecordsSave.h"
 
 namespace qs::game {
 
@@ -25,7 +26,7 @@ ModeState& State() {
 
 void Bump(const char* key) {
   Settings().SetInt(key, std::max(0, Settings().GetInt(key, 0)) + 1);
-  Settings().Save();
+  NoteRecordsChanged();
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 
 #include "engine/core/Settings.h"
 #include "game/daily/DailyChallenge.h"
+#include "game/stats/RecordsSave.h"
 
 namespace qs::game {
 
@@ -30,23 +31,25 @@ void PlayerStats::NoteWordPlaced(const std::string& word) {
   Add(kWordsKey, 1);
   SettingsStore& s = Settings();
   if (Letters(word) > Letters(s.GetString(kLongestWordKey))) s.SetString(kLongestWordKey, word);
-  s.Save();
+  NoteRecordsChanged();
 }
 
 void PlayerStats::NoteTileUnlocked() {
   Add(kTilesKey, 1);
-  Settings().Save();
+  NoteRecordsChanged();
 }
 
 void PlayerStats::NoteRunOver(int score) {
   Add(kRunsKey, 1);
   Add(kScoreTotalKey, score);
-  Settings().Save();
+  NoteRecordsChanged();
+  SaveRecordsIfChanged();
 }
 
 void PlayerStats::NoteLevelWon() {
   Add(kLevelsWonKey, 1);
-  Settings().Save();
+  NoteRecordsChanged();
+  SaveRecordsIfChanged();
 }
 
 PlayerStats::View PlayerStats::Read() {

@@ -1,6 +1,7 @@
 #include "game/ui/EndlessMenuAudioToggleButton.h"
 
 #include <algorithm>
+#include <optional>
 
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/Settings.h"
@@ -9,6 +10,7 @@
 #include "engine/render/RoundedRect.h"
 #include "engine/tween/TweenShortcuts.h"
 #include "game/audio/SoundManager.h"
+#include "game/options/PlayerOptions.h"
 #include "game/ui/EndlessWorldUiController.h"
 #include "game/ui/NameSearch.h"
 
@@ -20,7 +22,12 @@ constexpr const char* kMusicOnKey = "MusicOn";
 }  // namespace
 
 void EndlessMenuAudioToggleButton::ReadFields(FieldReader& f) {
-  f.Enum("toggleType", toggleType, {{"Sound", ToggleType::Sound}, {"Music", ToggleType::Music}});
+  f.Enum("toggleType", toggleType,
+         {{"Sound", ToggleType::Sound},
+          {"Music", ToggleType::Music},
+          {"HighContrast", ToggleType::HighContrast},
+          {"ReducedMotion", ToggleType::ReducedMotion},
+          {"LargerText", ToggleType::LargerText}});
   f("iconOffsetWhenOffX", iconOffsetWhenOffX)("sliderEndXWhenOn", sliderEndXWhenOn)(
       "sliderEndXWhenOff", sliderEndXWhenOff)("toggleTweenDuration", toggleTweenDuration)(
       "topLookPressOffsetY", topLookPressOffsetY)("pressDuration", pressDuration)("topLookFlashColor",
@@ -63,7 +70,26 @@ void EndlessMenuAudioToggleButton::Configure(ToggleType type) {
   ApplyStateImmediate(IsEnabledBySettings());
 }
 
+namespace {
+std::optional<PlayerOption> OptionOf(EndlessMenuAudioToggleButton::ToggleType t) {
+  using T = EndlessMenuAudioToggleButton::ToggleType;
+  switch (t) {
+    case T::HighContrast:
+      return PlayerOption::HighContrast;
+    case T::ReducedMotion:
+      return PlayerOption::ReducedMotion;
+    case T::LargerText:
+      return PlayerOption::LargerText;
+    case T::Sound:
+    case T::Music:
+      break;
+  }
+  return std::nullopt;
+}
+}  // namespace
+
 bool EndlessMenuAudioToggleButton::IsEnabledBySettings() const {
+  if (const auto option = OptionOf(toggleType)) return PlayerOptions::Get(*option);
   if (SoundManager* sm = SoundManager::I())
     return toggleType == ToggleType::Music ? sm->GetIsMusicOn() : sm->GetIsSfxOn();
   const SettingsStore& s = Settings();
@@ -112,7 +138,7 @@ void EndlessMenuAudioToggleButton::OnPointerDown() {
   pressStarted = true;
   pointerDownScreenPosition = world().input().PointerPosition();
   // The sound switch is silent on its own: its click is heard once sound is on.
-  if (toggleType == ToggleType::Music) SoundManager::Play(SfxID::ButtonPressed, 1);
+  if (toggleType != ToggleType::Sound) SoundManager::Play(SfxID::ButtonPressed, 1);
   PlayPress(true);
   SetTopLookFlashHeld(true);
 }
@@ -141,7 +167,7 @@ void EndlessMenuAudioToggleButton::OnPointerUp() {
   if (!counts) return;
   const Vec2 d = world().input().PointerPosition() - pointerDownScreenPosition;
   if (d.x * d.x + d.y * d.y > ClickReleaseMaxDistancePixels * ClickReleaseMaxDistancePixels) return;
-  if (toggleType == ToggleType::Music) SoundManager::Play(SfxID::ButtonUp, 1);
+  if (toggleType != ToggleType::Sound) SoundManager::Play(SfxID::ButtonUp, 1);
   HandleToggleClick();
 }
 
@@ -186,6 +212,10 @@ Routine EndlessMenuAudioToggleButton::ApplyNextFrame(bool target) {
 }
 
 void EndlessMenuAudioToggleButton::ApplyToggleState(bool target) {
+  if (const auto option = OptionOf(toggleType)) {
+    PlayerOptions::Set(world(), *option, target);
+    return;
+  }
   if (SoundManager* sm = SoundManager::I()) {
     if (toggleType == ToggleType::Music) {
       if (sm->GetIsMusicOn() != target) sm->ToggleMusic();

@@ -19,7 +19,8 @@ namespace qs::game {
 
 class EndlessMenuAudioToggleButton : public Component {
  public:
-  enum class ToggleType { Sound = 0, Music = 1 };
+  // Sound and music, and the options for every player.
+  enum class ToggleType { Sound = 0, Music = 1, HighContrast = 2, ReducedMotion = 3, LargerText = 4 };
   static constexpr float DefaultPressDuration = 0.08f;
   static constexpr float ClickReleaseMaxDistancePixels = 24;
 

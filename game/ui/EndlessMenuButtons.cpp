@@ -17,6 +17,7 @@
 #include "game/ui/EndlessMenuOverlay.h"
 #include "game/ui/EndlessRefs.h"
 #include "game/ui/EndlessWorldUiController.h"
+#include "game/ui/OptionsPanel.h"
 #include "game/ui/StatisticsPanel.h"
 
 namespace qs::game {
@@ -150,7 +151,8 @@ void EndlessMenuActionButton::ReadFields(FieldReader& f) {
           {"ShowLeaderboard", ButtonAction::ShowLeaderboard},
           {"Quit", ButtonAction::Quit},
           {"Restart", ButtonAction::Restart},
-          {"ShowStatistics", ButtonAction::ShowStatistics}});
+          {"ShowStatistics", ButtonAction::ShowStatistics},
+          {"ShowOptions", ButtonAction::ShowOptions}});
   f("url", url)("playButtonPressedScale", playButtonPressedScale)(
       "playButtonOvershootScale", playButtonOvershootScale)("playButtonFadeOutDuration",
                                                             playButtonFadeOutDuration);
@@ -205,6 +207,7 @@ bool EndlessMenuActionButton::CanPress() const {
     case ButtonAction::Quit:
     case ButtonAction::Restart:
     case ButtonAction::ShowStatistics:
+    case ButtonAction::ShowOptions:
       return c->IsMenuOpen() && !c->IsTutorialVisible();
   }
   return false;
@@ -287,6 +290,9 @@ void EndlessMenuActionButton::RunAction() {
       break;
     case ButtonAction::ShowStatistics:
       if (StatisticsPanel* panel = StatisticsPanel::Instance()) panel->Open();
+      break;
+    case ButtonAction::ShowOptions:
+      if (OptionsPanel* panel = OptionsPanel::Instance()) panel->Open();
       break;
     case ButtonAction::Restart:
       SaveManager::Delete();
@@ -412,6 +418,7 @@ void RegisterEndlessMenuButtons() {
   RegisterEndlessMenuAudioToggleButton();
   RegisterEndlessMenuOverlay();
   RegisterStatisticsPanel();
+  RegisterOptionsPanel();
   RegisterDailyComponents();
 }
 

@@ -75,7 +75,8 @@ enum class ButtonAction {
   ShowLeaderboard,
   Quit,
   Restart,
-  ShowStatistics
+  ShowStatistics,
+  ShowOptions
 };
 
 class EndlessMenuActionButton : public EndlessMenuPressButton {

@@ -18,6 +18,7 @@
 #include "engine/ui/PointerDownTrigger.h"
 #include "game/audio/SoundManager.h"
 #include "game/board/GameManager.h"
+#include "game/options/PlayerOptions.h"
 #include "game/services/LeaderboardService.h"
 #include "game/ui/EndlessMenuAudioToggleButton.h"
 #include "game/ui/EndlessMenuButtons.h"
@@ -376,7 +377,8 @@ void EndlessWorldUiController::OpenMenu() {
   SetMenuAreaShown(true);
   if (GameManager* gm = GameManager::Instance()) gm->SetExternalInputBlocked(true);
   KillStoredTween(cameraTween);
-  cameraTween = tween::Move(world().tweens(), cam->gameObject(), cameraMenuPosition, cameraMoveDuration)
+  cameraTween = tween::Move(world().tweens(), cam->gameObject(), cameraMenuPosition,
+                            cameraMoveDuration * PlayerOptions::MotionDurationScale())
                     .SetEase(Ease::OutCubic);
 }
 
@@ -389,7 +391,8 @@ void EndlessWorldUiController::CloseMenu() {
     if (GameManager* gm = GameManager::Instance()) gm->SetExternalInputBlocked(false);
   KillStoredTween(cameraTween);
   Ref<EndlessWorldUiController> self = RefTo<EndlessWorldUiController>();
-  cameraTween = tween::Move(world().tweens(), cam->gameObject(), cameraGamePosition, cameraMoveDuration)
+  cameraTween = tween::Move(world().tweens(), cam->gameObject(), cameraGamePosition,
+                            cameraMoveDuration * PlayerOptions::MotionDurationScale())
                     .SetEase(Ease::InOutCubic)
                     .OnComplete([self] {
                       if (auto* c = self.get(); c && !c->isMenuOpen) c->SetMenuAreaShown(false);

@@ -12,6 +12,7 @@
 #include "engine/ui/Button.h"
 #include "game/audio/SoundManager.h"
 #include "game/board/GameManager.h"
+#include "game/options/PlayerOptions.h"
 #include "game/progress/EndlessScoreManager.h"
 #include "game/ui/EndlessRefs.h"
 #include "game/ui/EndlessWorldUiController.h"
@@ -314,7 +315,8 @@ void EndlessWorldUiController::StopEndGameScoreStatusSway(bool resetRotation) {
 void EndlessWorldUiController::PlayEndGameScoreStatusSway() {
   CacheEndGameScoreStatusRotationBaseline();
   StopEndGameScoreStatusSway(true);
-  const float angle = std::max(0.0f, endGameScoreStatusSwayAngle);
+  // Reduced motion: the status stands still.
+  const float angle = PlayerOptions::ReducedMotion() ? 0.0f : std::max(0.0f, endGameScoreStatusSwayAngle);
   TextLabel* l = endGameScoreStatusText.get();
   if (angle <= 0 || !l || !endGameScoreStatusRotationCached) return;
   GameObject& o = l->gameObject();

@@ -6,6 +6,7 @@
 #include "engine/core/World.h"
 #include "engine/render/TextLabel.h"
 #include "game/audio/SoundManager.h"
+#include "game/options/PlayerOptions.h"
 #include "game/stats/PlayerStats.h"
 #include "game/ui/EndlessWorldUiController.h"
 
@@ -60,7 +61,11 @@ std::string StatisticsPanel::Lines() {
 
 void StatisticsPanel::Open() {
   if (open_) return;
-  if (TextLabel* l = linesText.get()) l->SetText(Lines());
+  if (TextLabel* l = linesText.get()) {
+    l->SetText(Lines());
+    if (baseFontSize_ <= 0) baseFontSize_ = l->style.fontSize;
+    l->style.fontSize = baseFontSize_ * PlayerOptions::TextScale();
+  }
   if (GameObject* c = content.get()) c->SetActive(true);
   open_ = true;
   waitForPress_ = true;

@@ -40,6 +40,7 @@ class StatisticsPanel : public Component {
   bool open_ = false;
   // The release of the press that opened the card, if still held, does not close it.
   bool waitForPress_ = false;
+  float baseFontSize_ = 0;
 };
 
 void RegisterStatisticsPanel();

@@ -8,6 +8,7 @@
 #include "engine/tween/TweenShortcuts.h"
 #include "game/audio/SoundManager.h"
 #include "game/board/GameManager.h"
+#include "game/options/PlayerOptions.h"
 #include "game/words/WordSelector.h"
 
 namespace qs::game {
@@ -54,7 +55,15 @@ bool WordCard::IsBold() const {
 void WordCard::Init(const std::u16string& w) {
   word = w;
   if (TextLabel* t = textMesh.get()) t->SetText(ToUtf8(w));
+  ApplyTextScale(PlayerOptions::TextScale());
   if (GameObject* x = crossLine.get()) x->SetActive(false);
+}
+
+void WordCard::ApplyTextScale(float scale) {
+  TextLabel* t = textMesh.get();
+  if (!t) return;
+  if (baseFontSize_ <= 0) baseFontSize_ = t->style.fontSize;
+  t->style.fontSize = baseFontSize_ * scale;
 }
 
 void WordCard::SetInteractable(bool on) {

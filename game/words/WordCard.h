@@ -54,6 +54,8 @@ class WordCard : public Component {
   void UpdateMyCorners(bool roundTop, bool roundBottom);
   void FadeOut(float duration);
   void PlayInvalidClickFeedback();
+  // Draws the word at this multiple of the size it was made with (larger text).
+  void ApplyTextScale(float scale);
 
   // The id of the corner tween of rectangle k ("card_corner_anim_<its
   // instance>"), built once per rectangle: the corners move on every settle
@@ -65,6 +67,7 @@ class WordCard : public Component {
   void OnPointerClick() override;
 
  private:
+  float baseFontSize_ = 0;  // the label's size as made
   // Per rectangle: the instance its id was built for, and the id.
   mutable std::vector<std::pair<int, std::string>> cornerIds_;
 };

@@ -19,12 +19,14 @@ int StoredRuns(const fs::path& settings) {
   const nlohmann::json* v = j.is_object() && j.contains("values") ? &j["values"] : nullptr;
   if (!v || !v->is_object() || !v->contains("Stats_Runs")) return 0;
   const nlohmann::json& runs = (*v)["Stats_Runs"];
-  return runs.is_object() && runs.contains("int") && runs["int"].is_number_integer() ? runs["int"].get<int>() : 0;
+  return runs.is_object() && runs.contains("int") && runs["int"].is_number_integer() ? runs["int"].get<int>()
+                                                                                     : 0;
 }
 
 TEST_F(StatisticsSurvival, RunsThatEndedOutliveAKill) {
-  GameProcess game({"--headless", "--autoplay", "--seed", "5", "--seconds", "86400", "--data-dir", data.string()},
-                   dir / "autoplay.log");
+  GameProcess game(
+      {"--headless", "--autoplay", "--seed", "5", "--seconds", "86400", "--data-dir", data.string()},
+      dir / "autoplay.log");
   const fs::path settings = data / "settings.json";
   const auto start = std::chrono::steady_clock::now();
   while (StoredRuns(settings) < 3 && std::chrono::steady_clock::now() - start < std::chrono::seconds(60))

@@ -1,9 +1,8 @@
 // Days of the daily board: parsing what --date takes, counting days across
 // month, year and leap-day edges, and a seed that must never change.
-#include "game/daily/CalendarDate.h"
-
 #include <gtest/gtest.h>
 
+#include "game/daily/CalendarDate.h"
 #include "game/daily/DailyChallenge.h"
 
 namespace qs::game {

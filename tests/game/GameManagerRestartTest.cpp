@@ -41,6 +41,7 @@ class Restart : public BoardTest {
     BoardTest::SetUp();
     ClearCarriedCorners();
     dir = fs::temp_directory_path() / ("quillsong-restart-" + std::to_string(::getpid()));
+    ReloadSettings();  // a store of an earlier round may still be writing into the folder
     fs::remove_all(dir);
     DataPaths p;
     p.data = dir;

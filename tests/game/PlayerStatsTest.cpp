@@ -1,7 +1,5 @@
 // The statistics card's figures: counted from what happened, kept in the
 // settings across starts, never negative or wrapped round.
-#include "game/stats/PlayerStats.h"
-
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -9,6 +7,7 @@
 
 #include "engine/core/DataPaths.h"
 #include "engine/core/Settings.h"
+#include "game/stats/PlayerStats.h"
 
 namespace qs::game {
 namespace {

@@ -1,0 +1,98 @@
+// The options for every player, on the shipped board: they apply at once,
+// to what is already on screen as much as to what comes later.
+#include <cmath>
+
+#include "engine/render/TextLabel.h"
+#include "engine/tween/TweenManager.h"
+#include "game/board/LetterMarks.h"
+#include "game/board/LetterVisuals.h"
+#include "game/options/PlayerOptions.h"
+#include "tests/app/EndlessPlay.h"
+
+namespace qs::app::test {
+namespace {
+
+using game::LetterMark;
+using game::PlayerOption;
+using game::PlayerOptions;
+
+class Options : public EndlessPlay {
+ protected:
+  int CardIndex(const std::string& word) {
+    for (size_t i = 0; i < cards().Cards().size(); ++i)
+      if (CardWord(int(i)) == word) return int(i);
+    ADD_FAILURE() << "no card " << word;
+    return 0;
+  }
+  void Place(const std::string& word, const std::vector<Cell>& path) {
+    TapCard(CardIndex(word));
+    Drag(path);
+    Wait(2.5f);
+  }
+  GameObject& LetterObject(Cell c) { return *gm().Grid().at(c).go.get(); }
+  float LetterSize(Cell c) { return gm().Grid().at(c).letterLabel->style.fontSize; }
+  void Set(PlayerOption o, bool on) { PlayerOptions::Set(world(), o, on); }
+};
+
+// Seed 3 deals ALE and EEL: EEL goes up from the E of ALE, crossing it.
+TEST_F(Options, HighContrastMarksCrossedLettersAndMisfitsByShape) {
+  Open(3);
+  Wait(2.5f);
+  Place("ALE", {{1, 1}, {2, 1}, {3, 1}});
+  Place("EEL", {{3, 1}, {3, 2}, {3, 3}});
+  ASSERT_EQ(gm().Grid().at({3, 1}).overlap, 2);
+  EXPECT_FALSE(game::LetterMarkShown(LetterObject({3, 1}), LetterMark::CrossedRing))
+      << "colour only, by default";
+
+  Set(PlayerOption::HighContrast, true);
+  EXPECT_TRUE(game::LetterMarkShown(LetterObject({3, 1}), LetterMark::CrossedRing)) << "at once";
+  EXPECT_FALSE(game::LetterMarkShown(LetterObject({2, 1}), LetterMark::CrossedRing));
+
+  // ERR drawn up from the A: a word that does not fit there.
+  TapCard(CardIndex("ERR"));
+  Press({1, 1});
+  MoveTo({1, 2});
+  ASSERT_EQ(gm().PreviewLetters().size(), 2u);
+  for (const Ref<GameObject>& p : gm().PreviewLetters())
+    EXPECT_TRUE(game::LetterMarkShown(*p.get(), LetterMark::MismatchSlash));
+  Set(PlayerOption::HighContrast, false);
+  for (const Ref<GameObject>& p : gm().PreviewLetters())
+    EXPECT_FALSE(game::LetterMarkShown(*p.get(), LetterMark::MismatchSlash));
+  EXPECT_FALSE(game::LetterMarkShown(LetterObject({3, 1}), LetterMark::CrossedRing));
+  Release();
+}
+
+TEST_F(Options, LargerTextGrowsCardsAndLettersAtOnceAndBack) {
+  Open(3);
+  Wait(2.5f);
+  Place("ALE", {{1, 1}, {2, 1}, {3, 1}});
+  const float letter = LetterSize({1, 1});
+  auto cardSize = [&] { return cards().Cards().front()->textMesh->style.fontSize; };
+  const float card = cardSize();
+
+  Set(PlayerOption::LargerText, true);
+  EXPECT_FLOAT_EQ(LetterSize({1, 1}), letter * PlayerOptions::kLargerTextScale);
+  EXPECT_FLOAT_EQ(cardSize(), card * PlayerOptions::kLargerTextScale);
+  Place("EEL", {{3, 1}, {3, 2}, {3, 3}});
+  EXPECT_FLOAT_EQ(LetterSize({3, 3}), letter * PlayerOptions::kLargerTextScale) << "new letters too";
+  EXPECT_FLOAT_EQ(cardSize(), card * PlayerOptions::kLargerTextScale) << "and newly dealt cards";
+
+  Set(PlayerOption::LargerText, false);
+  EXPECT_FLOAT_EQ(LetterSize({3, 3}), letter);
+  EXPECT_FLOAT_EQ(cardSize(), card);
+}
+
+TEST_F(Options, ReducedMotionReachesTheTweensAndIsKeptAcrossStarts) {
+  Open();
+  Wait(2.5f);
+  Set(PlayerOption::ReducedMotion, true);
+  EXPECT_TRUE(world().tweens().ReducedMotion());
+  Reload();  // the next scene start reads it back
+  EXPECT_TRUE(world().tweens().ReducedMotion());
+  EXPECT_TRUE(BuildStateDump(world())["ui"]["options"]["reducedMotion"]);
+  Set(PlayerOption::ReducedMotion, false);
+  EXPECT_FALSE(world().tweens().ReducedMotion());
+}
+
+}  // namespace
+}  // namespace qs::app::test
