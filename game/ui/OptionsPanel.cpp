@@ -7,18 +7,9 @@
 #include "engine/core/World.h"
 #include "game/audio/SoundManager.h"
 #include "game/ui/EndlessWorldUiController.h"
+#include "game/ui/NameSearch.h"
 
 namespace qs::game {
-
-namespace {
-GameObject* Named(GameObject& root, std::string_view name) {
-  for (GameObject* c : root.Children()) {
-    if (c->name() == name) return c;
-    if (GameObject* g = Named(*c, name)) return g;
-  }
-  return nullptr;
-}
-}  // namespace
 
 OptionsPanel* OptionsPanel::Instance() { return SingleInstance<OptionsPanel>::Get(); }
 
@@ -29,10 +20,10 @@ void OptionsPanel::ReadFields(FieldReader& f) {
 void OptionsPanel::Awake() {
   if (!SingleInstance<OptionsPanel>::ClaimOrDestroyComponent(*this)) return;
   if (!content)
-    if (GameObject* c = Named(gameObject(), "Content")) content = c->GetRef();
+    if (GameObject* c = FindFirstNamed(gameObject(), {"Content"})) content = c->GetRef();
   if (!backdrop)
     if (GameObject* root = content.get())
-      if (GameObject* b = Named(*root, "Backdrop")) backdrop = b->GetRef();
+      if (GameObject* b = FindFirstNamed(*root, {"Backdrop"})) backdrop = b->GetRef();
   if (GameObject* c = content.get()) c->SetActive(false);
 }
 

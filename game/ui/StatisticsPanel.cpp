@@ -9,18 +9,9 @@
 #include "game/options/PlayerOptions.h"
 #include "game/stats/PlayerStats.h"
 #include "game/ui/EndlessWorldUiController.h"
+#include "game/ui/NameSearch.h"
 
 namespace qs::game {
-
-namespace {
-GameObject* ChildNamed(GameObject& root, std::string_view name) {
-  for (GameObject* c : root.Children())
-    if (c->name() == name) return c;
-  for (GameObject* c : root.Children())
-    if (GameObject* g = ChildNamed(*c, name)) return g;
-  return nullptr;
-}
-}  // namespace
 
 StatisticsPanel* StatisticsPanel::Instance() { return SingleInstance<StatisticsPanel>::Get(); }
 
@@ -31,10 +22,10 @@ void StatisticsPanel::ReadFields(FieldReader& f) {
 void StatisticsPanel::Awake() {
   if (!SingleInstance<StatisticsPanel>::ClaimOrDestroyComponent(*this)) return;
   if (!content)
-    if (GameObject* c = ChildNamed(gameObject(), "Content")) content = c->GetRef();
+    if (GameObject* c = FindFirstNamed(gameObject(), {"Content"})) content = c->GetRef();
   if (!linesText)
     if (GameObject* root = content.get())
-      if (GameObject* l = ChildNamed(*root, "Lines"))
+      if (GameObject* l = FindFirstNamed(*root, {"Lines"}))
         if (TextLabel* t = l->GetComponent<TextLabel>()) linesText = t->RefTo<TextLabel>();
   if (GameObject* c = content.get()) c->SetActive(false);
 }

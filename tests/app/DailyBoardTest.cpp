@@ -51,26 +51,6 @@ class DailyBoard : public EndlessPlay {
     gm().LoseGame();
     Wait(1.5f);
   }
-  void PressObject(const std::string& name) {
-    std::string why;
-    const std::optional<Vec2> p = ObjectToScreen(world(), name, why);
-    ASSERT_TRUE(p) << name << ": " << why;
-    world().input().InjectPointerMove(*p);
-    world().input().InjectPointerDown(*p);
-    Step();
-    world().input().InjectPointerUp(*p);
-    Step();
-  }
-  void OpenMenu() {
-    std::string why;
-    const std::optional<Vec2> p = MenuToggleToScreen(world(), why);
-    ASSERT_TRUE(p) << why;
-    world().input().InjectPointerMove(*p);
-    world().input().InjectPointerDown(*p);
-    Step();
-    world().input().InjectPointerUp(*p);
-    Wait(1.5f);
-  }
 };
 
 TEST_F(DailyBoard, ADateDealsOneOpeningWhateverTheMasterSeed) {

@@ -83,6 +83,28 @@ class EndlessPlay : public ::testing::Test {
     world().input().InjectPointerUp(p);
     Step();
   }
+  // A press and release at an object's button or collider, as press-object does.
+  void PressObject(const std::string& name) {
+    std::string why;
+    const std::optional<Vec2> p = ObjectToScreen(world(), name, why);
+    ASSERT_TRUE(p) << name << ": " << why;
+    world().input().InjectPointerMove(*p);
+    world().input().InjectPointerDown(*p);
+    Step();
+    world().input().InjectPointerUp(*p);
+    Step();
+  }
+  // The menu toggle, then the camera's slide.
+  void OpenMenu() {
+    std::string why;
+    const std::optional<Vec2> p = MenuToggleToScreen(world(), why);
+    ASSERT_TRUE(p) << why;
+    world().input().InjectPointerMove(*p);
+    world().input().InjectPointerDown(*p);
+    Step();
+    world().input().InjectPointerUp(*p);
+    Wait(1.5f);
+  }
   std::string CardWord(int i) {
     const auto c = cards().Cards();
     return size_t(i) < c.size() ? game::ToUtf8(c[size_t(i)]->Word()) : "";

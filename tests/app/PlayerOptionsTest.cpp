@@ -6,7 +6,10 @@
 #include "engine/tween/TweenManager.h"
 #include "game/board/LetterMarks.h"
 #include "game/board/LetterVisuals.h"
+#include "game/daily/DailyChallenge.h"
 #include "game/options/PlayerOptions.h"
+#include "game/ui/OptionsPanel.h"
+#include "game/ui/StatisticsPanel.h"
 #include "tests/app/EndlessPlay.h"
 
 namespace qs::app::test {
@@ -32,6 +35,13 @@ class Options : public EndlessPlay {
   GameObject& LetterObject(Cell c) { return *gm().Grid().at(c).go.get(); }
   float LetterSize(Cell c) { return gm().Grid().at(c).letterLabel->style.fontSize; }
   void Set(PlayerOption o, bool on) { PlayerOptions::Set(world(), o, on); }
+  void TapScreen(Vec2 p) {
+    world().input().InjectPointerMove(p);
+    world().input().InjectPointerDown(p);
+    Step();
+    world().input().InjectPointerUp(p);
+    Step();
+  }
 };
 
 // Seed 3 deals ALE and EEL: EEL goes up from the E of ALE, crossing it.
@@ -80,6 +90,47 @@ TEST_F(Options, LargerTextGrowsCardsAndLettersAtOnceAndBack) {
   Set(PlayerOption::LargerText, false);
   EXPECT_FLOAT_EQ(LetterSize({3, 3}), letter);
   EXPECT_FLOAT_EQ(cardSize(), card);
+}
+
+// The cards over the menu: they open from their buttons, the switches work
+// while the options card is up, and only a tap outside it closes it; any tap
+// closes the statistics card; the menu closing takes either with it.
+TEST_F(Options, TheMenuCardsOpenFromTheirButtonsAndCloseAsTheySay) {
+  Open();
+  Wait(2.5f);
+  OpenMenu();
+  auto* options = game::OptionsPanel::Instance();
+  auto* stats = game::StatisticsPanel::Instance();
+  ASSERT_TRUE(options && stats);
+
+  PressObject("OptionsButton");
+  Wait(0.5f);
+  ASSERT_TRUE(options->IsOpen());
+  PressObject("LargerTextSwitch");
+  Wait(0.5f);
+  EXPECT_TRUE(PlayerOptions::Get(PlayerOption::LargerText));
+  EXPECT_TRUE(options->IsOpen()) << "a switch is not a tap outside";
+  PressObject("Card");
+  Wait(0.3f);
+  EXPECT_TRUE(options->IsOpen());
+  PressObject("DailyButton");  // a menu button outside the card, under the backdrop: closes the card only
+  Wait(2.5f);
+  EXPECT_FALSE(options->IsOpen());
+  EXPECT_FALSE(game::DailyChallenge::Active()) << "the press went to the backdrop, not to the button";
+
+  PressObject("StatisticsButton");
+  Wait(0.5f);
+  ASSERT_TRUE(stats->IsOpen());
+  EXPECT_NE(game::StatisticsPanel::Lines().find("Runs played"), std::string::npos);
+  TapScreen({270, 900});
+  Wait(0.3f);
+  EXPECT_FALSE(stats->IsOpen());
+  EXPECT_TRUE(BuildStateDump(world())["ui"]["menuOpen"]) << "closing the card leaves the menu open";
+
+  PressObject("StatisticsButton");
+  Wait(0.5f);
+  OpenMenu();  // the toggle closes the menu, and the card goes with it
+  EXPECT_FALSE(stats->IsOpen());
 }
 
 TEST_F(Options, ReducedMotionReachesTheTweensAndIsKeptAcrossStarts) {
