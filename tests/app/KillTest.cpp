@@ -46,8 +46,7 @@ TEST_F(KillTest, AfterAKillAtAnyMomentTheNextStartHasTheNewerOrTheOlderRun) {
     ASSERT_TRUE(fs::exists(SaveFile())) << "no write within a minute";
   }
   fs::remove_all(data);
-  std::uniform_int_distribution<int> delayMs(std::max(1, firstWriteMs / 4),
-                                             std::max(10, firstWriteMs * 3 / 2));
+  std::uniform_int_distribution<int> delayMs(std::max(1, firstWriteMs / 4), std::max(10, firstWriteMs * 3 / 2));
 
   std::string older;  // the file before this start, "" for none
   int newer = 0, kept = 0;

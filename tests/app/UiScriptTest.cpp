@@ -59,9 +59,8 @@ TEST_F(UiScriptRun, TheMenuCommandAndTheUiDump) {
   nlohmann::json ui = BuildStateDump(game.world)["ui"];
   std::vector<std::string> keys;
   for (auto it = ui.begin(); it != ui.end(); ++it) keys.push_back(it.key());
-  EXPECT_EQ(keys,
-            (std::vector<std::string>{"cameraY", "gameOverVisible", "menuOpen", "musicOn", "nightMode",
-                                      "options", "soundOn", "theme", "themeButtons", "tutorialVisible"}));
+  EXPECT_EQ(keys, (std::vector<std::string>{"cameraY", "gameOverVisible", "menuOpen", "musicOn", "nightMode",
+                                            "options", "soundOn", "theme", "themeButtons", "tutorialVisible"}));
   EXPECT_TRUE(ui["menuOpen"]);
   EXPECT_FLOAT_EQ(ui["cameraY"].get<float>(), 15);
   EXPECT_EQ(ui["theme"], 3);
