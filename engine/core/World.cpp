@@ -646,6 +646,10 @@ void World::Step(float unscaledDelta) {
   // 11. end of frame
   routines_->ResumeEndOfFrame();
   FlushDestroyed();
+  // A fixed-step run goes far faster than real time; the settings saved
+  // this frame are on disk before the next one, as they would be in real
+  // time, so what a run does never depends on how fast the disk is.
+  if (time_.FixedStep() > 0) FlushSettings();
 }
 
 }  // namespace qs

@@ -112,8 +112,15 @@ void VideoPlayer::Start() {
   if (playOnAwake && !worker_) Play();
 }
 
+bool VideoPlayer::Lockstep() const { return world().time().FixedStep() > 0; }
+
+std::optional<double> VideoPlayer::FrontShowAt() {
+  return Lockstep() ? worker_->WaitFrontShowAt(generation_) : worker_->FrontShowAt(generation_);
+}
+
 void VideoPlayer::Update() {
   if (!worker_) return;
+  if (!prepared_ && Lockstep()) worker_->WaitForMessage();
   HandleMessages();
   if (worker_) ShowDueFrames(world().time().UnscaledDeltaTime());
 }
@@ -157,8 +164,11 @@ void VideoPlayer::ShowDueFrames(float dt) {
   if (!clockRunning_) {
     worker_->SetClock(-1);
     // The first picture after Play or a seek sets the clock.
-    const auto at = worker_->FrontShowAt(generation_);
-    if (!at) return;
+    const auto at = FrontShowAt();
+    if (!at) {
+      if (Lockstep()) HandleMessages();  // the reason none comes (an error) is there now
+      return;
+    }
     auto f = worker_->PopFront();
     clock_ = *at;
     clockRunning_ = true;
@@ -170,11 +180,13 @@ void VideoPlayer::ShowDueFrames(float dt) {
     if (!showWhilePaused_) return;
   } else {
     clock_ += dt;
-    if (skipOnDrop) worker_->SetClock(clock_);
+    // A fixed-step run keeps every picture: the late ones are skipped here,
+    // the same ones on every run, not by the decoder as it falls behind.
+    if (skipOnDrop && !Lockstep()) worker_->SetClock(clock_);
   }
   std::optional<VideoDecodeWorker::Frame> due;
   bool waiting = false;  // a picture is queued but not due yet
-  while (const auto at = worker_->FrontShowAt(generation_)) {
+  while (const auto at = FrontShowAt()) {
     if (*at > clock_ + 1e-6) {
       waiting = true;
       break;
@@ -183,6 +195,11 @@ void VideoPlayer::ShowDueFrames(float dt) {
     if (due) worker_->Recycle(std::move(due->rgba));
     due = std::move(f);
     if (!skipOnDrop) break;
+  }
+  if (!waiting && Lockstep()) {
+    // No picture will come: the end (or the error) that says why is posted.
+    HandleMessages();
+    if (!worker_) return;  // it failed: the error event has gone out
   }
   if (due) {
     if (!skipOnDrop && info_.framesPerSecond > 0)
