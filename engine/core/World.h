@@ -155,7 +155,6 @@ class World {
   // Runs one frame of fixed steps 1..11; the platform (if any) polls and draws.
   // Called from inside a frame it does nothing but log an error.
   void Step(float unscaledDelta);
-  bool InFrame() const { return inFrame_; }
   // Application events, delivered to every active component.
   void SendApplicationPause(bool paused);
   void SendApplicationQuit();
