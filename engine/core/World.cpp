@@ -289,7 +289,8 @@ void World::FlushDestroyed() {
       c->freed_ = true;
       freedComps.push_back(c);
       aloneOwners.push_back(c->owner_);
-    }  // The routines of what goes end now, while their owners' memory is
+    }
+    // The routines of what goes end now, while their owners' memory is
     // still there: a routine's locals may use their owner as they go. What
     // those locals destroy goes in the next round of this loop.
     if (!freedComps.empty()) routines_->FinishOwnersGone();

@@ -120,8 +120,16 @@ std::optional<double> VideoPlayer::FrontShowAt() {
 
 void VideoPlayer::Update() {
   if (!worker_) return;
-  if (!prepared_ && Lockstep()) worker_->WaitForMessage();
-  HandleMessages();
+  if (!Lockstep()) {
+    HandleMessages();
+  } else if (!prepared_) {
+    // Only the messages a frame waits for are taken: the answer to the
+    // prepare here, an end or an error once the pictures run out
+    // (ShowDueFrames). One taken as it happens to arrive would land on a
+    // frame that depends on the decoder's speed.
+    worker_->WaitForMessage();
+    HandleMessages(true);
+  }
   if (worker_) ShowDueFrames(world().time().UnscaledDeltaTime());
 }
 
@@ -134,8 +142,8 @@ void VideoPlayer::ReportError(const std::string& message) {
   errorReceived.Fire(*this, message);
 }
 
-void VideoPlayer::HandleMessages() {
-  while (worker_) {
+void VideoPlayer::HandleMessages(bool firstOnly) {
+  for (bool more = true; more && worker_; more = !firstOnly) {
     auto m = worker_->PollMessage();
     if (!m) return;
     switch (m->kind) {
@@ -186,7 +194,13 @@ void VideoPlayer::ShowDueFrames(float dt) {
   }
   std::optional<VideoDecodeWorker::Frame> due;
   bool waiting = false;  // a picture is queued but not due yet
-  while (const auto at = FrontShowAt()) {
+  bool drained = false;  // no picture of this playback is queued, nor will be
+  for (;;) {
+    const auto at = FrontShowAt();
+    if (!at) {
+      drained = true;
+      break;
+    }
     if (*at > clock_ + 1e-6) {
       waiting = true;
       break;
@@ -196,7 +210,7 @@ void VideoPlayer::ShowDueFrames(float dt) {
     due = std::move(f);
     if (!skipOnDrop) break;
   }
-  if (!waiting && Lockstep()) {
+  if (drained && Lockstep()) {
     // No picture will come: the end (or the error) that says why is posted.
     HandleMessages();
     if (!worker_) return;  // it failed: the error event has gone out

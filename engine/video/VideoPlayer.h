@@ -92,7 +92,8 @@ class VideoPlayer : public Component {
 
  private:
   VideoSourceData SourceData() const;
-  void HandleMessages();
+  // firstOnly: takes one message at most.
+  void HandleMessages(bool firstOnly = false);
   void ShowDueFrames(float dt);
   bool Lockstep() const;
   std::optional<double> FrontShowAt();
