@@ -114,7 +114,7 @@ void TweenManager::Apply(Slot& s, uint32_t index) {
     p = 1.0f;
   } else {
     loop = s.completed;
-    p = s.duration > 0 ? std::min(static_cast<float>(s.loopTime / s.duration), 1.0f) : 1.0f;
+    p = s.duration > 0 ? std::min(static_cast<float>(s.loopTime) / s.duration, 1.0f) : 1.0f;
   }
   if (s.loopType == LoopType::Yoyo && (loop & 1)) p = 1.0f - p;
   const float e = (s.flags & kCustomEase) ? impl_->cold[index].customEase(p) : Evaluate(s.ease, p);
