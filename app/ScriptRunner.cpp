@@ -21,6 +21,10 @@ std::optional<Vec2> ScriptRunner::CellPx(World& w, const ScriptCommand& c, Cell 
 
 bool ScriptRunner::BeforeFrame(World& w) {
   Input& in = w.input();
+  // Commands act on a started scene: before the first frame has run (the
+  // first scene loads and starts in it) and while a scene load waits for the
+  // next frame, nothing runs yet, not even a wait.
+  if (index_ < script_.commands.size() && (w.time().FrameCount() == 0 || w.SceneLoadPending())) return true;
   // Commands that take no frame run back to back; each frame-taking one
   // returns after injecting what this frame needs.
   while (index_ < script_.commands.size()) {

@@ -36,7 +36,9 @@ class ScriptRunner {
  public:
   ScriptRunner(Script script, ScriptHooks hooks) : script_(std::move(script)), hooks_(std::move(hooks)) {}
   // Called before each frame: injects this frame's events. Returns false once
-  // the script has ended (nothing more to do).
+  // the script has ended (nothing more to do). Commands wait for a started
+  // scene: none runs before the first frame, nor while a scene load is
+  // pending (it happens at the start of the next frame).
   bool BeforeFrame(World& world);
   // Set when a command failed (e.g. a card that does not exist): "line N: ...".
   const std::optional<std::string>& Error() const { return error_; }

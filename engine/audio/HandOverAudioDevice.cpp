@@ -53,6 +53,13 @@ bool HandOverAudioDevice::Poll() {
   return real_ != nullptr;
 }
 
+bool HandOverAudioDevice::WaitAndPoll() {
+  if (!helper_.joinable()) return false;
+  helper_.join();
+  HandOver();
+  return real_ != nullptr;
+}
+
 void HandOverAudioDevice::HandOver() {
   std::vector<Wanted> wanted;
   {

@@ -51,6 +51,9 @@ class HandOverAudioDevice : public AudioDevice {
   // Once a frame: when the helper is done, takes its device over (or logs
   // why there is none). True on the call that handed over.
   bool Poll();
+  // The same, but first waits for the helper to be done: a fixed-step run
+  // hands over at the first frame it may, whatever the sound system's speed.
+  bool WaitAndPoll();
 
   bool Opening() const { return helper_.joinable(); }
   // The helper is done: the next Poll hands over (or reports that it cannot).

@@ -16,7 +16,9 @@ inline constexpr float kTimeTolerance = 1e-5f;
 class Time {
  public:
   // Advances one frame by a raw (unscaled) delta, clamped to maxDelta so a
-  // stall (debugger, window drag) does not make everything jump.
+  // stall (debugger, window drag) does not make everything jump. A delta
+  // that is not a number or infinite counts as 0, with a warning when such
+  // deltas begin: one bad step must not stop the clock for good.
   void Advance(float unscaledDelta);
 
   float DeltaTime() const { return deltaTime_; }
@@ -27,13 +29,17 @@ class Time {
   float time() const { return float(time_); }
   float unscaledTime() const { return float(unscaledTime_); }
   float TimeScale() const { return timeScale_; }
-  void SetTimeScale(float s) { timeScale_ = s < 0 ? 0 : s; }
+  // Negative counts as 0; a scale that is not a finite number is refused
+  // with a warning (the scale stays what it was).
+  void SetTimeScale(float s);
   int64_t FrameCount() const { return frameCount_; }
 
   float MaxDelta() const { return maxDelta_; }
-  void SetMaxDelta(float d) { maxDelta_ = d; }
-  // A fixed step (> 0) replaces the real delta given to Advance.
-  void SetFixedStep(float dt) { fixedStep_ = dt; }
+  // Refused with a warning unless finite and > 0.
+  void SetMaxDelta(float d);
+  // A fixed step (> 0) replaces the real delta given to Advance; one that is
+  // not a finite number is refused with a warning.
+  void SetFixedStep(float dt);
   float FixedStep() const { return fixedStep_; }
 
   int TargetFrameRate() const { return targetFrameRate_; }
@@ -47,6 +53,7 @@ class Time {
   float fixedStep_ = 0;
   int64_t frameCount_ = 0;
   int targetFrameRate_ = 60;
+  bool lastDeltaBad_ = false;
 };
 
 }  // namespace qs

@@ -290,6 +290,10 @@ void World::FlushDestroyed() {
       freedComps.push_back(c);
       aloneOwners.push_back(c->owner_);
     }
+    // The routines of what goes end now, while their owners' memory is
+    // still there: a routine's locals may use their owner as they go. What
+    // those locals destroy goes in the next round of this loop.
+    if (!freedComps.empty()) routines_->FinishOwnersGone();
   }
   if (!freedComps.empty()) {
     lifecycleEvents_ += freedComps.size();
@@ -438,6 +442,11 @@ bool World::LoadScene(const std::string& name) {
 
 bool World::LoadSceneImmediate(const std::string& name) {
   if (!LoadScene(name)) return false;
+  if (inFrame_) {
+    Log::Warning("LoadSceneImmediate('" + name +
+                 "') inside a frame would free its caller: the scene loads at the start of the next frame");
+    return true;  // requested by LoadScene above
+  }
   pendingScene_.reset();
   UnloadCurrentScene();
   return CreateScene(name);
@@ -588,6 +597,15 @@ void World::SendApplicationQuit() {
 }
 
 void World::Step(float unscaledDelta) {
+  if (inFrame_) {
+    Log::Error("World::Step called from inside a frame; ignored");
+    return;
+  }
+  struct FrameScope {
+    bool& flag;
+    explicit FrameScope(bool& f) : flag(f) { flag = true; }
+    ~FrameScope() { flag = false; }
+  } frameScope(inFrame_);
   // 1. platform events, time, input
   if (platform_) {
     platform_->PollEvents(*this);
@@ -629,6 +647,10 @@ void World::Step(float unscaledDelta) {
   // 11. end of frame
   routines_->ResumeEndOfFrame();
   FlushDestroyed();
+  // A fixed-step run goes far faster than real time; the settings saved
+  // this frame are on disk before the next one, as they would be in real
+  // time, so what a run does never depends on how fast the disk is.
+  if (time_.FixedStep() > 0) FlushSettings();
 }
 
 }  // namespace qs

@@ -135,6 +135,9 @@ class World {
   bool LoadScene(int buildIndex);
   bool LoadScene(const std::string& name);
   // Loads right now (start-up and tests); the same steps as a requested load.
+  // Inside a frame (from a component, a routine or a callback) it would free
+  // its caller under it: there it is taken as a request for the next frame,
+  // with a warning.
   bool LoadSceneImmediate(const std::string& name);
   const std::string& ActiveSceneName() const { return activeSceneName_; }
   int ActiveSceneBuildIndex() const { return activeSceneIndex_; }
@@ -150,6 +153,7 @@ class World {
 
   // --- the frame ---
   // Runs one frame of fixed steps 1..11; the platform (if any) polls and draws.
+  // Called from inside a frame it does nothing but log an error.
   void Step(float unscaledDelta);
   // Application events, delivered to every active component.
   void SendApplicationPause(bool paused);
@@ -227,7 +231,8 @@ class World {
   int nextCallbackToken_ = 1;
   bool quitRequested_ = false;
   bool inDestroyFlush_ = false;
-  uint64_t serial_ = 0;  // this world among every world made in the process
+  bool inFrame_ = false;  // Step is running
+  uint64_t serial_ = 0;   // this world among every world made in the process
   uint64_t lifecycleEvents_ = 0;
 
   // The per-type component lists behind ComponentsOfType.

@@ -127,6 +127,12 @@ bool Awaiter::await_suspend(Handle) noexcept {
         child.destroy();
         return false;
       }
+      // Stopped already (it stopped itself, or its owner went, in this
+      // slice): the child never starts, and this routine ends at this wait.
+      if (mine->stopRequested) {
+        child.destroy();
+        return true;
+      }
       p.awaited = s->Adopt(child, *mine->owner, mine->ownerLife, mine->objectLife, mine->deactivations);
       child = nullptr;
       s->Get(p.self)->child = p.awaited;  // looked up again: adopting may have grown the table
@@ -294,7 +300,7 @@ int RoutineScheduler::Count() const {
 
 void RoutineScheduler::ResumeFrame() {
   const int64_t frame = world_.time().FrameCount();
-  const float dt = world_.time().DeltaTime(), udt = world_.time().UnscaledDeltaTime();
+  const double dt = world_.time().DeltaTime(), udt = world_.time().UnscaledDeltaTime();
   const size_t n = entries_.size();
   for (uint32_t i = 0; i < n && i < entries_.size(); ++i) {
     Entry& e = entries_[i];
@@ -341,6 +347,13 @@ void RoutineScheduler::ResumeFrame() {
         break;
     }
     if (ready) Run({i, entries_[i].generation});
+  }
+}
+
+void RoutineScheduler::FinishOwnersGone() {
+  for (uint32_t i = 0; i < entries_.size(); ++i) {
+    const Entry& e = entries_[i];
+    if (e.live && !e.running && (e.stopRequested || OwnerGone(e))) Finish(i);
   }
 }
 

@@ -65,7 +65,9 @@ class Routine {
     RoutineScheduler* scheduler = nullptr;
     RoutineHandle self;
     WaitKind wait = WaitKind::None;
-    float remaining = 0;
+    // Counted down in double: frame steps summed in float fall a frame short
+    // of a long wait (12 s at 1/60 s), in double they never do.
+    double remaining = 0;
     int64_t waitFrame = 0;
     std::function<bool()> condition;
     RoutineHandle awaited;
@@ -158,6 +160,11 @@ class RoutineScheduler {
   bool Running(RoutineHandle h) const;
   int Count() const;
   void Clear();
+  // Ends now every routine whose owner is going (destroyed, destruction
+  // requested, or deactivated), so that the locals of its frame are
+  // destroyed while the owner's memory is still there. The world calls it
+  // before it frees what was destroyed.
+  void FinishOwnersGone();
 
   // Frame steps 7 and 11.
   void ResumeFrame();

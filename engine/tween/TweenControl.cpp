@@ -54,7 +54,7 @@ void TweenManager::GotoSlot(uint32_t i, float time, bool andPlay) {
   }
   const double t = std::max(0.0, double(time));
   const float delay = ColdAt(i).delay;
-  const double total = s.loops < 0 ? kInf : TotalLength(s) - delay;
+  const double total = s.loops < 0 ? kInf : TotalLength(s, i) - delay;
   s.flags |= kStepped;
   if (t >= total) {
     SeekAny(i, delay + total);
@@ -92,7 +92,7 @@ int TweenManager::ForEachTop(Op&& op) {
     const Impl::Entry e = m.active[k];
     const Slot& s = m.slots[e.index];
     if (s.gen != e.gen || (s.flags & (kDead | kOwned))) continue;
-    if (s.TargetDied()) {  // gone already, though it has not stepped since
+    if (Orphaned(e.index)) {  // gone already, though it has not stepped since
       RemoveTop(e.index, false);
       continue;
     }
@@ -233,7 +233,7 @@ bool TweenManager::IsTweening(std::string_view id, bool alsoCheckPlaying) const 
   if (!key || destroying_) return false;
   for (const Impl::Entry& e : impl_->active) {
     const Slot& s = impl_->slots[e.index];
-    if (s.gen == e.gen && !(s.flags & (kDead | kOwned)) && !s.TargetDied() &&
+    if (s.gen == e.gen && !(s.flags & (kDead | kOwned)) && !Orphaned(e.index) &&
         impl_->cold[e.index].idKey == key && (!alsoCheckPlaying || !(s.flags & kPaused)))
       return true;
   }
@@ -284,7 +284,7 @@ bool TweenManager::IsTweeningTarget(const void* key, bool alsoCheckPlaying) cons
   if (!key || destroying_) return false;
   for (const Impl::Entry& e : impl_->active) {
     const Slot& s = impl_->slots[e.index];
-    if (s.gen == e.gen && !(s.flags & (kDead | kOwned)) && !s.TargetDied() &&
+    if (s.gen == e.gen && !(s.flags & (kDead | kOwned)) && !Orphaned(e.index) &&
         impl_->cold[e.index].targetKey == key && (!alsoCheckPlaying || !(s.flags & kPaused)))
       return true;
   }

@@ -107,7 +107,7 @@ Self TweenHandleBase<Self>::SetEase(EaseFunction curve) {
 template <class Self>
 Self TweenHandleBase<Self>::SetDelay(float seconds) {
   if (auto* s = mgr_ ? mgr_->Configurable(index_, gen_, "SetDelay") : nullptr) {
-    const float delay = std::max(seconds, 0.0f);
+    const float delay = std::max(FiniteSeconds(seconds, "SetDelay"), 0.0f);
     mgr_->ColdAt(index_).delay = delay;
     if (!(s->flags & kStepped)) s->delayLeft = delay;
   }

@@ -163,24 +163,31 @@ class TweenManager {
   void FlushFrees();
   void Compact();
   void StepTop(uint32_t index, float dt);
-  StepResult StepLeaf(uint32_t index, float dt);
+  StepResult StepLeaf(uint32_t index, double dt);
   StepResult StepSequence(uint32_t index, double dt);
   StepResult StepAny(uint32_t index, double dt);
   StepResult AdvanceChildren(uint32_t seqIndex, double t);
   StepResult AdvanceChildrenTo(uint32_t seqIndex, double t);
-  void SeekAny(uint32_t index, double t);
+  // rewound: the tween was just put back at its start by its sequence's
+  // rewind, so a nested sequence need not rewind its children again (doing
+  // so at every level made a seek of nested sequences exponential).
+  void SeekAny(uint32_t index, double t, bool rewound = false);
   void SeekLeaf(uint32_t index, double t);
-  void SeekSequence(uint32_t index, double t);
+  void SeekSequence(uint32_t index, double t, bool rewound);
   void PlaceChildren(uint32_t seqIndex, double t, bool backward);
   void RewindChildren(uint32_t seqIndex);
   void ResetForPass(uint32_t index);
   void Capture(Slot& s, uint32_t index);
-  void Apply(Slot& s);
-  Vec3 SpecialValue(const Slot& s, float e) const;
+  void Apply(Slot& s, uint32_t index);
+  Vec3 SpecialValue(const Slot& s, uint32_t index, float e) const;
   void RemoveTop(uint32_t index, bool fireKill);
   void MarkDeadTree(uint32_t index, bool fireKill, bool silent);
   bool Fire(uint32_t index, uint32_t gen, uint16_t epoch, int which);
-  double TotalLength(const Slot& s) const;
+  double TotalLength(const Slot& s, uint32_t index) const;
+  // A paused sequence without a target of its own whose children all had
+  // targets, every one of them gone: nothing is left for it to move.
+  bool Orphaned(uint32_t index) const;
+  bool ChildTargetsGone(uint32_t seqIndex, bool& anyTarget) const;
   uint32_t InternId(std::string_view id);  // counts one more tween using the id
   void ReleaseId(uint32_t key);            // one fewer; the id goes with its last tween
   void SetIdAt(uint32_t index, std::string_view id);

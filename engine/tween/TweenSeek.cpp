@@ -10,9 +10,9 @@ namespace qs {
 
 // ---- Seeking (Goto, rewinds, yoyo sequences): values only, no callbacks --------------
 
-void TweenManager::SeekAny(uint32_t i, double t) {
+void TweenManager::SeekAny(uint32_t i, double t, bool rewound) {
   if (SlotAt(i).kind == Kind::Sequence)
-    SeekSequence(i, t);
+    SeekSequence(i, t, rewound);
   else
     SeekLeaf(i, t);
 }
@@ -24,10 +24,10 @@ void TweenManager::SeekLeaf(uint32_t i, double t) {
   s.flags &= ~kComplete;
   const float delay = ColdAt(i).delay;
   if (t < delay) {
-    s.delayLeft = static_cast<float>(delay - t);
+    s.delayLeft = delay - t;
     s.loopTime = 0;
     s.completed = 0;
-    if (s.flags & kCaptured) Apply(s);  // a rewind shows the start value
+    if (s.flags & kCaptured) Apply(s, i);  // a rewind shows the start value
     return;
   }
   t -= delay;
@@ -43,20 +43,21 @@ void TweenManager::SeekLeaf(uint32_t i, double t) {
   } else {
     const double n = std::floor(t / s.duration);
     s.completed = static_cast<int32_t>(std::min(n, 1e9));
-    s.loopTime = std::clamp(static_cast<float>(t - n * s.duration), 0.0f, s.duration);
+    s.loopTime = std::clamp(t - n * s.duration, 0.0, double(s.duration));
   }
-  Apply(s);
+  Apply(s, i);
 }
 
-void TweenManager::SeekSequence(uint32_t i, double t) {
+void TweenManager::SeekSequence(uint32_t i, double t, bool rewound) {
   Slot& s = SlotAt(i);
   if (s.flags & kSilenced) return;
   if ((s.flags & kHasLife) && s.life.expired()) return;
   SeqData& q = impl_->seqs[s.data];
   s.flags &= ~kComplete;
+  s.flags |= kCaptured;  // its children may be now: a later rewind must put them back
   const float delay = ColdAt(i).delay;
   if (t < delay) {
-    s.delayLeft = static_cast<float>(delay - t);
+    s.delayLeft = delay - t;
     s.completed = 0;
     q.loopTime = 0;
     RewindChildren(i);
@@ -81,12 +82,13 @@ void TweenManager::SeekSequence(uint32_t i, double t) {
     loop = s.completed;
   }
   const bool backward = s.loopType == LoopType::Yoyo && (loop & 1);
-  RewindChildren(i);
+  if (!rewound) RewindChildren(i);
   PlaceChildren(i, backward ? q.duration - q.loopTime : q.loopTime, false);
 }
 
 // Puts every child where sequence time t puts it, without callbacks. Forward
-// placement (a Goto) also marks the children passed as done; backward
+// placement (a Goto) comes right after a rewind of the children, and also
+// marks the children passed as done; backward
 // placement (the way back of a yoyo) walks the children last to first so the
 // earliest child has the final word on a property they share.
 void TweenManager::PlaceChildren(uint32_t si, double t, bool backward) {
@@ -100,7 +102,7 @@ void TweenManager::PlaceChildren(uint32_t si, double t, bool backward) {
       if (!backward) c.done = true;
       continue;
     }
-    if (!backward || local != c.local) SeekAny(c.index, local);
+    if (!backward || local != c.local) SeekAny(c.index, local, !backward);
     c.local = local;
     if (!backward) c.done = local >= c.length;
   }
@@ -145,10 +147,10 @@ void TweenManager::ResetForPass(uint32_t i) {
   }
 }
 
-double TweenManager::TotalLength(const Slot& s) const {
+double TweenManager::TotalLength(const Slot& s, uint32_t index) const {
   const double one = s.kind == Kind::Sequence ? impl_->seqs[s.data].duration : double(s.duration);
   if (s.loops < 0) return kInf;
-  return double(impl_->cold[s.self].delay) + one * s.loops;
+  return double(impl_->cold[index].delay) + one * s.loops;
 }
 
 }  // namespace qs

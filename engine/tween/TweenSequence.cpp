@@ -43,7 +43,7 @@ bool TweenManager::SeqAdd(uint32_t si, uint32_t sg, double at, int mode, Tween t
     c->loops = 1;
   }
   SeqData& d = impl_->seqs[q->data];
-  const double len = TotalLength(*c);
+  const double len = TotalLength(*c, t.index_);
   double start;
   if (mode == 0) {
     start = d.duration;
@@ -108,15 +108,15 @@ Sequence Sequence::Join(Tween t) {
   return *this;
 }
 Sequence Sequence::Insert(float atTime, Tween t) {
-  if (mgr_) mgr_->SeqAdd(index_, gen_, atTime, 2, t);
+  if (mgr_) mgr_->SeqAdd(index_, gen_, FiniteSeconds(atTime, "Insert"), 2, t);
   return *this;
 }
 Sequence Sequence::AppendInterval(float seconds) {
-  if (mgr_) mgr_->SeqInterval(index_, gen_, seconds, false);
+  if (mgr_) mgr_->SeqInterval(index_, gen_, FiniteSeconds(seconds, "AppendInterval"), false);
   return *this;
 }
 Sequence Sequence::PrependInterval(float seconds) {
-  if (mgr_) mgr_->SeqInterval(index_, gen_, seconds, true);
+  if (mgr_) mgr_->SeqInterval(index_, gen_, FiniteSeconds(seconds, "PrependInterval"), true);
   return *this;
 }
 Sequence Sequence::AppendCallback(TweenCallback fn) {
@@ -124,7 +124,7 @@ Sequence Sequence::AppendCallback(TweenCallback fn) {
   return *this;
 }
 Sequence Sequence::InsertCallback(float atTime, TweenCallback fn) {
-  if (mgr_) mgr_->SeqAddCallback(index_, gen_, atTime, false, std::move(fn));
+  if (mgr_) mgr_->SeqAddCallback(index_, gen_, FiniteSeconds(atTime, "InsertCallback"), false, std::move(fn));
   return *this;
 }
 

@@ -9,7 +9,15 @@
 
 namespace qs {
 
+float FiniteSeconds(float seconds, const char* what) {
+  if (std::isfinite(seconds)) return seconds;
+  Log::Warning(std::string("[Tween] ") + what + " of " + std::to_string(seconds) +
+               " s is not a finite time: 0 s is used");
+  return 0;
+}
+
 TweenManager::TweenManager() : impl_(std::make_unique<Impl>()) {
+  static_assert(sizeof(Slot) == 128, "a tween's hot part is two cache lines");
   // Id entries made ahead, so the first time many tweens carry ids at once
   // (a level-up settling every card and tile) takes no memory in that frame.
   Impl& m = *impl_;
@@ -114,10 +122,9 @@ uint32_t TweenManager::AllocSlot(Kind kind) {
   s.epoch = 0;
   s.loops = 1;
   s.completed = 0;
-  s.duration = s.invDuration = 0;
+  s.duration = 0;
   s.delayLeft = 0;
   s.loopTime = 0;
-  s.self = i;
   s.data = kNone;
   Cold& c = m.cold[i];
   c.delay = 0;
@@ -195,8 +202,7 @@ Tween TweenManager::CreateValue(int dims, const float* from, const float* to, fl
     s.from[d] = from ? from[d] : 0.0f;
   }
   if (from) s.flags |= kFromGiven;
-  s.duration = std::max(duration, 0.0f);
-  s.invDuration = s.duration > 0 ? 1.0f / s.duration : 0.0f;
+  s.duration = std::max(FiniteSeconds(duration, "a tween's duration"), 0.0f);
   s.setter = std::move(setter);
   ColdAt(i).getter = std::move(getter);
   return Tween(this, i, s.gen);
@@ -261,7 +267,7 @@ Tween TweenManager::DelayedCall(float delay, TweenCallback fn) {
   if (destroying_) return {};
   const uint32_t i = AllocSlot(Kind::Call);
   Slot& s = SlotAt(i);
-  s.delayLeft = ColdAt(i).delay = std::max(delay, 0.0f);
+  s.delayLeft = ColdAt(i).delay = std::max(FiniteSeconds(delay, "a delayed call's delay"), 0.0f);
   if (fn) {
     ColdAt(i).cb[kOnComplete] = std::move(fn);
     s.flags |= kHasCallback0 << kOnComplete;

@@ -121,17 +121,23 @@ struct alignas(64) TweenManager::Slot {
   uint16_t epoch = 0;
   int32_t loops = 1;
   int32_t completed = 0;
-  float duration = 0, invDuration = 0;
-  float delayLeft = 0;
-  float loopTime = 0;     // time into the current loop
-  uint32_t self = 0;      // this slot's index (to reach its Cold part)
+  float duration = 0;
   uint32_t data = kNone;  // sequence or path data
+  // The clocks add up frame steps in double: in float a wait of a whole
+  // number of frames ends a frame late once it is long (12 s at 1/60 s).
+  double delayLeft = 0;
+  double loopTime = 0;  // time into the current loop
   float from[4] = {0, 0, 0, 0}, to[4] = {0, 0, 0, 0};
   Setter setter;
   std::weak_ptr<const void> life;
 
   bool TargetDied() const { return (flags & kHasLife) && life.expired(); }
 };
+
+// A length in seconds as the manager keeps it: one that is not a finite
+// number (it would never end, and keep ActiveCount waiting) is 0, with a
+// warning naming what it was for.
+float FiniteSeconds(float seconds, const char* what);
 
 struct TweenManager::Cold {
   float delay = 0;

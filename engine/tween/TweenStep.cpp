@@ -49,9 +49,9 @@ void TweenManager::Capture(Slot& s, uint32_t i) {
   }
 }
 
-Vec3 TweenManager::SpecialValue(const Slot& s, float e) const {
+Vec3 TweenManager::SpecialValue(const Slot& s, uint32_t index, float e) const {
   const Vec3 start{s.from[0], s.from[1], s.from[2]};
-  const Cold& cd = impl_->cold[s.self];
+  const Cold& cd = impl_->cold[index];
   switch (s.kind) {
     case Kind::Punch: {
       if (e <= 0.0f || e >= 1.0f) return start;
@@ -105,7 +105,7 @@ Vec3 TweenManager::SpecialValue(const Slot& s, float e) const {
   }
 }
 
-void TweenManager::Apply(Slot& s) {
+void TweenManager::Apply(Slot& s, uint32_t index) {
   if (s.kind == Kind::Call || s.kind == Kind::Sequence || !s.setter) return;
   int32_t loop;
   float p;
@@ -114,10 +114,10 @@ void TweenManager::Apply(Slot& s) {
     p = 1.0f;
   } else {
     loop = s.completed;
-    p = s.duration > 0 ? std::min(s.loopTime * s.invDuration, 1.0f) : 1.0f;
+    p = s.duration > 0 ? std::min(static_cast<float>(s.loopTime) / s.duration, 1.0f) : 1.0f;
   }
   if (s.loopType == LoopType::Yoyo && (loop & 1)) p = 1.0f - p;
-  const float e = (s.flags & kCustomEase) ? impl_->cold[s.self].customEase(p) : Evaluate(s.ease, p);
+  const float e = (s.flags & kCustomEase) ? impl_->cold[index].customEase(p) : Evaluate(s.ease, p);
   float v[4];
   if (s.kind == Kind::Value) {
     const float k = s.loopType == LoopType::Incremental ? float(loop) : 0.0f;
@@ -127,7 +127,7 @@ void TweenManager::Apply(Slot& s) {
       for (int d = 0; d < 4; ++d) v[d] = s.from[d] + (s.to[d] - s.from[d]) * (e + k);
     }
   } else {
-    const Vec3 r = SpecialValue(s, e);
+    const Vec3 r = SpecialValue(s, index, e);
     v[0] = r.x, v[1] = r.y, v[2] = r.z, v[3] = 0;
   }
   s.setter(v);
@@ -152,10 +152,10 @@ TweenManager::StepResult TweenManager::StepAny(uint32_t i, double dt) {
   // It has reached its end and its completion callbacks are on the stack (one
   // of them completed its sequence, or itself): no step may follow.
   if (s.flags & kComplete) return StepResult::Finished;
-  return s.kind == Kind::Sequence ? StepSequence(i, dt) : StepLeaf(i, static_cast<float>(dt));
+  return s.kind == Kind::Sequence ? StepSequence(i, dt) : StepLeaf(i, dt);
 }
 
-TweenManager::StepResult TweenManager::StepLeaf(uint32_t i, float dt) {
+TweenManager::StepResult TweenManager::StepLeaf(uint32_t i, double dt) {
   Slot& s = SlotAt(i);
   const uint32_t gen = s.gen;
   const uint16_t epoch = s.epoch;
@@ -164,7 +164,7 @@ TweenManager::StepResult TweenManager::StepLeaf(uint32_t i, float dt) {
   if (s.delayLeft > 0) {
     s.delayLeft -= dt;
     if (s.delayLeft > kTimeTolerance) return StepResult::Running;
-    dt = std::max(-s.delayLeft, 0.0f);  // the time left over after the delay is played
+    dt = std::max(-s.delayLeft, 0.0);  // the time left over after the delay is played
     s.delayLeft = 0;
   }
   if (!(s.flags & kCaptured)) Capture(s, i);
@@ -185,21 +185,22 @@ TweenManager::StepResult TweenManager::StepLeaf(uint32_t i, float dt) {
     if (s.duration <= 0) {
       crossed = infinite ? 1 : remaining;
     } else {
-      const float q = (s.loopTime + kTimeTolerance) * s.invDuration;
-      crossed = q >= float(remaining) ? remaining : std::max(static_cast<int32_t>(q), 1);
+      const double q = (s.loopTime + kTimeTolerance) / s.duration;
+      crossed = q >= double(remaining) ? remaining : std::max(static_cast<int32_t>(q), 1);
     }
     if (!infinite && crossed >= remaining) {
       finished = true;
       s.loopTime = s.duration;
     } else {
-      s.loopTime -= float(crossed) * s.duration;
-      if (!(s.loopTime >= 0.0f)) s.loopTime = 0;
-      if (s.loopTime >= s.duration) s.loopTime = s.duration > 0 ? std::fmod(s.loopTime, s.duration) : 0.0f;
+      s.loopTime -= double(crossed) * s.duration;
+      if (!(s.loopTime >= 0.0)) s.loopTime = 0;
+      if (s.loopTime >= s.duration)
+        s.loopTime = s.duration > 0 ? std::fmod(s.loopTime, double(s.duration)) : 0.0;
     }
   }
   const int32_t before = s.completed;
   s.completed = before + crossed;
-  Apply(s);
+  Apply(s, i);
   if (s.flags & (kHasCallback0 << kOnUpdate)) {
     if (!Fire(i, gen, epoch, kOnUpdate)) return StepResult::Gone;
   }
@@ -228,9 +229,9 @@ TweenManager::StepResult TweenManager::StepSequence(uint32_t i, double dt) {
   if ((s.flags & kHasLife) && s.life.expired()) return StepResult::Dropped;
   s.flags |= kStepped | kCaptured;
   if (s.delayLeft > 0) {
-    const double left = double(s.delayLeft) - dt;
+    const double left = s.delayLeft - dt;
     if (left > kTimeTolerance) {
-      s.delayLeft = static_cast<float>(left);
+      s.delayLeft = left;
       return StepResult::Running;
     }
     dt = std::max(-left, 0.0);
@@ -375,6 +376,30 @@ TweenManager::StepResult TweenManager::AdvanceChildrenTo(uint32_t si, double t) 
 
 // ---- Update and removal -----------------------------------------------------------
 
+bool TweenManager::Orphaned(uint32_t i) const {
+  const Slot& s = impl_->slots[i];
+  if (s.TargetDied()) return true;
+  if (!(s.flags & kPaused) || s.kind != Kind::Sequence || (s.flags & kHasLife)) return false;
+  bool anyTarget = false;
+  return ChildTargetsGone(i, anyTarget) && anyTarget;
+}
+
+// True when every tween under the sequence had a target and each is gone
+// (callbacks and intervals move nothing); anyTarget tells whether there was one.
+bool TweenManager::ChildTargetsGone(uint32_t si, bool& anyTarget) const {
+  for (const Child& c : impl_->seqs[impl_->slots[si].data].children) {
+    if (c.index == kNone) continue;
+    const Slot& cs = impl_->slots[c.index];
+    if (cs.flags & kHasLife) {
+      anyTarget = true;
+      if (!cs.life.expired()) return false;
+    } else if (cs.kind != Kind::Sequence || !ChildTargetsGone(c.index, anyTarget)) {
+      return false;  // it moves something whose end we cannot see
+    }
+  }
+  return true;
+}
+
 void TweenManager::Update(float scaledDt, float unscaledDt) {
   if (destroying_) return;
   if (updating_) {
@@ -396,8 +421,9 @@ void TweenManager::Update(float scaledDt, float unscaledDt) {
     const Slot& s = m.slots[e.index];
     if (s.gen != e.gen || (s.flags & (kDead | kOwned))) continue;
     if (s.flags & kPaused) {
-      // A paused tween does not step, but its target dying ends it all the same.
-      if (s.TargetDied()) RemoveTop(e.index, false);
+      // A paused tween does not step, but its target dying ends it all the
+      // same (for a sequence without one, the targets of all its children).
+      if (Orphaned(e.index)) RemoveTop(e.index, false);
       continue;
     }
     StepTop(e.index, (s.flags & kUnscaled) ? unscaledDt : scaledDt);

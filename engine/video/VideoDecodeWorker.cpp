@@ -17,11 +17,17 @@ VideoDecodeWorker::VideoDecodeWorker(VideoSourceData source, int outWidth, int o
   try {
     thread_ = std::thread([this] {
       Run();
+      {
+        std::lock_guard lock(mutex_);
+        finished_ = true;
+      }
+      ready_.notify_all();
       gLiveThreads.fetch_sub(1);
     });
   } catch (const std::system_error& e) {
     // A platform without threads (or out of them): the playback fails like a bad file.
     gLiveThreads.fetch_sub(1);
+    finished_ = true;
     messages_.push_back(
         Message::Make(Message::Kind::Error, 0, std::string("cannot start decoding: ") + e.what()));
   }
@@ -37,8 +43,33 @@ VideoDecodeWorker::~VideoDecodeWorker() {
 }
 
 void VideoDecodeWorker::Post(Message m) {
-  std::lock_guard lock(mutex_);
-  messages_.push_back(std::move(m));
+  {
+    std::lock_guard lock(mutex_);
+    if (m.kind == Message::Kind::Error) finished_ = true;
+    // An end of pictures a seek has already replaced is no end.
+    if (m.kind == Message::Kind::End && m.generation == generation_ && !seekRequested_) ended_ = true;
+    messages_.push_back(std::move(m));
+  }
+  ready_.notify_all();
+}
+
+void VideoDecodeWorker::WaitForMessage() {
+  std::unique_lock lock(mutex_);
+  ready_.wait(lock, [&] { return !messages_.empty() || finished_; });
+}
+
+std::optional<double> VideoDecodeWorker::WaitFrontShowAt(uint64_t generation) {
+  std::unique_lock lock(mutex_);
+  for (;;) {
+    while (!frames_.empty() && frames_.front().generation != generation) {
+      spare_.push_back(std::move(frames_.front().rgba));
+      frames_.pop_front();
+      wake_.notify_all();
+    }
+    if (!frames_.empty()) return frames_.front().showAt;
+    if (finished_ || (ended_ && generation == generation_ && !seekRequested_)) return std::nullopt;
+    ready_.wait(lock);
+  }
 }
 
 std::optional<VideoDecodeWorker::Message> VideoDecodeWorker::PollMessage() {
@@ -81,6 +112,7 @@ uint64_t VideoDecodeWorker::SeekTo(int64_t index) {
   {
     std::lock_guard lock(mutex_);
     seekRequested_ = true;
+    ended_ = false;
     seekIndex_ = index < 0 ? 0 : index;
     g = ++generation_;
     for (auto& f : frames_) spare_.push_back(std::move(f.rgba));
@@ -139,6 +171,7 @@ void VideoDecodeWorker::Run() {
       if (!WaitForRoom(lock)) return;
       if (seekRequested_) {
         seekRequested_ = false;
+        ended_ = false;
         skipTo = seekIndex_;
         generation = generation_;
       }
@@ -209,6 +242,7 @@ void VideoDecodeWorker::Run() {
     }
     frames_.push_back({std::move(buffer), index, showAt, generation});
     ++index;
+    ready_.notify_all();
   }
 }
 

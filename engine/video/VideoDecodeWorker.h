@@ -56,6 +56,12 @@ class VideoDecodeWorker {
   VideoDecodeWorker& operator=(const VideoDecodeWorker&) = delete;
 
   std::optional<Message> PollMessage();
+  // For fixed-step runs, which must not depend on how fast this thread is:
+  // WaitForMessage blocks until a message is there (or the thread has
+  // stopped); WaitFrontShowAt until a picture of this generation is queued
+  // or none will come (the video ended without looping, or failed).
+  void WaitForMessage();
+  std::optional<double> WaitFrontShowAt(uint64_t generation);
   // When the first queued picture of this generation is due; older ones are dropped.
   std::optional<double> FrontShowAt(uint64_t generation);
   std::optional<Frame> PopFront();
@@ -87,6 +93,9 @@ class VideoDecodeWorker {
   bool seekRequested_ = false;
   int64_t seekIndex_ = 0;
   uint64_t generation_ = 0;
+  std::condition_variable ready_;  // a picture or a message came, or the thread went quiet
+  bool ended_ = false;             // the video ended (no loop): nothing comes until a seek
+  bool finished_ = false;          // the thread has failed or returned: nothing comes at all
   std::deque<Frame> frames_;
   std::deque<Message> messages_;
   std::vector<std::vector<uint8_t>> spare_;

@@ -112,9 +112,24 @@ void VideoPlayer::Start() {
   if (playOnAwake && !worker_) Play();
 }
 
+bool VideoPlayer::Lockstep() const { return world().time().FixedStep() > 0; }
+
+std::optional<double> VideoPlayer::FrontShowAt() {
+  return Lockstep() ? worker_->WaitFrontShowAt(generation_) : worker_->FrontShowAt(generation_);
+}
+
 void VideoPlayer::Update() {
   if (!worker_) return;
-  HandleMessages();
+  if (!Lockstep()) {
+    HandleMessages();
+  } else if (!prepared_) {
+    // Only the messages a frame waits for are taken: the answer to the
+    // prepare here, an end or an error once the pictures run out
+    // (ShowDueFrames). One taken as it happens to arrive would land on a
+    // frame that depends on the decoder's speed.
+    worker_->WaitForMessage();
+    HandleMessages(true);
+  }
   if (worker_) ShowDueFrames(world().time().UnscaledDeltaTime());
 }
 
@@ -127,8 +142,8 @@ void VideoPlayer::ReportError(const std::string& message) {
   errorReceived.Fire(*this, message);
 }
 
-void VideoPlayer::HandleMessages() {
-  while (worker_) {
+void VideoPlayer::HandleMessages(bool firstOnly) {
+  for (bool more = true; more && worker_; more = !firstOnly) {
     auto m = worker_->PollMessage();
     if (!m) return;
     switch (m->kind) {
@@ -157,8 +172,11 @@ void VideoPlayer::ShowDueFrames(float dt) {
   if (!clockRunning_) {
     worker_->SetClock(-1);
     // The first picture after Play or a seek sets the clock.
-    const auto at = worker_->FrontShowAt(generation_);
-    if (!at) return;
+    const auto at = FrontShowAt();
+    if (!at) {
+      if (Lockstep()) HandleMessages();  // the reason none comes (an error) is there now
+      return;
+    }
     auto f = worker_->PopFront();
     clock_ = *at;
     clockRunning_ = true;
@@ -170,11 +188,19 @@ void VideoPlayer::ShowDueFrames(float dt) {
     if (!showWhilePaused_) return;
   } else {
     clock_ += dt;
-    if (skipOnDrop) worker_->SetClock(clock_);
+    // A fixed-step run keeps every picture: the late ones are skipped here,
+    // the same ones on every run, not by the decoder as it falls behind.
+    if (skipOnDrop && !Lockstep()) worker_->SetClock(clock_);
   }
   std::optional<VideoDecodeWorker::Frame> due;
   bool waiting = false;  // a picture is queued but not due yet
-  while (const auto at = worker_->FrontShowAt(generation_)) {
+  bool drained = false;  // no picture of this playback is queued, nor will be
+  for (;;) {
+    const auto at = FrontShowAt();
+    if (!at) {
+      drained = true;
+      break;
+    }
     if (*at > clock_ + 1e-6) {
       waiting = true;
       break;
@@ -183,6 +209,11 @@ void VideoPlayer::ShowDueFrames(float dt) {
     if (due) worker_->Recycle(std::move(due->rgba));
     due = std::move(f);
     if (!skipOnDrop) break;
+  }
+  if (drained && Lockstep()) {
+    // No picture will come: the end (or the error) that says why is posted.
+    HandleMessages();
+    if (!worker_) return;  // it failed: the error event has gone out
   }
   if (due) {
     if (!skipOnDrop && info_.framesPerSecond > 0)

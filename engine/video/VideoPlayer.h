@@ -6,6 +6,13 @@
 // never waits for one, so a slow decoder shows as skipped pictures, not as a
 // stalled game.
 //
+// In a fixed-step run (the world's clock has a fixed step: headless runs,
+// --fixed-dt) the player instead waits for what a real-time run would have
+// had by then: a prepare is answered at the player's next Update, and every
+// picture due on its clock is decoded before the frame goes on. Such a run
+// steps far faster than real time, and must give the same pictures and
+// events however fast the decoder is.
+//
 // Events arrive on the main thread during the player's Update:
 //   prepareCompleted  the source is open and its first pictures are coming
 //   started           the first picture after Play is shown
@@ -16,6 +23,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "engine/core/Component.h"
@@ -84,8 +92,11 @@ class VideoPlayer : public Component {
 
  private:
   VideoSourceData SourceData() const;
-  void HandleMessages();
+  // firstOnly: takes one message at most.
+  void HandleMessages(bool firstOnly = false);
   void ShowDueFrames(float dt);
+  bool Lockstep() const;
+  std::optional<double> FrontShowAt();
   void Show(VideoDecodeWorker::Frame& f);
   void ReportError(const std::string& message);
 

@@ -122,5 +122,10 @@ TEST_F(ScriptedRun, ABrokenSaveFileIsSetAsideAndAFreshRunStarts) {
   EXPECT_TRUE(fs::exists(dir / "data" / "save.json.bad"));
 }
 
+TEST_F(ScriptedRun, TheFirstLineRunsOnTheStartedScene) {
+  ASSERT_EQ(RunScript("menu\nwait 0.5\ndump " + (dir / "menu.json").string() + "\n"), 0);
+  EXPECT_EQ(Dump("menu.json")["ui"]["menuOpen"], true);
+}
+
 }  // namespace
 }  // namespace qs::app

@@ -271,6 +271,9 @@ TEST_F(TutorialPanel, AStartWithoutAPictureInTimeStopsSilently) {
   // A big picture takes far longer to decode than the few steps the time-out allows.
   Start({{{"tutorial.mp4", MakeVideo("big.mp4", "3840x2160", 2, 10)}},
          {{"tutorialPlaybackStartTimeout", 0.1}}});
+  // Real time (steps of the length given, no fixed step): a fixed-step run
+  // would wait for the picture a real-time one has by then.
+  game->world.time().SetFixedStep(0);
   OpenMenu();
   ui->HandleTutorialOpenPressed();
   ui->HandleTutorialPlayPressed();

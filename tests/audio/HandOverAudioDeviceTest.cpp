@@ -244,5 +244,22 @@ TEST(HandOverAudioDevice, QuittingBeforeTheOpenEndsWaitsAndFreesTheDevice) {
   slowSoundSystem.join();
 }
 
+// A fixed-step run hands over on the first frame it may, however long the
+// sound system takes: the game waits for it there instead of going on.
+TEST(HandOverAudioDevice, WaitAndPollHandsOverOnceTheSlowOpenerIsDone) {
+  Rig r;
+  r.StartOpening();
+  AudioClipPtr pop = r.device->Load("pop.wav");
+  r.released = true;
+  std::thread slowSoundSystem([&r] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(30));
+    r.gate.set_value();
+  });
+  EXPECT_TRUE(r.device->WaitAndPoll());
+  EXPECT_TRUE(r.device->HandedOver());
+  EXPECT_FALSE(r.device->WaitAndPoll()) << "once";
+  slowSoundSystem.join();
+}
+
 }  // namespace
 }  // namespace qs::test

@@ -402,5 +402,80 @@ TEST_F(Routines, ConditionsCapturingOwningValuesEndAndDieCleanly) {
   }
 }
 
+// A local whose destructor reports whether the routine's owner still exists
+// when the routine's frame goes.
+struct OwnerWatch {
+  std::weak_ptr<const void> owner;
+  std::vector<std::string>* out;
+  ~OwnerWatch() { out->push_back(owner.expired() ? "owner freed" : "owner alive"); }
+};
+
+Routine WatchesItsOwner(Runner* r, std::vector<std::string>* out) {
+  OwnerWatch watch{r->Life(), out};
+  for (;;) co_await NextFrame{};
+}
+
+// Where the owner's destruction is asked for: after the routine pass, so the
+// owner is freed before that pass could see it go.
+enum class DestroyedFrom { LateUpdate, EndOfFrameRoutine, SceneLoad };
+
+class KillsInLateUpdate : public Component {
+ public:
+  bool armed = false;
+  void LateUpdate() override {
+    if (armed) world().Destroy(&gameObject());
+  }
+};
+
+Routine DestroysAtEndOfFrame(Component* c) {
+  co_await EndOfFrame{};
+  c->world().Destroy(&c->gameObject());
+}
+
+class RoutineUnwinding : public Routines, public ::testing::WithParamInterface<DestroyedFrom> {};
+
+TEST_P(RoutineUnwinding, ARoutinesLocalsGoBeforeItsOwnerIsFreed) {
+  world.RegisterSceneBuilder("Empty", [](World&) {});
+  Runner* r = MakeRunner();
+  auto* killer = r->gameObject().AddComponent<KillsInLateUpdate>();
+  Step();
+  std::vector<std::string> unwound;
+  r->StartRoutine(WatchesItsOwner(r, &unwound));
+  switch (GetParam()) {
+    case DestroyedFrom::LateUpdate:
+      killer->armed = true;
+      break;
+    case DestroyedFrom::EndOfFrameRoutine:
+      r->StartRoutine(DestroysAtEndOfFrame(r));
+      break;
+    case DestroyedFrom::SceneLoad:
+      ASSERT_TRUE(world.LoadScene("Empty"));
+      break;
+  }
+  Step(3);
+  EXPECT_EQ(unwound, (Lines{"owner alive"}));
+  EXPECT_EQ(world.routines().Count(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Requests, RoutineUnwinding,
+                         ::testing::Values(DestroyedFrom::LateUpdate, DestroyedFrom::EndOfFrameRoutine,
+                                           DestroyedFrom::SceneLoad));
+
+Routine StopsItselfThenAwaitsAChild(Runner* r) {
+  co_await NextFrame{};
+  r->StopAllRoutines();
+  co_await Child(r);
+  r->log.push_back("never");
+}
+
+TEST_F(Routines, AStoppedRoutineStartsNoChild) {
+  Runner* r = MakeRunner();
+  r->StartRoutine(StopsItselfThenAwaitsAChild(r));
+  Step(4);
+  EXPECT_TRUE(Only(r->log, "child").empty()) << "stopping never resumes, not even into a child";
+  EXPECT_TRUE(Only(r->log, "never").empty());
+  EXPECT_EQ(world.routines().Count(), 0);
+}
+
 }  // namespace
 }  // namespace qs::test

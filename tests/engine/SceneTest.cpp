@@ -74,6 +74,59 @@ TEST_F(Scenes, ObjectsCreatedAtRuntimeBelongToTheActiveScene) {
   EXPECT_FALSE(world.Find("runtime"));
 }
 
+// Calls into the world that must not run in the middle of a frame, made
+// from a component's Update.
+class CallsInsideAFrame : public Component {
+ public:
+  enum class Call { None, LoadSceneImmediate, Step } call = Call::None;
+  bool callerSurvived = false;
+  int64_t framesSeenByTheNestedStep = -1;
+  void Update() override {
+    const Call c = call;
+    call = Call::None;
+    if (c == Call::LoadSceneImmediate) {
+      std::weak_ptr<const void> me = Life();  // on the stack: nothing of this is read after the call
+      World& w = world();
+      const bool accepted = w.LoadSceneImmediate("B");
+      if (me.expired()) return;
+      callerSurvived = accepted;
+    } else if (c == Call::Step) {
+      const int64_t before = world().time().FrameCount();
+      world().Step(1.0f / 60.0f);
+      framesSeenByTheNestedStep = world().time().FrameCount() - before;
+    }
+  }
+};
+
+TEST_F(Scenes, LoadSceneImmediateFromUpdateIsDeferredToTheNextFrame) {
+  world.LoadSceneImmediate("A");
+  auto* caller = world.Find("a1")->AddComponent<CallsInsideAFrame>();
+  Step();
+  LogCapture log;
+  caller->call = CallsInsideAFrame::Call::LoadSceneImmediate;
+  Step();
+  ASSERT_TRUE(world.Find("a1")) << "the caller is not freed under its own Update";
+  EXPECT_TRUE(caller->callerSurvived);
+  EXPECT_EQ(world.ActiveSceneName(), "A");
+  EXPECT_TRUE(log.AnyContaining("LoadSceneImmediate"));
+  Step();
+  EXPECT_EQ(world.ActiveSceneName(), "B");
+  EXPECT_FALSE(world.Find("a1"));
+}
+
+TEST_F(Scenes, StepFromInsideAFrameIsRefused) {
+  world.LoadSceneImmediate("A");
+  auto* caller = world.Find("a1")->AddComponent<CallsInsideAFrame>();
+  Step();
+  LogCapture log;
+  caller->call = CallsInsideAFrame::Call::Step;
+  const int64_t before = world.time().FrameCount();
+  Step();
+  EXPECT_EQ(caller->framesSeenByTheNestedStep, 0);
+  EXPECT_EQ(world.time().FrameCount(), before + 1);
+  EXPECT_EQ(log.Lines().size(), 1u);
+}
+
 // --- scene files ---
 
 class SceneFiles : public EngineTest {

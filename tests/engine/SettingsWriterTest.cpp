@@ -289,4 +289,28 @@ TEST_F(SettingsFlushTest, PauseQuitAndAReplacedStoreWaitUntilTheLastSaveIsOnDisk
   }
 }
 
+// A fixed-step run steps far faster than the disk: its frame ends only once
+// the settings saved in it are on disk, so a run never depends on the disk's
+// speed. A real-time frame does not wait.
+TEST_F(SettingsFlushTest, AFixedStepFrameEndsWithItsSavesOnDisk) {
+  Gate& gate = Gate::Get();
+  for (bool fixedStep : {true, false}) {
+    SCOPED_TRACE(fixedStep ? "fixed step" : "real time");
+    World world;
+    world.time().SetFixedStep(fixedStep ? 1.0f / 60 : 0.0f);
+    gate.Reset();
+    Settings().SetInt("Level", 1);
+    ASSERT_TRUE(Settings().Save());
+    ASSERT_TRUE(FlushSettings());
+    gate.Close();
+    Settings().SetInt("Level", 2);
+    ASSERT_TRUE(Settings().Save());
+    std::thread opener = gate.OpenSoon();
+    world.Step(1.0f / 60);
+    EXPECT_EQ(LevelOnDisk(File()), fixedStep ? 2 : 1);
+    opener.join();
+    ASSERT_TRUE(FlushSettings());
+  }
+}
+
 }  // namespace

@@ -3,8 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/core/Log.h"
 #include "engine/video/VideoClip.h"
 #include "engine/video/VideoDecoder.h"
+#include "engine/video/VideoDecoderLoader.h"
 #include "video/VideoFixtures.h"
 
 namespace qs::test {
@@ -140,4 +142,24 @@ TEST(FitInside, KeepsTheAspectRatioCentred) {
 }
 
 }  // namespace
+// A module that cannot make decoders says why, once, and the game goes on
+// without videos.
+TEST(VideoDecoderModule, OneThatMakesNoDecodersSaysWhy) {
+  if (!SharedLibrary::Supported()) GTEST_SKIP() << "no run-time libraries here";
+  struct Case {
+    const char* file;
+    const char* reason;
+  };
+  for (const Case& c : {Case{QS_TEST_VIDEO_MODULE_NoFactory, "has no qs_video_module_make_decoder"},
+                        Case{QS_TEST_VIDEO_MODULE_NullFactory, "made no decoder"}}) {
+    SCOPED_TRACE(c.file);
+    LogCapture log;
+    const VideoModule module = LoadVideoModule(c.file);
+    EXPECT_EQ(MakeDecoderFrom(module), nullptr);
+    EXPECT_EQ(MakeDecoderFrom(module), nullptr);
+    ASSERT_EQ(log.Lines().size(), 1u);
+    EXPECT_NE(log.Lines()[0].text.find(c.reason), std::string::npos) << log.Lines()[0].text;
+  }
+}
+
 }  // namespace qs::test

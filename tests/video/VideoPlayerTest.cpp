@@ -3,7 +3,10 @@
 // step frames until what they wait for happens (with a bound), never a
 // fixed number of frames.
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <fstream>
@@ -191,6 +194,26 @@ TEST_F(VideoPlayerTest, FailuresAreReportedAsErrorEventsAndEndTheThread) {
     EXPECT_EQ(errors.size(), 1u);
   }
   EXPECT_EQ(prepared, 0);
+}
+
+// Opening a FIFO for reading waits for a writer that never comes: the decode
+// thread would hang in the open and Stop() with it.
+TEST_F(VideoPlayerTest, AFifoAsTheAddressIsRefusedWithoutOpeningIt) {
+  const std::filesystem::path fifo = VideoFixtureDir() / ("fifo-" + std::to_string(::getpid()) + ".mp4");
+  std::filesystem::remove(fifo);
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  player->url = "file://" + fifo.string();
+  player->Play();
+  const bool refused = StepUntil([&] { return !errors.empty(); }, 120);
+  if (!refused) {
+    // The thread is stuck in the open: a writer coming and going lets it out.
+    const int fd = ::open(fifo.c_str(), O_WRONLY | O_NONBLOCK);
+    if (fd >= 0) ::close(fd);
+  }
+  player->Stop();
+  std::filesystem::remove(fifo);
+  ASSERT_TRUE(refused);
+  EXPECT_NE(errors[0].find("not a regular file"), std::string::npos) << errors[0];
 }
 
 TEST_F(VideoPlayerTest, AHandlerMayStopAndRestartThePlayerFromAnError) {

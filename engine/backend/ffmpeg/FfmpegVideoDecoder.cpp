@@ -13,6 +13,7 @@ extern "C" {
 
 #include <algorithm>
 #include <cstring>
+#include <filesystem>
 #include <mutex>
 
 namespace qs {
@@ -111,6 +112,16 @@ bool FfmpegVideoDecoder::Open(const VideoSourceData& source, std::string& error)
   Close();
   info_ = {};
   if (!source.bytes && source.filePath.empty()) return Fail(error, source.name + ": no video source");
+  if (!source.bytes) {
+    // A FIFO or a device would hold the open (and the thread, and Stop()
+    // waiting for it) until someone writes: only regular files are opened,
+    // as every other reader of ours does. A missing file is left to the
+    // open, which says so.
+    std::error_code ec;
+    const std::filesystem::file_status st = std::filesystem::status(source.filePath, ec);
+    if (!ec && std::filesystem::exists(st) && !std::filesystem::is_regular_file(st))
+      return Fail(error, source.name + ": not a regular file");
+  }
   format_ = avformat_alloc_context();
   if (!format_) return Fail(error, "out of memory");
   if (source.bytes) {

@@ -264,7 +264,13 @@ void SdlPlatform::Quit(World& world) {
 void SdlPlatform::PollEvents(World& world) {
   world_ = &world;
   // Once the first frame is on screen, the sound device takes over as soon as it is open.
-  if (handOver_ && haveFrame_ && handOver_->Opening()) handOver_->Poll();
+  // A fixed-step run waits for it, so that it lands on the same frame every run.
+  if (handOver_ && haveFrame_ && handOver_->Opening()) {
+    if (world.time().FixedStep() > 0)
+      handOver_->WaitAndPoll();
+    else
+      handOver_->Poll();
+  }
   int wait = 0;
   // A browser calls each frame itself (and a wait there would only hold up
   // its one thread): never wait for events there.

@@ -264,4 +264,52 @@ TEST_F(TweenSequenceTest, NestedSequences) {
   EXPECT_FALSE(outer.IsActive());
 }
 
+// Built like docs/tweens.md's popup flight: the sequence has no target of its
+// own, its children have the popup's.
+TEST_F(TweenSequenceTest, APausedSequenceGoesWithTheTargetsOfItsChildren) {
+  for (bool alsoALiveChild : {false, true}) {
+    SCOPED_TRACE(alsoALiveChild ? "one child still has its target" : "every child lost its target");
+    auto popup = std::make_shared<int>(0);
+    auto other = std::make_shared<int>(0);
+    float x = 0, y = 0;
+    Sequence s = mgr.NewSequence()
+                     .Append(To(x, 1, 1).SetTarget(&x, popup))
+                     .Join(To(y, 1, 1).SetTarget(&y, alsoALiveChild ? other : popup))
+                     .SetId("PopupMove");
+    Run(2, 0.25f);
+    mgr.Pause("PopupMove");
+    popup.reset();
+    Run(2, 0.25f);
+    EXPECT_EQ(mgr.ActiveCount(), alsoALiveChild ? 1 : 0);
+    EXPECT_EQ(mgr.IsTweening("PopupMove"), alsoALiveChild);
+    EXPECT_EQ(s.IsActive(), alsoALiveChild);
+    mgr.KillAll();
+    Run(1, 0.25f);
+  }
+}
+
+// Seeking a sequence of sequences sets each child once, not once per way down.
+TEST_F(TweenSequenceTest, GotoOnDeeplyNestedSequencesVisitsEachLevelAFewTimes) {
+  float x = 0;
+  int writes = 0;
+  Tween leaf = mgr.To([&x] { return x; },
+                      [&x, &writes](float v) {
+                        x = v;
+                        ++writes;
+                      },
+                      1.0f, 1.0f);
+  Sequence top = mgr.NewSequence().Append(leaf);
+  constexpr int kDepth = 18;
+  for (int i = 1; i < kDepth; ++i) top = mgr.NewSequence().Append(top);
+  mgr.Update(0.25f, 0.25f);
+  writes = 0;
+  top.Goto(0.5f);
+  EXPECT_FLOAT_EQ(x, 0.5f);
+  EXPECT_LE(writes, 4 * kDepth);
+  top.Goto(0.75f);
+  EXPECT_FLOAT_EQ(x, 0.75f);
+  top.Goto(2.0f);
+  EXPECT_EQ(x, 1.0f);
+}
+
 }  // namespace
