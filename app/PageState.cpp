@@ -37,6 +37,15 @@ nlohmann::json ScreenLayout(World& world, const nlohmann::json& state) {
       if (auto p = CardToScreen(world, int(i))) cards.push_back({p->x, p->y});
   screen["cells"] = std::move(cells);
   screen["cards"] = std::move(cards);
+  // The buttons a page test presses to open the tutorial and play its video
+  // (null while not on screen).
+  std::string why;
+  const auto at = [](std::optional<Vec2> p) {
+    return p ? nlohmann::json{p->x, p->y} : nlohmann::json(nullptr);
+  };
+  screen["menuToggle"] = at(MenuToggleToScreen(world, why));
+  for (const char* name : {"TutorialButton", "PlayButton"})
+    screen[name] = at(ObjectToScreen(world, name, why));
   return screen;
 }
 }  // namespace
