@@ -82,7 +82,18 @@ class Handler(http.server.BaseHTTPRequestHandler):
         self.end_headers()
         if body:
             with open(send, 'rb') as f:
-                self.wfile.write(f.read())
+                try:
+                    self.wfile.write(f.read())
+                except (BrokenPipeError, ConnectionResetError):
+                    pass  # the browser stopped reading (a reload, a closed tab)
+
+
+class Server(http.server.ThreadingHTTPServer):
+    daemon_threads = True
+
+    def handle_error(self, request, client_address):
+        if not isinstance(sys.exc_info()[1], (BrokenPipeError, ConnectionResetError)):
+            super().handle_error(request, client_address)
 
 
 def main():
@@ -92,7 +103,7 @@ def main():
     p.add_argument('--bind', default='127.0.0.1')
     a = p.parse_args()
     Handler.root = a.dir
-    server = http.server.ThreadingHTTPServer((a.bind, a.port), Handler)
+    server = Server((a.bind, a.port), Handler)
     print(f'serving http://{a.bind}:{server.server_address[1]}/', flush=True)
     try:
         server.serve_forever()
