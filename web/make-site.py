@@ -91,12 +91,14 @@ def main():
         page = page.replace('@' + name + '@', rel)
     page = page.replace('@release-files@', json.dumps({f: names[f] for f in FIRST_LOAD}))
     page = page.replace('@late-files@', json.dumps(late))
-    with open(os.path.join(tmp, 'index.html'), 'w') as f:
-        f.write(page)
 
-    # The release: every file's name holds its content, and the page holds the names.
+    # The release: every file's name holds its content, and the page holds
+    # the names; the page is told its release (to know a newer one's cache).
     installed = sorted(v for k, v in names.items() if not v.startswith('music/'))
     release = hashlib.sha256(('\n'.join(installed) + page).encode()).hexdigest()[:12]
+    page = page.replace('@release@', release)
+    with open(os.path.join(tmp, 'index.html'), 'w') as f:
+        f.write(page)
     with open(os.path.join(web, 'sw.js')) as f:
         worker = f.read()
     worker = worker.replace('@release@', release)

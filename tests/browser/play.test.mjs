@@ -3,13 +3,14 @@
 // first tap starts the sound, a word is written by touch, the service worker
 // takes the release in, the tab is hidden (the app's background event: the
 // run is saved), the network goes off and the page is reloaded: it plays
-// offline and the same run is back. Then the tutorial's video plays.
+// offline and the same run is back. Then the tutorial's video plays, and a
+// new release on the server is announced once.
 //
 //   node --test tests/browser/play.test.mjs   (after ./scripts/web.sh --no-serve)
 //
 // QS_WEB_DIR: the built site (default build-web/site/ at the checkout's root).
 // QS_ARTEFACTS: where the screenshots go (default artefacts/).
-// QS_BREAK=start|input|unlock|save|offline|video breaks the page on purpose,
+// QS_BREAK=start|input|unlock|save|offline|video|update breaks the page on purpose,
 // to show the step that needs it fails.
 //
 // Until the first tap nothing here may touch the page through puppeteer's
@@ -93,6 +94,10 @@ const sabotage = {
   video: () => {
     HTMLMediaElement.prototype.canPlayType = () => '';
   },
+  // The page never finds the new release's cache (the worker's own cache storage is untouched).
+  update: () => {
+    CacheStorage.prototype.keys = () => Promise.resolve([]);
+  },
 };
 
 // Logs the game's state to the console ten times a second: the only way to
@@ -173,7 +178,11 @@ function findPath(boardCells, taken, length) {
 
 test('the browser build plays on a touch phone, offline after its first visit', { timeout: 180000 }, async (t) => {
   assert.ok(fs.existsSync(path.join(siteDir, 'index.html')), `no site at ${siteDir} (run ./scripts/web.sh --no-serve)`);
-  const server = await serve(siteDir);
+  // A copy of the site, so that a new release can be put on it.
+  const site = fs.mkdtempSync(path.join(os.tmpdir(), 'qs-site-'));
+  fs.cpSync(siteDir, site, { recursive: true });
+  t.after(() => fs.rmSync(site, { recursive: true, force: true }));
+  const server = await serve(site);
   const url = `${server.url}?seed=${seed}`;
   const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'qs-chromium-'));
   // Chromium's own autoplay policy: sound starts only after a gesture.
@@ -269,7 +278,7 @@ test('the browser build plays on a touch phone, offline after its first visit', 
   console.log(`played "${word}" for ${played.score} points by touch`);
 
   // 4. The release is served precompressed, and the service worker has taken it in.
-  const wasm = fs.readdirSync(siteDir).find((f) => /^quillsong\.[0-9a-f]+\.wasm$/.test(f));
+  const wasm = fs.readdirSync(site).find((f) => /^quillsong\.[0-9a-f]+\.wasm$/.test(f));
   const h = await head(`${server.url}${wasm}`, { 'Accept-Encoding': 'gzip, deflate, br' });
   assert.equal(h['content-encoding'], 'br', 'the module is not served brotli-compressed');
   assert.match(h['cache-control'] || '', /immutable/, 'a hashed file is not cached for good');
@@ -340,4 +349,20 @@ test('the browser build plays on a touch phone, offline after its first visit', 
   await page.waitForFunction((f) => window.quillsong.state.video.frame > f + 5, { timeout: 5000, polling: 50 }, f1)
     .catch(() => assert.fail(`the tutorial video's picture stayed at ${f1}`));
   await page.screenshot({ path: path.join(artefacts, 'browser-tutorial.png') });
+
+  // 8. A new release on the server: the page says so once, not again at the next start.
+  await page.setOfflineMode(false);
+  const sw = path.join(site, 'sw.js');
+  fs.writeFileSync(sw, fs.readFileSync(sw, 'utf8').replace(/const RELEASE = '([0-9a-f]+)'/, "const RELEASE = '$1next'"));
+  for (const ext of ['.br', '.gz']) fs.rmSync(sw + ext, { force: true });
+  await page.reload({ waitUntil: 'load' });
+  await waitForGame(page, 'with a new release on the server');
+  await page.waitForFunction(() => window.quillsong.updateNotices === 1 &&
+    getComputedStyle(document.getElementById('notice')).display !== 'none', { timeout: 20000, polling: 100 })
+    .catch(() => assert.fail('a new release was installed and the page did not say so'));
+  await page.screenshot({ path: path.join(artefacts, 'browser-update.png') });
+  await page.reload({ waitUntil: 'load' });
+  await waitForGame(page, 'at the start after the notice');
+  await waitFrames(page, 60);
+  assert.ok(!(await page.evaluate(() => window.quillsong.updateNotices)), 'the update was announced again');
 });
