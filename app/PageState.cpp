@@ -12,7 +12,11 @@
 EM_JS(void, qs_publish_state, (const char* json), {
   var q = window.quillsong = window.quillsong || {};
   q.frames = (q.frames || 0) + 1;
-  if (!q.firstFrameMs) q.firstFrameMs = performance.now();
+  if (!q.firstFrameMs) {
+    q.firstFrameMs = performance.now();
+    // What the page does once the game is on screen (the offline copy), after this frame.
+    if (typeof q.onFirstFrame === "function") setTimeout(q.onFirstFrame, 0);
+  }
   q.state = JSON.parse(UTF8ToString(json));
 });
 // clang-format on

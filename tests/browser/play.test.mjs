@@ -293,6 +293,12 @@ test('the browser build plays on a touch phone, offline after its first visit', 
   assert.ok(late > 0, 'the page fetches no music after its first frame');
   await page.waitForFunction((n) => window.quillsong.lateFetched === n, { timeout: 30000, polling: 100 }, late)
     .catch(() => assert.fail('the music did not arrive after the first frame'));
+  const kept = await page.evaluate(async () => {
+    const name = (await caches.keys()).find((k) => k.startsWith('quillsong-'));
+    const cache = name && (await caches.open(name));
+    return cache ? (await cache.keys()).filter((r) => r.url.includes('/music/')).length : 0;
+  });
+  assert.equal(kept, late, 'the service worker did not keep the music for the offline visit');
 
   // 5. Hiding the tab is the app's background event: the run is written and copied to storage.
   const persisted = await page.evaluate(() => window.quillsong.persisted);

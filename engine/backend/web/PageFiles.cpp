@@ -40,7 +40,7 @@ EM_JS(void, qs_page_fetch_late_files, (const char* assetsDir), {
       done.push("-" + f.path + "\n" + f.url + ": " + err.message);
     }).then(next);
   };
-  next();
+  (Module["qsOfflineReady"] || Promise.resolve()).then(next, next);
 });
 // What arrived since the last call: "+path" or "-path\nwhy", one entry per line pair.
 EM_JS(char*, qs_page_take_arrived, (), {
