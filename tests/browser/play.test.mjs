@@ -282,6 +282,11 @@ test('the browser build plays on a touch phone, offline after its first visit', 
   const h = await head(`${server.url}${wasm}`, { 'Accept-Encoding': 'gzip, deflate, br' });
   assert.equal(h['content-encoding'], 'br', 'the module is not served brotli-compressed');
   assert.match(h['cache-control'] || '', /immutable/, 'a hashed file is not cached for good');
+  for (const name of ['', 'sw.js']) {
+    const ph = await head(`${server.url}${name}`, { 'Accept-Encoding': 'gzip' });
+    assert.equal(ph['cache-control'], 'no-cache', `"/${name}" may be kept by a cache: a new release would not be seen`);
+    assert.equal(ph['content-encoding'], 'gzip', `"/${name}" is not served from its gzip copy`);
+  }
   try {
     await page.waitForFunction(() => window.quillsong.serviceWorker === 'ready' && navigator.serviceWorker.controller,
       { timeout: 20000, polling: 100 });

@@ -56,8 +56,8 @@ bool SdlPlatform::Init(const SdlPlatformOptions& o) {
   if (!imgStarted_) Log::Warning(std::string("[Platform] No PNG support: ") + IMG_GetError());
 
   const std::filesystem::path assets(o.assetsDir);
-  assetsDir_ = o.assetsDir;
 #ifdef __EMSCRIPTEN__
+  assetsDir_ = o.assetsDir;
   // Before the first scene asks for its music: what the page fetches later is waited for.
   ExpectPageLateFiles();
 #endif

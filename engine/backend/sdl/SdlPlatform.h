@@ -125,10 +125,12 @@ class SdlPlatform : public Platform {
   bool mouseHeld_ = false;
   Vec2 mousePx_{};
   uint64_t startTicks_ = 0;
-  std::string assetsDir_;
+#ifdef __EMSCRIPTEN__
+  std::string assetsDir_;  // where the page's late files go
   // The page's safe area, measured again when the drawable changes size.
   mutable Rect safeArea_{};
   mutable Vec2 safeAreaFor_{-1, -1};
+#endif
   int idleWaitMs_ = 50;
   int stillFrames_ = 0;
   RenderListBuilder builder_;
