@@ -234,6 +234,9 @@ test('the browser build plays on a touch phone, offline after its first visit', 
   let p = await probed((r) => r.frames > 30 && r.state, 'first load: the game showed no frame within 20 s');
   assert.deepEqual(p.canvas, [0, 0, viewport.width, viewport.height], 'the canvas does not fill the viewport');
   assert.equal(p.sound, 'suspended', 'the sound runs before any gesture: this run cannot see whether a tap starts it');
+  // The game's log reaches the console by level: an info line as console.info.
+  assert.ok(log.some((l) => l.startsWith('info: [Platform] First frame presented')),
+    'the game\'s info lines do not reach the console as info');
 
   // 2. One tap on the bottom card (touch only) starts the sound.
   const canvas = p.canvas;
