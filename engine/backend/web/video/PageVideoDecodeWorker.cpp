@@ -5,17 +5,19 @@
 //
 // The element plays in real time on its own. Each time the player looks at
 // the worker (every frame), the worker hears what the element did: its
-// metadata (prepared), an error (with the browser's reason), a new picture
-// (drawn fitted into the output size on a 2D canvas and copied into the
-// picture buffer, so the player shows it through its render texture as any
-// other), its end. The player's clock says whether the element should be
-// running: a clock (playing) runs it, none (paused, or waiting for the first
-// picture) holds it; a seek moves it to the picture's time.
+// metadata (prepared), an error (with the browser's reason), a new picture,
+// its end. A picture of the render texture's own size is uploaded by the
+// renderer straight from the element into the texture (WebGL texImage2D;
+// engine/backend/web/video/PageVideoFrames.h); one of another size is drawn
+// fitted on a 2D canvas and copied into the picture buffer, as a decoder's. The player's clock says whether
+// the element should be running: a clock (playing) runs it, none (paused, or waiting for the first picture)
+// holds it; a seek moves it to the picture's time.
 #include <emscripten.h>
 
 #include <cmath>
 #include <fstream>
 
+#include "engine/backend/web/video/PageVideoFrames.h"
 #include "engine/video/Mp4Header.h"
 #include "engine/video/VideoDecodeWorker.h"
 #include "engine/video/VideoDecoder.h"
@@ -96,8 +98,8 @@ EM_JS(void, qs_page_video_seek, (int id, double seconds), {
   s.el.currentTime = seconds;
 });
 EM_JS(int, qs_page_video_ended, (int id), { return Module["qsVideos"][id].ended ? 1 : 0; });
-// Draws the element's picture fitted into w x h (black borders) and copies
-// it to `out`; the picture's time, or -1 when there is no new one.
+// The picture's time, or -1 when there is no new one; with `out`, the
+// picture is also drawn fitted into w x h (black borders) and copied there.
 EM_JS(double, qs_page_video_grab, (int id, int force, uint8_t* out, int w, int h, int fx, int fy, int fw, int fh), {
   var s = Module["qsVideos"][id];
   var v = s.el;
@@ -105,6 +107,7 @@ EM_JS(double, qs_page_video_grab, (int id, int force, uint8_t* out, int w, int h
   var fresh = v.requestVideoFrameCallback ? s.serial !== s.grabbed : true;
   if (!force && !fresh) return -1;
   s.grabbed = s.serial;
+  if (!out) return v.currentTime;
   if (!s.canvas || s.canvas.width !== w || s.canvas.height !== h) {
     s.canvas = typeof OffscreenCanvas !== "undefined" ? new OffscreenCanvas(w, h) : document.createElement("canvas");
     s.canvas.width = w;
@@ -162,7 +165,9 @@ VideoDecodeWorker::VideoDecodeWorker(VideoSourceData source, int outWidth, int o
 }
 
 VideoDecodeWorker::~VideoDecodeWorker() {
-  if (page_ > 0) qs_page_video_close(PageVideo(page_));
+  if (page_ <= 0) return;
+  ForgetPageVideoBuffers(PageVideo(page_));
+  qs_page_video_close(PageVideo(page_));
 }
 
 void VideoDecodeWorker::Post(Message m) { messages_.push_back(std::move(m)); }
@@ -207,9 +212,13 @@ void VideoDecodeWorker::Run() {
     spare_.pop_back();
   }
   buffer.resize(size_t(outW_) * size_t(outH_) * 4);
+  // A picture of the image's own size goes from the element to the texture
+  // (PageVideoFrames.h); any other is fitted on a canvas and copied here.
+  const bool onGpu = w == outW_ && h == outH_;
   const FitRect fit = FitInside(w, h, outW_, outH_);
-  const double t = qs_page_video_grab(id, seekRequested_ ? 1 : 0, buffer.data(), outW_, outH_, fit.x, fit.y,
-                                      fit.width, fit.height);
+  const double t = qs_page_video_grab(id, seekRequested_ ? 1 : 0, onGpu ? nullptr : buffer.data(), outW_,
+                                      outH_, fit.x, fit.y, fit.width, fit.height);
+  if (onGpu) MarkPageVideoBuffer(buffer.data(), id);
   if (t < 0) {
     spare_.push_back(std::move(buffer));
   } else {
