@@ -12,7 +12,11 @@
 EM_JS(void, qs_publish_state, (const char* json), {
   var q = window.quillsong = window.quillsong || {};
   q.frames = (q.frames || 0) + 1;
-  if (!q.firstFrameMs) q.firstFrameMs = performance.now();
+  if (!q.firstFrameMs) {
+    q.firstFrameMs = performance.now();
+    // What the page does once the game is on screen (the offline copy), after this frame.
+    if (typeof q.onFirstFrame === "function") setTimeout(q.onFirstFrame, 0);
+  }
   q.state = JSON.parse(UTF8ToString(json));
 });
 // clang-format on
@@ -37,6 +41,15 @@ nlohmann::json ScreenLayout(World& world, const nlohmann::json& state) {
       if (auto p = CardToScreen(world, int(i))) cards.push_back({p->x, p->y});
   screen["cells"] = std::move(cells);
   screen["cards"] = std::move(cards);
+  // The buttons a page test presses to open the tutorial and play its video
+  // (null while not on screen).
+  std::string why;
+  const auto at = [](std::optional<Vec2> p) {
+    return p ? nlohmann::json{p->x, p->y} : nlohmann::json(nullptr);
+  };
+  screen["menuToggle"] = at(MenuToggleToScreen(world, why));
+  for (const char* name : {"TutorialButton", "PlayButton"})
+    screen[name] = at(ObjectToScreen(world, name, why));
   return screen;
 }
 }  // namespace

@@ -22,7 +22,7 @@ web=0
 case "${1:-}" in
   --fuzz) packages+=(clang libclang-rt-14-dev) ;;
   # dpkg-dev unpacks source packages; python3 serves the page.
-  --web) packages+=(emscripten dpkg-dev python3 chromium nodejs npm); web=1 ;;
+  --web) packages+=(emscripten dpkg-dev python3 chromium nodejs npm brotli); web=1 ;;
 esac
 
 # The browser build compiles Debian's source packages: apt needs their index.

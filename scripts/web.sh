@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
-# Builds the game for the browser into build-web/ (its index.html is the page)
-# and serves it on a local port.
+# Builds the game for the browser into build-web/ and puts it together as a
+# site in build-web/site/ (content-hashed names, brotli and gzip copies, the
+# service worker and the manifest), then serves that on a local port with
+# our own small server (web/serve.py: precompressed files, cache headers).
 #   scripts/web.sh [--port N]     build, then serve on http://localhost:N/ (default 8080)
 #   scripts/web.sh --no-serve     only build
 # The libraries come from Debian's source packages, built once into a cache
@@ -30,10 +32,9 @@ else
   cmake "$dir" -DQS_WEB_PREFIX="$prefix" -DQS_WERROR=ON >/dev/null
 fi
 jobs="${QS_JOBS:-$(nproc 2>/dev/null || echo 2)}"
-cmake --build "$dir" --target quillsong -j "$jobs"
-echo "The page: $dir/index.html (with quillsong.js, .wasm and .data beside it)"
+cmake --build "$dir" --target quillsong_site -j "$jobs"
+echo "The site: $dir/site/ (index.html, sw.js and the hashed files)"
 if [ "$serve" = 1 ]; then
   echo "Play at http://localhost:$port/ (Ctrl-C stops the server)"
-  cd "$dir"
-  exec python3 -m http.server --bind 127.0.0.1 "$port"
+  exec python3 "$root/web/serve.py" "$dir/site" --port "$port"
 fi

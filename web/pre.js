@@ -1,5 +1,6 @@
-// Runs in the game's module before main(): the command line, and the data
-// folder kept in the page's storage (IndexedDB) across reloads.
+// Runs in the game's module before main(): the command line, the data
+// folder kept in the page's storage (IndexedDB) across reloads, and the
+// sound's unlock.
 (function () {
   var q = (window.quillsong = window.quillsong || {});
   q.persisted = 0; // copies of the data folder into storage finished
@@ -47,5 +48,31 @@
         Module['qsPersist']();
       }
     });
+  };
+
+  // A browser lets a page's sound start only from a gesture that grants
+  // activation: a key, a mouse press, or the end of a touch (touchend,
+  // pointerup of a finger) but not its start. SDL's own unlock listens for
+  // touchstart, and the canvas cancels the touches' default, so on a
+  // touch-only phone its sound would never start. This one listens on the
+  // window before anything else sees the event, and resumes the game's
+  // sound (SDL's AudioContext) on every such gesture until it runs.
+  var unlockEvents = ['touchend', 'pointerup', 'mousedown', 'keydown'];
+  var unlock = function () {
+    var sdl = Module['SDL2'];
+    var ctx = sdl && sdl.audioContext;
+    if (!ctx) return;
+    if (ctx.state === 'running') {
+      for (var i = 0; i < unlockEvents.length; i++) window.removeEventListener(unlockEvents[i], unlock, true);
+      return;
+    }
+    ctx.resume().then(function () {
+      q.soundUnlocked = ctx.state === 'running';
+    }, function () {});
+  };
+  for (var i = 0; i < unlockEvents.length; i++) window.addEventListener(unlockEvents[i], unlock, true);
+  q.soundState = function () {
+    var sdl = Module['SDL2'];
+    return sdl && sdl.audioContext ? sdl.audioContext.state : 'none';
   };
 })();

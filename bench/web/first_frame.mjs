@@ -1,60 +1,88 @@
-// The browser build's start and download size: loads build-web/ in Debian's
-// Chromium (headless, software WebGL) RUNS times, each in a fresh profile,
-// and prints the time from the page's load event (and from navigation) to
-// the game's first frame, then the gzip sizes of what the page downloads.
+// The browser build's start and download size, measured side by side in one
+// run: serves build-web/site/ with our own server (web/serve.py:
+// precompressed files) and loads it in Debian's Chromium (headless, software
+// WebGL).
+//   cold: RUNS loads, each in a fresh profile (a new browser context: no
+//         cache, no storage, no service worker)
+//   warm: RUNS reloads in one profile whose service worker holds the release
+// One browser serves them all, as a player's browser would be running
+// already: its own start-up is not the game's.
+// For each it prints the page time of the game's first frame
+// (window.quillsong.firstFrameMs, from navigation start), min and median,
+// and for the cold loads the bytes that came over the network before the
+// first frame (transfer sizes: compressed, headers included).
 //   node bench/web/first_frame.mjs [RUNS]     (after ./scripts/web.sh --no-serve
 //                                             and npm ci in tests/browser)
 import fs from 'node:fs';
-import http from 'node:http';
+import os from 'node:os';
 import path from 'node:path';
-import zlib from 'node:zlib';
+import readline from 'node:readline';
+import { spawn } from 'node:child_process';
 import { createRequire } from 'node:module';
 import { fileURLToPath } from 'node:url';
 
 const root = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '../..');
 const require = createRequire(path.join(root, 'tests/browser/package.json'));
 const puppeteer = require('puppeteer-core');
-const dir = path.join(root, 'build-web');
+const dir = process.env.QS_WEB_DIR || path.join(root, 'build-web', 'site');
 const runs = Number(process.argv[2] || 5);
-const types = { '.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm' };
 
-const server = http.createServer((req, res) => {
-  const name = new URL(req.url, 'http://x').pathname.replace(/^\/+/, '') || 'index.html';
-  const file = path.join(dir, path.basename(name));
-  if (!fs.existsSync(file)) return res.writeHead(404).end();
-  res.writeHead(200, { 'Content-Type': types[path.extname(file)] || 'application/octet-stream' });
-  fs.createReadStream(file).pipe(res);
+const server = spawn('python3', [path.join(root, 'web', 'serve.py'), dir, '--port', '0'], { stdio: ['ignore', 'pipe', 'inherit'] });
+const base = await new Promise((resolve) => {
+  readline.createInterface({ input: server.stdout }).once('line', (l) => resolve(l.replace(/^serving /, '')));
 });
-await new Promise((r) => server.listen(0, '127.0.0.1', r));
-const browser = await puppeteer.launch({
-  executablePath: '/usr/bin/chromium',
-  headless: true,
-  args: ['--no-sandbox', '--disable-gpu', '--enable-unsafe-swiftshader'],
-  defaultViewport: { width: 540, height: 960 },
-});
-const fromLoad = [], fromStart = [];
+const url = `${base}?seed=7`;
+const args = ['--no-sandbox', '--disable-gpu', '--enable-unsafe-swiftshader', '--mute-audio'];
+const viewport = { width: 540, height: 960 };
+
+// The first frame's time, and the bytes fetched before it.
+async function measure(page) {
+  await page.waitForFunction(() => window.quillsong && window.quillsong.firstFrameMs, { polling: 10, timeout: 30000 });
+  return page.evaluate(() => {
+    const first = window.quillsong.firstFrameMs;
+    let bytes = 0;
+    for (const e of performance.getEntriesByType('navigation').concat(performance.getEntriesByType('resource')))
+      if (e.responseEnd <= first) bytes += e.transferSize;
+    return { first, bytes };
+  });
+}
+
+const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'qs-bench-'));
+const browser = await puppeteer.launch({ executablePath: '/usr/bin/chromium', headless: true, userDataDir: profile, args, defaultViewport: viewport });
+const cold = [], bytes = [], warm = [];
 for (let i = 0; i < runs; i++) {
   const ctx = await browser.createBrowserContext();
   const page = await ctx.newPage();
-  await page.goto(`http://127.0.0.1:${server.address().port}/?seed=7`);
-  await page.waitForFunction(() => window.quillsong && window.quillsong.firstFrameMs, { polling: 10, timeout: 30000 });
-  const t = await page.evaluate(() => [window.quillsong.firstFrameMs,
-    performance.getEntriesByType('navigation')[0].loadEventEnd]);
-  fromStart.push(t[0]);
-  fromLoad.push(t[0] - t[1]);
+  await page.goto(url);
+  const m = await measure(page);
+  cold.push(m.first);
+  bytes.push(m.bytes);
+  await ctx.close();
+}
+{
+  const ctx = await browser.createBrowserContext();
+  const page = await ctx.newPage();
+  await page.goto(url);
+  await measure(page);
+  await page.waitForFunction(() => navigator.serviceWorker.controller && window.quillsong.serviceWorker === 'ready', { timeout: 30000 });
+  for (let i = 0; i < runs; i++) {
+    await page.reload();
+    const m = await measure(page);
+    warm.push(m.first);
+  }
   await ctx.close();
 }
 await browser.close();
-server.close();
+fs.rmSync(profile, { recursive: true, force: true });
+server.kill();
+
 const median = (a) => [...a].sort((x, y) => x - y)[Math.floor(a.length / 2)];
 const ms = (a) => a.map((v) => Math.round(v)).join(', ');
-console.log(`first frame after load: median ${Math.round(median(fromLoad))} ms (${ms(fromLoad)})`);
-console.log(`first frame after navigation: median ${Math.round(median(fromStart))} ms (${ms(fromStart)})`);
-let total = 0;
-for (const f of ['quillsong.wasm', 'quillsong.js', 'quillsong.data']) {
-  const bytes = fs.readFileSync(path.join(dir, f));
-  const gz = zlib.gzipSync(bytes, { level: 9 }).length;
-  total += gz;
-  console.log(`${f}: ${(bytes.length / 1e6).toFixed(2)} MB, gzip ${(gz / 1e6).toFixed(2)} MB`);
+console.log(`cold first frame: min ${Math.round(Math.min(...cold))} ms, median ${Math.round(median(cold))} ms (${ms(cold)})`);
+console.log(`warm first frame (service worker): min ${Math.round(Math.min(...warm))} ms, median ${Math.round(median(warm))} ms (${ms(warm)})`);
+console.log(`bytes before the first frame (cold): median ${(median(bytes) / 1e6).toFixed(2)} MB (${bytes.map((b) => (b / 1e6).toFixed(2)).join(', ')})`);
+for (const f of fs.readdirSync(dir).filter((f) => /^quillsong\..*\.(js|wasm|data)$/.test(f))) {
+  const size = (n) => (fs.existsSync(n) ? (fs.statSync(n).size / 1e6).toFixed(2) : '-');
+  const p = path.join(dir, f);
+  console.log(`${f}: ${size(p)} MB, brotli ${size(p + '.br')} MB, gzip ${size(p + '.gz')} MB`);
 }
-console.log(`download, gzip: ${(total / 1e6).toFixed(2)} MB`);

@@ -2,6 +2,7 @@
 
 #include "engine/audio/NullAudioDevice.h"
 #include "engine/core/DataPaths.h"
+#include "engine/core/LateFiles.h"
 #include "engine/core/Log.h"
 
 namespace qs {
@@ -20,14 +21,35 @@ AudioClipPtr AudioDevice::Load(const std::string& path) {
   auto clip = std::make_shared<AudioClip>(path);
   clips_[path] = clip;
   clip->MarkLoading();
-  std::string error;
-  if (auto length = LoadData(*clip, ResolvePath(path), error)) {
-    clip->MarkLoaded(*length);
-  } else {
-    clip->MarkFailed();
-    Log::Warning("[Audio] Could not load " + path + ": " + error);
+  if (LateFiles::Pending(path)) {
+    late_.push_back(clip);
+    return clip;
   }
+  LoadNow(*clip);
   return clip;
+}
+
+void AudioDevice::LoadNow(AudioClip& clip) {
+  std::string error;
+  if (LateFiles::StateOf(clip.path()) == LateFiles::State::Missing) {
+    clip.MarkFailed();
+    Log::Warning("[Audio] Could not load " + clip.path() + ": it could not be fetched");
+  } else if (auto length = LoadData(clip, ResolvePath(clip.path()), error)) {
+    clip.MarkLoaded(*length);
+  } else {
+    clip.MarkFailed();
+    Log::Warning("[Audio] Could not load " + clip.path() + ": " + error);
+  }
+}
+
+void AudioDevice::LoadArrived() {
+  if (late_.empty() || arrivalsSeen_ == LateFiles::Arrivals()) return;
+  arrivalsSeen_ = LateFiles::Arrivals();
+  std::erase_if(late_, [this](const AudioClipPtr& clip) {
+    if (LateFiles::Pending(clip->path())) return false;
+    LoadNow(*clip);
+    return true;
+  });
 }
 
 AudioDevice& CurrentAudio() {

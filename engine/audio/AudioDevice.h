@@ -13,6 +13,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "engine/audio/AudioClip.h"
 
@@ -31,8 +32,12 @@ class AudioDevice {
   // The clip for a path under the assets folder, its data loaded before this
   // returns (music is opened for streaming). The same path gives the same
   // clip. A missing or unreadable file logs one line and gives a clip in the
-  // Failed state, which plays as silence.
+  // Failed state, which plays as silence. A file still on its way
+  // (LateFiles) gives a clip in the Loading state until it arrives.
   AudioClipPtr Load(const std::string& path);
+  // Loads the clips whose late files arrived (or fails those that will not
+  // come) since the last call; the platform calls it once a frame.
+  void LoadArrived();
 
   virtual void PlayOneShot(const AudioClip& clip, float volume = 1) = 0;
   // Starts the clip on a music channel (0 or 1), replacing what played there:
@@ -71,7 +76,11 @@ class AudioDevice {
 
  private:
   std::filesystem::path assets_;
+  void LoadNow(AudioClip& clip);
+
   std::map<std::string, AudioClipPtr> clips_;
+  std::vector<AudioClipPtr> late_;  // Loading until their files arrive
+  uint64_t arrivalsSeen_ = 0;
 };
 
 // The device game code plays through (a recording null device until one is installed).

@@ -1,10 +1,11 @@
 #include "engine/core/Log.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <mutex>
 #include <set>
 #include <string>
+
+#include "engine/shim/ConsoleLine.h"
 
 namespace qs {
 
@@ -18,7 +19,7 @@ namespace {
 // whole.
 struct LogState {
   std::mutex mutex;
-  LogLevel consoleLevel = LogLevel::Info;
+  LogLevel consoleLevel = DefaultConsoleLevel();
   bool consoleEnabled = true;
   std::vector<LogCapture*> captures;
   std::set<std::string, std::less<>> causesSeen;
@@ -33,18 +34,21 @@ LogState& State() {
 void WriteLocked(LogState& s, LogLevel level, std::string_view text) {
   for (LogCapture* c : s.captures) LogCaptureAccess::Append(*c, {level, std::string(text)});
   if (s.consoleEnabled && level >= s.consoleLevel) {
-    std::fprintf(stderr, "%s: %.*s\n", Log::LevelName(level), int(text.size()), text.data());
+    WriteConsoleLine(level, Log::LevelName(level), text);
   }
 }
 }  // namespace
 
 namespace Log {
+void Debug(std::string_view text) { Write(LogLevel::Debug, text); }
 void Info(std::string_view text) { Write(LogLevel::Info, text); }
 void Warning(std::string_view text) { Write(LogLevel::Warning, text); }
 void Error(std::string_view text) { Write(LogLevel::Error, text); }
 
 const char* LevelName(LogLevel level) {
   switch (level) {
+    case LogLevel::Debug:
+      return "debug";
     case LogLevel::Info:
       return "info";
     case LogLevel::Warning:

@@ -1,7 +1,10 @@
 #pragma once
-// The engine's log: three levels, plain lines. Messages carry their own
-// bracketed tag ("[Achievements] ..."); the log adds nothing to the text, so
-// tests can assert exact lines through a capture sink.
+// The engine's log: plain lines at four levels. Info, warning and error are
+// the game's messages; debug is for diagnostic lines a player never needs
+// (written to the console only when asked for: always on a desktop, with
+// ?debug=1 in a browser). Messages carry their own bracketed tag
+// ("[Achievements] ..."); the log adds nothing to the text, so tests can
+// assert exact lines through a capture sink.
 
 #include <functional>
 #include <string>
@@ -12,7 +15,7 @@ namespace qs {
 
 struct LogCaptureAccess;
 
-enum class LogLevel { Info, Warning, Error };
+enum class LogLevel { Debug, Info, Warning, Error };
 
 struct LogLine {
   LogLevel level;
@@ -21,12 +24,12 @@ struct LogLine {
 };
 
 namespace Log {
+void Debug(std::string_view text);
 void Info(std::string_view text);
 void Warning(std::string_view text);
 void Error(std::string_view text);
 void Write(LogLevel level, std::string_view text);
 
-// Lines at or above this level go to stderr (default Info). Capture sinks see every line.
 // Writes the line only the first time this cause is seen in the process, so
 // a fault met on every frame, restart or pause is reported once, not
 // thousands of times. The cause is a short key ("template:Tile"); the text
@@ -35,6 +38,9 @@ bool Once(LogLevel level, std::string_view cause, std::string_view text);
 // Forgets every cause seen so far (tests that check a first report).
 void ResetOnce();
 
+// Lines at or above this level go to the console (default: Debug on a
+// desktop, Info in a browser page unless its address has ?debug=1). Capture
+// sinks see every line.
 void SetConsoleLevel(LogLevel level);
 void SetConsoleEnabled(bool enabled);
 const char* LevelName(LogLevel level);

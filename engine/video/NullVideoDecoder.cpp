@@ -21,7 +21,8 @@ bool NullVideoDecoder::Rewind(std::string& error) {
   return false;
 }
 
-#ifndef QS_VIDEO_MODULE
+// A browser page decodes with its own decoder (engine/backend/web/video).
+#if !defined(QS_VIDEO_MODULE) && !defined(__EMSCRIPTEN__)
 std::unique_ptr<VideoDecoder> MakeVideoDecoder() { return std::make_unique<NullVideoDecoder>(); }
 bool HaveVideoDecoder() { return false; }
 #endif

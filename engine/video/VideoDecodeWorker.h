@@ -100,6 +100,14 @@ class VideoDecodeWorker {
   std::deque<Message> messages_;
   std::vector<std::vector<uint8_t>> spare_;
   std::thread thread_;
+#ifdef __EMSCRIPTEN__
+  // A page has no threads: there the browser's own decoder plays the video
+  // (engine/backend/web/video/PageVideoDecodeWorker.cpp).
+  static constexpr double kPageFramesPerSecond = 30;
+  int64_t page_ = 0;
+  bool prepared_ = false, endPosted_ = false;
+  double duration_ = 0, lapStart_ = 0, lastTime_ = 0;
+#endif
 };
 
 }  // namespace qs

@@ -188,6 +188,15 @@ Routine SoundManager::PlayMusicPlaylist() {
     playlistRoutine = {};
     co_return;
   }
+  // A track still on its way (a browser page fetches the music after its
+  // first frame) is waited for: the game plays silent until it is here.
+  {
+    AudioClipPtr first = Ready(musicPlaylist[size_t(currentTrackIndex) % musicPlaylist.size()]);
+    if (first && first->loadState() == AudioLoadState::Loading) {
+      Until arrived{[first] { return first->loadState() != AudioLoadState::Loading; }};
+      co_await arrived;
+    }
+  }
   // The first track fades in: started at full volume it would open on a
   // downbeat out of silence. Later tracks come in through the crossfade and
   // go on playing from there.
@@ -207,6 +216,14 @@ Routine SoundManager::PlayMusicPlaylist() {
     co_await Seconds{std::max(0.0f, length - position - fadeDuration)};
     if (!isMusicOn) break;
     const int next = (currentTrackIndex + 1) % int(musicPlaylist.size());
+    {
+      AudioClipPtr coming = Ready(musicPlaylist[size_t(next)]);
+      if (coming && coming->loadState() == AudioLoadState::Loading) {
+        Until arrived{[coming] { return coming->loadState() != AudioLoadState::Loading; }};
+        co_await arrived;
+        if (!isMusicOn) break;
+      }
+    }
     co_await CrossfadeToNext(musicPlaylist[size_t(next)]);
     currentTrackIndex = next;
   }

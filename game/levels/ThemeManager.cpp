@@ -49,13 +49,13 @@ void ThemeManager::OnDisable() {
 }
 
 void ThemeManager::OnSceneLoaded(const std::string& sceneName) {
-  Log::Info("--- [ThemeManager] ZDARZENIE: OnSceneLoaded. Załadowano scenę '" + sceneName +
-            "'. Uruchamiam zmianę motywu. ---");
+  Log::Debug("--- [ThemeManager] ZDARZENIE: OnSceneLoaded. Załadowano scenę '" + sceneName +
+             "'. Uruchamiam zmianę motywu. ---");
   ApplyThemeToCamera();
 }
 
 void ThemeManager::ApplyThemeToCamera() {
-  Log::Info("[ThemeManager.ApplyThemeToCamera] Rozpoczynam próbę ustawienia koloru kamery.");
+  Log::Debug("[ThemeManager.ApplyThemeToCamera] Rozpoczynam próbę ustawienia koloru kamery.");
   Camera* cam = world().MainCamera();
   if (!cam) {
     Log::Error("!!! [ThemeManager.ApplyThemeToCamera] NIE ZNALEZIONO KAMERY!");
@@ -67,24 +67,24 @@ void ThemeManager::ApplyThemeToCamera() {
     return;
   }
   const int buildIndex = world().ActiveSceneBuildIndex();
-  Log::Info("[ThemeManager.ApplyThemeToCamera] BuildIndex załadowanej sceny '" + world().ActiveSceneName() +
-            "' to: " + std::to_string(buildIndex));
+  Log::Debug("[ThemeManager.ApplyThemeToCamera] BuildIndex załadowanej sceny '" + world().ActiveSceneName() +
+             "' to: " + std::to_string(buildIndex));
   const int level = lm->GetLevelNumberFromBuildIndex(buildIndex);
-  Log::Info("[ThemeManager.ApplyThemeToCamera] Pobrany numer poziomu z LevelManager dla buildIndex " +
-            std::to_string(buildIndex) + ": " + std::to_string(level));
+  Log::Debug("[ThemeManager.ApplyThemeToCamera] Pobrany numer poziomu z LevelManager dla buildIndex " +
+             std::to_string(buildIndex) + ": " + std::to_string(level));
   if (level == -1) {
-    Log::Info("[ThemeManager.ApplyThemeToCamera] Scena nie jest poziomem. Przerywam zmianę koloru.");
+    Log::Debug("[ThemeManager.ApplyThemeToCamera] Scena nie jest poziomem. Przerywam zmianę koloru.");
     return;
   }
   const Color c = GetColorForLevel(level);
-  Log::Info("[ThemeManager.ApplyThemeToCamera] USTAWIAM KOLOR TŁA KAMERY '" + cam->gameObject().name() +
-            "' NA: " + ColorText(c));
+  Log::Debug("[ThemeManager.ApplyThemeToCamera] USTAWIAM KOLOR TŁA KAMERY '" + cam->gameObject().name() +
+             "' NA: " + ColorText(c));
   cam->backgroundColor = c;
 }
 
 Color ThemeManager::GetColorForLevel(int levelNumber) const {
-  Log::Info("[ThemeManager.GetColorForLevel] Otrzymano prośbę o kolor dla poziomu: " +
-            std::to_string(levelNumber));
+  Log::Debug("[ThemeManager.GetColorForLevel] Otrzymano prośbę o kolor dla poziomu: " +
+             std::to_string(levelNumber));
   if (backgroundColors.empty()) {
     Log::Warning("[ThemeManager.GetColorForLevel] Lista kolorów jest pusta. Zwracam domyślny szary.");
     return {0.5f, 0.5f, 0.5f, 1};
@@ -93,18 +93,18 @@ Color ThemeManager::GetColorForLevel(int levelNumber) const {
   // C++ division truncates toward zero and the remainder takes the dividend's
   // sign: level 0 still lands on colour 0, negative levels fall outside.
   const int colorGroupIndex = (levelNumber - 1) / group;
-  Log::Info("[ThemeManager.GetColorForLevel] Obliczenia: (levelNumber(" + std::to_string(levelNumber) +
-            ") - 1) / changeColorEveryNLevels(" + std::to_string(group) + ") = colorGroupIndex(" +
-            std::to_string(colorGroupIndex) + ")");
+  Log::Debug("[ThemeManager.GetColorForLevel] Obliczenia: (levelNumber(" + std::to_string(levelNumber) +
+             ") - 1) / changeColorEveryNLevels(" + std::to_string(group) + ") = colorGroupIndex(" +
+             std::to_string(colorGroupIndex) + ")");
   const int count = int(backgroundColors.size());
   const int colorIndex = colorGroupIndex % count;
-  Log::Info("[ThemeManager.GetColorForLevel] Obliczenia: colorGroupIndex(" + std::to_string(colorGroupIndex) +
-            ") % backgroundColors.Count(" + std::to_string(count) + ") = finalny colorIndex(" +
-            std::to_string(colorIndex) + ")");
+  Log::Debug("[ThemeManager.GetColorForLevel] Obliczenia: colorGroupIndex(" +
+             std::to_string(colorGroupIndex) + ") % backgroundColors.Count(" + std::to_string(count) +
+             ") = finalny colorIndex(" + std::to_string(colorIndex) + ")");
   if (colorIndex >= 0 && colorIndex < count) {
     const Color c = backgroundColors[size_t(colorIndex)];
-    Log::Info("[ThemeManager.GetColorForLevel] Zwracam kolor z indeksu " + std::to_string(colorIndex) + ": " +
-              ColorText(c));
+    Log::Debug("[ThemeManager.GetColorForLevel] Zwracam kolor z indeksu " + std::to_string(colorIndex) +
+               ": " + ColorText(c));
     return c;
   }
   Log::Error(

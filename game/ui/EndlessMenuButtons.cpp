@@ -165,6 +165,16 @@ void EndlessMenuActionButton::Initialize() {
   CachePlayTriangleShapes();
 }
 
+void EndlessMenuActionButton::OnEnable() {
+  // Where the game cannot quit (a browser tab), the quit button is not
+  // offered: it goes the moment it would show.
+  if (action == ButtonAction::Quit && !Ui::QuitOffered(world())) {
+    gameObject().SetActive(false);
+    return;
+  }
+  EndlessMenuPressButton::OnEnable();
+}
+
 void EndlessMenuActionButton::CachePlayTriangleShapes() {
   playTriangleShapes.clear();
   playTriangleBaseColors.clear();

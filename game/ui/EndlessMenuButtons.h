@@ -93,6 +93,7 @@ class EndlessMenuActionButton : public EndlessMenuPressButton {
   void ResetPressVisualStateImmediate() override;
   float EffectiveActionDelay() const override;
   const std::vector<Ref<Triangle>>& PlayTriangleShapes() const { return playTriangleShapes; }
+  void OnEnable() override;
 
  protected:
   void Initialize() override;

@@ -183,6 +183,8 @@ class EndlessWorldUiController : public Component {
   static EndlessMenuColorDotRef* FindColorDot(GameObject* root);
   static void ToggleFullscreen();
   static void QuitApplication();
+  // False where the game cannot close itself (a browser page): no quit button there.
+  static bool QuitOffered(const World& w);
   // Opens the developer's page (the default address when the setting is blank).
   static void OpenDeveloperUrl(const std::string& url);
 

@@ -82,7 +82,12 @@ void EndlessWorldUiController::ResolveLegacyMenuButtons() {
   named({"Hiscores"}, LegacyMenuButtonKind::HighScores);
   named({"VqLink"}, LegacyMenuButtonKind::Link);
   named({"Fullscreen"}, LegacyMenuButtonKind::Fullscreen);
-  named({"Quit", "QuitButton", "Exit"}, LegacyMenuButtonKind::Quit);
+  if (QuitOffered(world())) {
+    named({"Quit", "QuitButton", "Exit"}, LegacyMenuButtonKind::Quit);
+  } else {
+    for (const char* n : {"Quit", "QuitButton", "Exit"})
+      if (GameObject* o = FindChildByName(menu, n)) o->SetActive(false);
+  }
 }
 
 int EndlessWorldUiController::GetLegacyButtonIndexForTransform(const GameObject* clicked) const {
@@ -153,12 +158,19 @@ void EndlessWorldUiController::ToggleFullscreen() {
   if (Platform* p = w ? w->platform() : nullptr) p->SetFullscreen(!p->Fullscreen());
 }
 
+bool EndlessWorldUiController::QuitOffered(const World& w) {
+  // A page cannot close its own tab: ending the game's loop there would only
+  // leave a picture that no longer answers.
+  const Platform* p = w.platform();
+  return !p || p->Kind() != PlatformKind::Web;
+}
+
 void EndlessWorldUiController::QuitApplication() {
   World* w = World::Current();
   if (!w) return;
   // The run's snapshot is written by the quit notification, as for a closed window.
   w->SendApplicationQuit();
-  w->RequestQuit();
+  if (QuitOffered(*w)) w->RequestQuit();
 }
 
 void EndlessWorldUiController::OpenDeveloperUrl(const std::string& url) {

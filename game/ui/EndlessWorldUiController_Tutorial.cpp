@@ -20,6 +20,7 @@
 #include "engine/render/TextLabel.h"
 #include "engine/tween/TweenShortcuts.h"
 #include "engine/video/RenderTexture.h"
+#include "engine/video/VideoDecoder.h"
 #include "engine/video/VideoPlayer.h"
 #include "game/ui/EndlessMenuButtons.h"
 #include "game/ui/EndlessWorldUiController.h"
@@ -35,6 +36,9 @@ constexpr bool kWebBuild = false;
 #endif
 
 constexpr const char* kRenderTextureName = "TutorialVideoRT";
+// The video's first picture as an image, for a build or a browser with no
+// video decoder: the panel shows it, with no play button.
+constexpr const char* kTutorialStill = "images/tutorial_still.png";
 
 std::string_view Trim(std::string_view s) {
   const auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; };
@@ -258,7 +262,6 @@ void EndlessWorldUiController::ClearTutorialVideoTexture() {
 }
 
 bool EndlessWorldUiController::ShouldUseTutorialClipSource() {
-  if (kWebBuild) return false;
   TryLoadTutorialVideoClip();
   return tutorialVideoClip != nullptr;
 }
@@ -329,19 +332,30 @@ void EndlessWorldUiController::ResetTutorialPlaybackState() {
   KillStoredTween(tutorialPlaybackStartTimeoutTween);
   tutorialVideoError_.clear();
   if (VideoPlayer* p = tutorialVideoPlayer.get()) {
-    tutorialPreviewRequested = !kWebBuild;
+    tutorialPreviewRequested = HaveVideoDecoder();
     tutorialPreviewPrimingPlayback = false;
     p->sendFrameReadyEvents = false;
     p->Stop();
     ConfigureTutorialVideoSource();
     ClearTutorialVideoTexture();
-    if (!kWebBuild) p->Prepare();
+    if (HaveVideoDecoder()) p->Prepare();
   }
   ShowTutorialPlayButton();
 }
 
 void EndlessWorldUiController::ShowTutorialPlayButton() {
   GameObject* play = tutorialPlayButton.get();
+  if (!HaveVideoDecoder()) {
+    // Nothing could play the video: its first picture stands in, and no
+    // button offers what cannot happen.
+    if (play) play->SetActive(false);
+    if (Sprite* s = tutorialVideoOutputRenderer.get()) s->texture = kTutorialStill;
+    tutorialVideoError_ = "no video decoder: this build or browser cannot decode the tutorial video";
+    Log::Once(LogLevel::Warning, "tutorial:no-decoder",
+              "[EndlessUi] The tutorial video cannot play here (no video decoder); the panel shows its first "
+              "picture");
+    return;
+  }
   if (!play) return;
   if (auto* b = play->GetComponent<EndlessMenuActionButton>()) b->ResetPressVisualStateImmediate();
   play->SetActive(true);
@@ -386,7 +400,7 @@ void EndlessWorldUiController::HandleTutorialPlayPressed() {
   tutorialVideoError_.clear();
   p->sendFrameReadyEvents = true;
   ConfigureTutorialVideoSource();
-  if (!kWebBuild) p->Stop();
+  p->Stop();
   p->Play();
   BeginTutorialPlaybackStartTimeout();
 }

@@ -419,6 +419,33 @@ TEST_F(EndlessUiRules, TheSoundButtonSwitchesBothAndShowsItByColour) {
   EXPECT_EQ(child->color, (Color{0.2f, 0.2f, 0.2f, 1}));
 }
 
+// A browser tab cannot be closed by its page: there the quit buttons are
+// hidden, and a quit that still comes (an old scene's sign) saves and keeps
+// the game running instead of stopping its loop.
+TEST_F(EndlessUiRules, QuitIsOfferedOnlyWhereTheGameCanClose) {
+  // The browser first: a quit once asked for stays asked for.
+  for (const PlatformKind kind : {PlatformKind::Web, PlatformKind::Desktop}) {
+    SCOPED_TRACE(kind == PlatformKind::Web ? "web" : "desktop");
+    platform.SetKind(kind);
+    const bool offered = kind != PlatformKind::Web;
+    Load([](World& w) {
+      GameObject* b = w.CreateObject("QuitAction", w.Find("Menu"));
+      b->SetLocalPosition({0, -8, 0});
+      b->AddComponent<BoxCollider>();
+      b->AddComponent<EndlessMenuActionButton>()->action = ButtonAction::Quit;
+    });
+    OpenMenuAndSettle();
+    EXPECT_EQ(Obj("QuitAction")->activeSelf(), offered);
+    EXPECT_EQ(Obj("QuitButton")->activeSelf(), offered);
+    Ui::QuitApplication();
+    EXPECT_EQ(world.QuitRequested(), offered);
+    if (!offered) {
+      Step(3);
+      EXPECT_FALSE(world.QuitRequested());
+    }
+  }
+}
+
 TEST_F(EndlessUiRules, TheLevelsButtonLoadsTheLoaderOnlyWhenTheBuildHasIt) {
   int loaderLoads = 0;
   world.RegisterSceneBuilder("Loader", [&loaderLoads](World&) { ++loaderLoads; });

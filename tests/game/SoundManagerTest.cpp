@@ -5,6 +5,7 @@
 #include "engine/audio/NullAudioDevice.h"
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/DataPaths.h"
+#include "engine/core/LateFiles.h"
 #include "engine/core/Log.h"
 #include "engine/core/Settings.h"
 #include "engine/core/World.h"
@@ -34,6 +35,7 @@ class Sound : public ::testing::Test {
     world.time().SetFixedStep(1.0f / 60);
   }
   void TearDown() override {
+    LateFiles::Reset();
     ReloadSettings();
     fs::remove_all(dir);
   }
@@ -189,6 +191,63 @@ TEST_F(Sound, AMissingTrackLogsOnceAndThePlaylistGoesOn) {
   for (const AudioEvent& e : Music())
     levelUpPlayed = levelUpPlayed || (e.kind == AudioEvent::Kind::MusicStart && e.clip == "LevelUp");
   EXPECT_TRUE(levelUpPlayed) << "the playlist did not move past the missing track";
+}
+
+// A browser page fetches the music after its first frame: a track on its
+// way is waited for in silence, not skipped or reported missing; once it is
+// here it fades in. One that cannot be fetched costs one line, and the
+// playlist goes on to the next.
+TEST_F(Sound, ATrackOnItsWayIsWaitedForInSilence) {
+  struct Case {
+    const char* name;
+    bool fetched;
+    const char* firstHeard;
+  };
+  for (const Case& c : {Case{"fetched", true, "RecordBreak"}, Case{"not fetched", false, "GameOver"}}) {
+    SCOPED_TRACE(c.name);
+    LateFiles::Reset();
+    LateFiles::Expect("audio/sfx/RecordBreak.wav");
+    NullAudioDevice dev{QS_ASSETS_DIR};  // its own: the clips it made are its own
+    ScopedAudioDevice use{&dev};
+    const auto music = [&dev] {
+      std::vector<AudioEvent> m;
+      for (auto& e : dev.Events())
+        if (e.kind != AudioEvent::Kind::OneShot) m.push_back(e);
+      return m;
+    };
+    LogCapture log;
+    World w;
+    w.time().SetFixedStep(1.0f / 60);
+    w.BeginCreationBatch();
+    auto* s = w.CreateObject("Sound")->AddComponent<SoundManager>();
+    s->clipsFolder = "audio/sfx";
+    s->musicPlaylistPaths = {"audio/sfx/RecordBreak.wav", "audio/sfx/GameOver.wav"};
+    s->fadeDuration = 0.5f;
+    w.EndCreationBatch();
+    for (int i = 0; i < 120; ++i) w.Step(1.0f / 60);
+    EXPECT_TRUE(music().empty()) << "music played before its track was here";
+    EXPECT_TRUE(s->PlaylistRunning());
+    EXPECT_FALSE(log.AnyContaining("RecordBreak"));
+
+    LateFiles::Arrived("audio/sfx/RecordBreak.wav", c.fetched);
+    dev.LoadArrived();
+    w.Step(1.0f / 60);
+    if (c.fetched) {
+      const std::vector<AudioEvent> m = music();
+      ASSERT_FALSE(m.empty());
+      EXPECT_EQ(m[0].clip, c.firstHeard);
+      EXPECT_FLOAT_EQ(m[0].volume, 0) << "the first track fades in";
+      for (int i = 0; i < 40; ++i) w.Step(1.0f / 60);
+      EXPECT_NEAR(dev.MusicVolume(0), s->musicVolume, 1e-6);
+    } else {
+      for (int i = 0; i < 60; ++i) w.Step(1.0f / 60);
+      bool heard = false;
+      for (const AudioEvent& e : music())
+        heard = heard || (e.kind == AudioEvent::Kind::MusicStart && e.clip == c.firstHeard);
+      EXPECT_TRUE(heard) << "the playlist did not move past the track that never came";
+      EXPECT_EQ(log.Count("[Audio] Could not load audio/sfx/RecordBreak.wav: it could not be fetched"), 1u);
+    }
+  }
 }
 
 TEST_F(Sound, SwitchingDuringACrossfadeNeverLeavesTwoTracksPlaying) {

@@ -53,7 +53,7 @@ TEST_F(Theme, EveryStepOfAColourChoiceIsLogged) {
       "[ThemeManager.GetColorForLevel] Zwracam kolor z indeksu 1: " + ThemeManager::ColorText(kFour[1])};
   ASSERT_EQ(log.Lines().size(), expected.size());
   for (size_t i = 0; i < expected.size(); ++i)
-    EXPECT_EQ(log.Lines()[i], (LogLine{LogLevel::Info, expected[i]}));
+    EXPECT_EQ(log.Lines()[i], (LogLine{LogLevel::Debug, expected[i]}));
 }
 
 TEST_F(Theme, ANegativeLevelGivesRedAndTheCriticalLine) {
@@ -78,8 +78,9 @@ TEST_F(Theme, LevelScenesTakeTheirColourAndOtherScenesKeepTheirOwn) {
   LogCapture log;
   Start("Other");
   EXPECT_EQ(world.MainCamera()->backgroundColor, sceneColor);
-  EXPECT_TRUE(log.Contains(
-      LogLevel::Info, "[ThemeManager.ApplyThemeToCamera] Scena nie jest poziomem. Przerywam zmianę koloru."));
+  EXPECT_TRUE(
+      log.Contains(LogLevel::Debug,
+                   "[ThemeManager.ApplyThemeToCamera] Scena nie jest poziomem. Przerywam zmianę koloru."));
   log.Clear();
   LevelManager::Instance()->LoadSpecificLevel(4);
   Step();
@@ -94,7 +95,7 @@ TEST_F(Theme, LevelScenesTakeTheirColourAndOtherScenesKeepTheirOwn) {
             "[ThemeManager.ApplyThemeToCamera] Pobrany numer poziomu z LevelManager dla buildIndex 5: 4"),
         "[ThemeManager.ApplyThemeToCamera] USTAWIAM KOLOR TŁA KAMERY 'Main Camera' NA: " +
             ThemeManager::ColorText(kFour[1])})
-    EXPECT_TRUE(log.Contains(LogLevel::Info, line)) << line;
+    EXPECT_TRUE(log.Contains(LogLevel::Debug, line)) << line;
 }
 
 TEST_F(Theme, WithoutALevelManagerTheCameraKeepsItsColour) {

@@ -29,10 +29,19 @@ float Segment(float x, float y, float ax, float ay, float bx, float by) {
 }
 
 // Colour and coverage of one sample, in units of the icon (0..1).
-void Sample(float x, float y, Rgb& c, float& alpha) {
-  alpha = RoundedBox(x, y, .5f, .5f, .48f, .11f) <= 0 ? 1.f : 0.f;
+void Sample(float x, float y, IconShape shape, Rgb& c, float& alpha) {
   c = kBackground;
-  if (alpha == 0) return;
+  if (shape == IconShape::Maskable) {
+    // The board's corner tiles reach 0.56 of the side from the centre; at
+    // this scale they stay inside the safe circle of 0.4.
+    constexpr float kArtScale = .7f;
+    alpha = 1;
+    x = (x - .5f) / kArtScale + .5f;
+    y = (y - .5f) / kArtScale + .5f;
+  } else {
+    alpha = RoundedBox(x, y, .5f, .5f, .48f, .11f) <= 0 ? 1.f : 0.f;
+    if (alpha == 0) return;
+  }
   // The word's path: down the left column, then along the bottom row.
   static constexpr std::array<std::array<int, 2>, 4> kPath{{{0, 0}, {0, 1}, {0, 2}, {1, 2}}};
   const float step = .28f, first = .5f - step;
@@ -56,7 +65,7 @@ void Sample(float x, float y, Rgb& c, float& alpha) {
 
 }  // namespace
 
-std::vector<uint8_t> DrawIcon(int size) {
+std::vector<uint8_t> DrawIcon(int size, IconShape shape) {
   std::vector<uint8_t> px(size_t(size) * size_t(size) * 4);
   constexpr int kSub = 4;  // 4x4 samples a pixel smooth the edges
   for (int y = 0; y < size; ++y)
@@ -67,7 +76,7 @@ std::vector<uint8_t> DrawIcon(int size) {
           Rgb c;
           float alpha;
           Sample((float(x) + (float(sx) + .5f) / kSub) / float(size),
-                 (float(y) + (float(sy) + .5f) / kSub) / float(size), c, alpha);
+                 (float(y) + (float(sy) + .5f) / kSub) / float(size), shape, c, alpha);
           r += c.r * alpha;
           g += c.g * alpha;
           b += c.b * alpha;

@@ -7,7 +7,13 @@
 
 namespace qs::icon {
 
-// size x size RGBA pixels, rows top first, transparent outside the rounded square.
-std::vector<uint8_t> DrawIcon(int size);
+// Rounded: the rounded square, transparent outside it (a desktop or a
+// browser's plain icon). Maskable: the whole square filled with the
+// background and the board kept inside the middle circle (radius 40% of the
+// side) that every launcher's mask leaves whole.
+enum class IconShape { Rounded, Maskable };
+
+// size x size RGBA pixels, rows top first.
+std::vector<uint8_t> DrawIcon(int size, IconShape shape = IconShape::Rounded);
 
 }  // namespace qs::icon

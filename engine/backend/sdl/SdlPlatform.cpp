@@ -23,6 +23,11 @@
 #include "engine/core/World.h"
 #include "engine/shim/MainLoop.h"
 
+#ifdef __EMSCRIPTEN__
+#include "engine/backend/web/PageFiles.h"
+#include "engine/backend/web/PageSafeArea.h"
+#endif
+
 namespace qs {
 
 std::unique_ptr<SdlPlatform> SdlPlatform::Create(const SdlPlatformOptions& options) {
@@ -55,6 +60,11 @@ bool SdlPlatform::Init(const SdlPlatformOptions& o) {
   if (!imgStarted_) Log::Warning(std::string("[Platform] No PNG support: ") + IMG_GetError());
 
   const std::filesystem::path assets(o.assetsDir);
+#ifdef __EMSCRIPTEN__
+  assetsDir_ = o.assetsDir;
+  // Before the first scene asks for its music: what the page fetches later is waited for.
+  ExpectPageLateFiles();
+#endif
   OpenSound(assets);
 
   int w = std::max(1, o.width), h = std::max(1, o.height);
@@ -229,6 +239,19 @@ bool SdlPlatform::Fullscreen() const { return (SDL_GetWindowFlags(window_) & SDL
 
 void SdlPlatform::SetCursorVisible(bool visible) { SDL_ShowCursor(visible ? SDL_ENABLE : SDL_DISABLE); }
 
+Rect SdlPlatform::SafeArea() const {
+#ifdef __EMSCRIPTEN__
+  const Vec2 size = DrawableSize();
+  if (!(size == safeAreaFor_)) {
+    safeAreaFor_ = size;
+    safeArea_ = PageSafeArea(size);
+  }
+  return safeArea_;
+#else
+  return Platform::SafeArea();
+#endif
+}
+
 Vec2 SdlPlatform::WindowToPixels(int x, int y) const {
   int ww = 1, wh = 1;
   SDL_GetWindowSize(window_, &ww, &wh);
@@ -283,6 +306,10 @@ void SdlPlatform::PollEvents(World& world) {
   SDL_Event e;
   if (wait > 0 && SDL_WaitEventTimeout(&e, wait)) Handle(world, e);
   while (SDL_PollEvent(&e)) Handle(world, e);
+#ifdef __EMSCRIPTEN__
+  if (TakeArrivedPageLateFiles()) redraw_ = true;
+#endif
+  audio_->LoadArrived();
 }
 
 void SdlPlatform::Handle(World& world, const SDL_Event& e) {
@@ -407,6 +434,10 @@ void SdlPlatform::Render(World& world) {
     Log::Info("[Platform] First frame presented (" + RendererName() + ", " + std::to_string(int(size.x)) +
               "x" + std::to_string(int(size.y)) + ") " + std::to_string(int(ms)) +
               " ms after the platform started");
+#ifdef __EMSCRIPTEN__
+    // The first frame is on screen: what it did not wait for comes now.
+    StartFetchingPageLateFiles(assetsDir_);
+#endif
   }
   haveFrame_ = true;
   redraw_ = false;

@@ -61,6 +61,8 @@ class SdlPlatform : public Platform {
   void SetFullscreen(bool on) override;
   bool Fullscreen() const override;
   void SetCursorVisible(bool visible) override;
+  // In a browser page, the canvas less the page's safe-area insets.
+  Rect SafeArea() const override;
   // A headless window is nobody's to watch: it keeps its fixed steps.
   bool AppPaused() const override { return paused_ && !headless_; }
   // Draws the last frame again and writes it as PNG.
@@ -124,6 +126,12 @@ class SdlPlatform : public Platform {
   bool mouseHeld_ = false;
   Vec2 mousePx_{};
   uint64_t startTicks_ = 0;
+#ifdef __EMSCRIPTEN__
+  std::string assetsDir_;  // where the page's late files go
+  // The page's safe area, measured again when the drawable changes size.
+  mutable Rect safeArea_{};
+  mutable Vec2 safeAreaFor_{-1, -1};
+#endif
   int idleWaitMs_ = 50;
   int stillFrames_ = 0;
   RenderListBuilder builder_;

@@ -6,6 +6,10 @@
 #include "engine/render/NameTable.h"
 #include "engine/video/RenderTexture.h"
 
+#ifdef __EMSCRIPTEN__
+#include "engine/backend/web/video/PageVideoFrames.h"
+#endif
+
 namespace qs {
 
 SdlTextures::SdlTextures(SDL_Renderer* renderer, std::filesystem::path assets)
@@ -47,8 +51,18 @@ SDL_Texture* SdlTextures::GetStreamed(uint32_t id) {
     SDL_SetTextureScaleMode(s.texture, SDL_ScaleModeLinear);
   }
   if (s.version != image->Version()) {
-    SDL_UpdateTexture(s.texture, nullptr, image->Pixels().data(), image->Width() * 4);
     s.version = image->Version();
+#ifdef __EMSCRIPTEN__
+    // A picture of the page's video element goes from the element to the
+    // texture without passing through memory.
+    if (const int video = PageVideoOfBuffer(image->Pixels().data())) {
+      SDL_GL_BindTexture(s.texture, nullptr, nullptr);
+      const bool uploaded = UploadPageVideoFrame(video);
+      SDL_GL_UnbindTexture(s.texture);
+      if (uploaded) return s.texture;
+    }
+#endif
+    SDL_UpdateTexture(s.texture, nullptr, image->Pixels().data(), image->Width() * 4);
   }
   return s.texture;
 }
