@@ -94,8 +94,10 @@ class VideoDecodeWorker {
   int64_t seekIndex_ = 0;
   uint64_t generation_ = 0;
   std::condition_variable ready_;  // a picture or a message came, or the thread went quiet
-  bool ended_ = false;             // the video ended (no loop): nothing comes until a seek
-  bool finished_ = false;          // the thread has failed or returned: nothing comes at all
+  // Only the decode thread's waits read these; the page's single-threaded
+  // worker has nothing to wait for.
+  [[maybe_unused]] bool ended_ = false;     // the video ended (no loop): nothing comes until a seek
+  [[maybe_unused]] bool finished_ = false;  // the thread has failed or returned: nothing comes at all
   std::deque<Frame> frames_;
   std::deque<Message> messages_;
   std::vector<std::vector<uint8_t>> spare_;

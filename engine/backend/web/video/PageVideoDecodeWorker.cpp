@@ -255,6 +255,15 @@ std::optional<double> VideoDecodeWorker::FrontShowAt(uint64_t generation) {
   return frames_.front().showAt;
 }
 
+// The page has one thread: nothing can arrive while the frame waits, so the
+// fixed-step waits are the plain looks (the page's element answers between frames).
+void VideoDecodeWorker::WaitForMessage() { Run(); }
+
+std::optional<double> VideoDecodeWorker::WaitFrontShowAt(uint64_t generation) {
+  Run();
+  return FrontShowAt(generation);
+}
+
 std::optional<VideoDecodeWorker::Frame> VideoDecodeWorker::PopFront() {
   if (frames_.empty()) return std::nullopt;
   std::optional<Frame> f = std::move(frames_.front());
