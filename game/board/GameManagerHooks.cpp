@@ -6,6 +6,7 @@
 #include "game/board/EndlessAchievementController.h"
 #include "game/levels/LevelManager.h"
 #include "game/levels/ScreenOverlayFader.h"
+#include "game/progress/BestRuns.h"
 #include "game/progress/EndlessScoreManager.h"
 #include "game/save/SaveManager.h"
 #include "game/services/LeaderboardService.h"
@@ -19,7 +20,12 @@ int CurrentEndlessScore() {
   return s ? s->CurrentScore() : 0;
 }
 
-void SubmitEndlessScore(int score) { LeaderboardService::SubmitScore("endless_main", score); }
+void SubmitEndlessScore(int score) {
+  // The local list first: it is saved at once, whatever the platform does with the score.
+  const EndlessScoreManager* s = EndlessScoreManager::Instance();
+  BestRuns::Record(score, s ? s->WordsThisRun() : 0);
+  LeaderboardService::SubmitScore("endless_main", score);
+}
 
 void NotifyBoardClear() {
   if (auto* ach = EndlessAchievementController::Instance()) ach->NotifyBoardClear();

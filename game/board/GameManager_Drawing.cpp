@@ -14,6 +14,7 @@
 #include "game/board/ActivationIndicator.h"
 #include "game/board/GameManager.h"
 #include "game/board/LetterVisuals.h"
+#include "game/progress/EndlessScoreManager.h"
 #include "game/words/WordSelector.h"
 
 namespace qs::game {
@@ -147,6 +148,7 @@ void GameManager::EndDraw() {
     NotifyMoveCommitted();
     const std::vector<Cell> placedPath = _path;
     CommitPreviewToGrid(placedPath);
+    if (EndlessScoreManager* s = EndlessScoreManager::Instance()) s->NotifyWordPlaced();
     PlayPlacedWave(placedPath);
     LaunchPointPopups(placedPath);
     if (WordSelector* ws = WordSelector::Instance()) ws->RemoveSelectedCard();

@@ -10,12 +10,14 @@
 #include "engine/tween/TweenShortcuts.h"
 #include "game/audio/SoundManager.h"
 #include "game/board/GameManager.h"
+#include "game/components/Info.h"
 #include "game/save/SaveManager.h"
 #include "game/services/LeaderboardService.h"
 #include "game/ui/EndlessMenuAudioToggleButton.h"
 #include "game/ui/EndlessMenuOverlay.h"
 #include "game/ui/EndlessRefs.h"
 #include "game/ui/EndlessWorldUiController.h"
+#include "game/ui/HighScoresPanel.h"
 
 namespace qs::game {
 
@@ -158,6 +160,8 @@ void EndlessMenuActionButton::Initialize() {
   EndlessMenuPressButton::Initialize();
   buttonBaseLocalScale = gameObject().LocalScale();
   CachePlayTriangleShapes();
+  // A link with nowhere real to go is not offered at all.
+  if (action == ButtonAction::OpenUrl && !IsRealWebAddress(url)) gameObject().SetActive(false);
 }
 
 void EndlessMenuActionButton::CachePlayTriangleShapes() {
@@ -276,7 +280,7 @@ void EndlessMenuActionButton::RunAction() {
       if (c) c->HandleTutorialExitPressed();
       break;
     case ButtonAction::ShowLeaderboard:
-      LeaderboardService::ShowNativeLeaderboard("endless_main");
+      HighScoresPanel::OpenBoardOrPanel();
       break;
     case ButtonAction::Quit:
       Ui::QuitApplication();

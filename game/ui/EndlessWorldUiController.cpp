@@ -22,6 +22,7 @@
 #include "game/ui/EndlessMenuAudioToggleButton.h"
 #include "game/ui/EndlessMenuButtons.h"
 #include "game/ui/EndlessRefs.h"
+#include "game/ui/HighScoresPanel.h"
 
 namespace qs::game {
 
@@ -446,6 +447,7 @@ void EndlessWorldUiController::LowerHudScoreTextsForOverlay() {
 void RegisterEndlessUiComponents() {
   RegisterEndlessRefs();
   RegisterEndlessMenuButtons();
+  RegisterHighScoresPanel();
   ComponentRegistry::Get().Register<EndlessWorldUiController>("EndlessWorldUiController");
 }
 
