@@ -4,6 +4,7 @@
 
 #include "engine/core/World.h"
 #include "game/board/EndlessAchievementController.h"
+#include "game/board/GameManager.h"
 #include "game/levels/LevelManager.h"
 #include "game/levels/ScreenOverlayFader.h"
 #include "game/progress/BestRuns.h"
@@ -25,6 +26,14 @@ void SubmitEndlessScore(int score) {
   const EndlessScoreManager* s = EndlessScoreManager::Instance();
   BestRuns::Record(score, s ? s->WordsThisRun() : 0);
   LeaderboardService::SubmitScore("endless_main", score);
+}
+
+void RecordAbandonedEndlessRun() {
+  const GameManager* gm = GameManager::Instance();
+  const EndlessScoreManager* s = EndlessScoreManager::Instance();
+  // A lost run was recorded when it was lost.
+  if (!gm || !s || gm->IsGameFinished()) return;
+  BestRuns::Record(s->CurrentScore(), s->WordsThisRun());
 }
 
 void NotifyBoardClear() {

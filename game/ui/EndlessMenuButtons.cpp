@@ -10,6 +10,7 @@
 #include "engine/tween/TweenShortcuts.h"
 #include "game/audio/SoundManager.h"
 #include "game/board/GameManager.h"
+#include "game/board/GameManagerHooks.h"
 #include "game/components/Info.h"
 #include "game/save/SaveManager.h"
 #include "game/services/LeaderboardService.h"
@@ -286,6 +287,7 @@ void EndlessMenuActionButton::RunAction() {
       Ui::QuitApplication();
       break;
     case ButtonAction::Restart:
+      hooks::RecordAbandonedEndlessRun();
       SaveManager::Delete();
       if (GameManager* gm = GameManager::Instance()) gm->RestartCurrentScene();
       break;
@@ -363,6 +365,7 @@ void Restart::ExecuteRestart() {
       .tweens()
       .DelayedCall(wait,
                    [] {
+                     hooks::RecordAbandonedEndlessRun();
                      SaveManager::ClearSnapshot();
                      SaveManager::Delete();
                      if (GameManager* gm = GameManager::Instance())

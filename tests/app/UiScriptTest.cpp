@@ -9,6 +9,7 @@
 #include "app/ScriptRunner.h"
 #include "engine/core/Log.h"
 #include "game/progress/BestRuns.h"
+#include "game/progress/EndlessScoreManager.h"
 #include "game/ui/HighScoresPanel.h"
 
 namespace qs::app {
@@ -107,6 +108,19 @@ TEST_F(UiScriptRun, HighScoresShowTheDevicesBestRunsWhenNoBoardIsThere) {
   ui = BuildStateDump(game.world)["ui"];
   EXPECT_FALSE(ui["menuOpen"]);
   EXPECT_FALSE(ui["highScoresVisible"]);
+}
+
+// A run given up for a new one from the menu stays among the best runs: its
+// points already counted for the best score.
+TEST_F(UiScriptRun, ARunGivenUpFromTheMenuIsAmongTheBestRuns) {
+  ASSERT_EQ(Play("frames 3\n"), "");
+  game::EndlessScoreManager* score = game::EndlessScoreManager::Instance();
+  ASSERT_TRUE(score);
+  score->AddScore(12);
+  ASSERT_EQ(Play("menu\nwait 0.8\npress-object RestartButton\nwait 2\n"), "");
+  const std::vector<game::BestRun> runs = game::BestRuns::Load();
+  ASSERT_EQ(runs.size(), 1u);
+  EXPECT_EQ(runs[0].score, 12);
 }
 
 }  // namespace
