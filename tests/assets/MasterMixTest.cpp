@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "ShippedPlaylist.h"
 #include "engine/backend/sdl/MasterMixer.h"
 #include "game/board/GameManager.h"
 
@@ -81,14 +82,6 @@ std::vector<Moment> busiestMoments() {
   return {cross, full, lost};
 }
 
-std::vector<std::string> playlist() {
-  std::ifstream f(kMusicDir / "playlist.txt");
-  std::vector<std::string> out;
-  for (std::string line; std::getline(f, line);)
-    if (!line.empty()) out.push_back(line);
-  return out;
-}
-
 double toDb(double linear) { return 20.0 * std::log10(std::max(linear, 1e-9)); }
 
 struct Peaks {
@@ -144,7 +137,7 @@ TEST(MasterMix, TheBusiestMomentsOverMusicStayUnderMinus1Dbfs) {
       clips[c.effect] = stereoClip(c.effect);
       ASSERT_FALSE(clips[c.effect].empty()) << "no clip " << c.effect;
     }
-  const std::vector<std::string> tracks = playlist();
+  const std::vector<std::string> tracks = test::ShippedPlaylist();
   ASSERT_FALSE(tracks.empty());
 
   constexpr int kOffsets = 40;  // random places in random tracks, per moment and volume

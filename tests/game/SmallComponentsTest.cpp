@@ -126,14 +126,19 @@ TEST_F(Small, TheLinkOpensOnlyItsOwnWebAddress) {
 }
 
 TEST_F(Small, DesktopBuildsShowTheSupportLinePhonesKeepTheirText) {
-  for (PlatformKind kind : {PlatformKind::Desktop, PlatformKind::Web, PlatformKind::Mobile}) {
-    platform.SetKind(kind);
+  // The label a DevInfoTextPlatformMessage for `url` leaves behind.
+  const auto labelFor = [this](const char* url) {
     world.BeginCreationBatch();
     GameObject* o = world.CreateObject("DevInfo");
     auto* label = o->AddComponent<TextLabel>();
     label->SetText("own text");
-    o->AddComponent<DevInfoTextPlatformMessage>()->url = "https://studio.quillsong.net/";
+    o->AddComponent<DevInfoTextPlatformMessage>()->url = url;
     world.EndCreationBatch();
+    return label;
+  };
+  for (PlatformKind kind : {PlatformKind::Desktop, PlatformKind::Web, PlatformKind::Mobile}) {
+    platform.SetKind(kind);
+    const TextLabel* label = labelFor("https://studio.quillsong.net/");
     if (kind == PlatformKind::Mobile)
       EXPECT_EQ(label->text(), "own text");
     else
@@ -142,13 +147,7 @@ TEST_F(Small, DesktopBuildsShowTheSupportLinePhonesKeepTheirText) {
   }
   // No real page configured: no line pointing at nothing.
   platform.SetKind(PlatformKind::Desktop);
-  world.BeginCreationBatch();
-  GameObject* o = world.CreateObject("DevInfo");
-  auto* label = o->AddComponent<TextLabel>();
-  label->SetText("own text");
-  o->AddComponent<DevInfoTextPlatformMessage>()->url = "https://quillsong.example/";
-  world.EndCreationBatch();
-  EXPECT_EQ(label->text(), "own text");
+  EXPECT_EQ(labelFor("https://quillsong.example/")->text(), "own text");
 }
 
 // Only a page someone could have put up is worth a button: addresses kept
