@@ -38,12 +38,12 @@ std::string BestRuns::Today() {
 
 void BestRuns::SetDateSource(std::function<std::string()> source) { DateSource() = std::move(source); }
 
-std::vector<BestRun> BestRuns::Load() {
-  const std::string text = Settings().GetString(PrefsKey);
+std::vector<BestRun> BestRuns::Parse(std::string_view text, bool& dropped) {
   std::vector<BestRun> runs;
+  dropped = false;
   if (text.empty()) return runs;
   const nlohmann::json j = nlohmann::json::parse(text, nullptr, false);
-  bool dropped = !j.is_array();
+  dropped = !j.is_array();
   if (j.is_array()) {
     for (const auto& e : j) {
       const bool ok = e.is_object() && e.contains("score") && e["score"].is_number_integer() &&
@@ -61,11 +61,17 @@ std::vector<BestRun> BestRuns::Load() {
           {int(e["score"].get<long long>()), int(e["words"].get<long long>()), e["date"].get<std::string>()});
     }
   }
-  if (dropped)
-    Log::Warning(std::string("[BestRuns] Dropped entries of \"") + PrefsKey + "\" that are not runs");
   std::stable_sort(runs.begin(), runs.end(),
                    [](const BestRun& a, const BestRun& b) { return a.score > b.score; });
   if (runs.size() > Kept) runs.resize(Kept);
+  return runs;
+}
+
+std::vector<BestRun> BestRuns::Load() {
+  bool dropped = false;
+  std::vector<BestRun> runs = Parse(Settings().GetString(PrefsKey), dropped);
+  if (dropped)
+    Log::Warning(std::string("[BestRuns] Dropped entries of \"") + PrefsKey + "\" that are not runs");
   return runs;
 }
 

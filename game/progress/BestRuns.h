@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace qs::game {
@@ -27,6 +28,8 @@ class BestRuns {
   // The stored list, best first. Entries that do not read as a run are
   // dropped with one warning; the rest are kept.
   static std::vector<BestRun> Load();
+  // The same from the stored text; `dropped` tells whether anything was left out.
+  static std::vector<BestRun> Parse(std::string_view text, bool& dropped);
   // Adds a run that ended today, keeps the best `Kept` (a tie goes to the
   // older run) and saves the store. Runs of no points are not kept.
   static void Record(int score, int words);
