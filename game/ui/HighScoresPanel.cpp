@@ -1,7 +1,5 @@
 #include "game/ui/HighScoresPanel.h"
 
-#include <cstdio>
-
 #include "engine/core/Collider.h"
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/GameObject.h"
@@ -36,14 +34,14 @@ void HighScoresPanel::OpenBoardOrPanel() {
   Instance()->Show();
 }
 
-TextLabel* HighScoresPanel::AddLabel(const std::string& name, Vec3 at, float size, bool bold) {
+TextLabel* HighScoresPanel::AddLabel(const std::string& name, Vec3 at, float size, bool bold, HAlign align) {
   GameObject* o = world().CreateObject(name, card_.get());
   o->SetLocalPosition(at);
   auto* l = o->AddComponent<TextLabel>();
   l->style.font = kDefaultFont;
   l->style.fontSize = size;
   l->style.bold = bold;
-  l->style.hAlign = HAlign::Center;
+  l->style.hAlign = align;
   l->style.vAlign = VAlign::Middle;
   l->SetColor(textColor);
   l->sortingOrder = sortingOrder + 1;
@@ -67,10 +65,19 @@ void HighScoresPanel::Awake() {
   const float top = height * 0.5f;
   AddLabel("Title", {0, top - 0.6f, -0.01f}, titleFontSize, true)->SetText(titleText);
   const float rowStep = (height - 2.2f) / float(BestRuns::Kept);
-  for (std::size_t i = 0; i < BestRuns::Kept; ++i)
-    rows_.push_back(AddLabel("Row" + std::to_string(i + 1),
-                             {0, top - 1.3f - rowStep * (float(i) + 0.5f), -0.01f}, rowFontSize, false)
-                        ->RefTo<TextLabel>());
+  // The right edges of the columns, as shares of the half width.
+  constexpr float kRightEdges[kColumns] = {-0.72f, -0.14f, 0.34f, 0.86f};
+  for (std::size_t i = 0; i < BestRuns::Kept; ++i) {
+    const float y = top - 1.3f - rowStep * (float(i) + 0.5f);
+    std::array<Ref<TextLabel>, kColumns> row;
+    for (int c = 0; c < kColumns; ++c)
+      row[size_t(c)] = AddLabel("Row" + std::to_string(i + 1) + "_" + std::to_string(c),
+                                {kRightEdges[c] * width * 0.5f, y, -0.01f}, rowFontSize, false, HAlign::Right)
+                           ->RefTo<TextLabel>();
+    rows_.push_back(row);
+  }
+  empty_ =
+      AddLabel("Empty", {0, top - 1.3f - rowStep * 0.5f, -0.01f}, rowFontSize, false)->RefTo<TextLabel>();
   AddLabel("Hint", {0, -top + 0.45f, -0.01f}, rowFontSize * 0.85f, false)->SetText(hintText);
   card_->SetActive(false);
   box->SetEnabled(false);
@@ -80,19 +87,16 @@ void HighScoresPanel::Show() {
   if (!card_) return;
   const std::vector<BestRun> runs = BestRuns::Load();
   for (std::size_t i = 0; i < rows_.size(); ++i) {
-    TextLabel* l = rows_[i].get();
-    if (!l) continue;
-    std::string text;
+    std::array<std::string, kColumns> cells;
     if (i < runs.size()) {
-      char line[96];
-      std::snprintf(line, sizeof line, "%zu.   %d points   %d %s   %s", i + 1, runs[i].score, runs[i].words,
-                    runs[i].words == 1 ? "word" : "words", runs[i].date.c_str());
-      text = line;
-    } else if (i == 0) {
-      text = emptyText;
+      const BestRun& r = runs[i];
+      cells = {std::to_string(i + 1) + ".", std::to_string(r.score) + " points",
+               std::to_string(r.words) + (r.words == 1 ? " word" : " words"), r.date};
     }
-    l->SetText(text);
+    for (int c = 0; c < kColumns; ++c)
+      if (TextLabel* l = rows_[i][size_t(c)].get()) l->SetText(cells[size_t(c)]);
   }
+  if (TextLabel* l = empty_.get()) l->SetText(runs.empty() ? emptyText : std::string());
   card_->SetActive(true);
   if (auto* box = gameObject().GetComponent<BoxCollider>()) box->SetEnabled(true);
   shown_ = true;
@@ -106,8 +110,14 @@ void HighScoresPanel::Hide() {
 
 std::vector<std::string> HighScoresPanel::RowTexts() const {
   std::vector<std::string> out;
-  for (const Ref<TextLabel>& r : rows_)
-    if (const TextLabel* l = r.get(); l && !l->style.text.empty()) out.push_back(l->style.text);
+  for (const auto& row : rows_) {
+    std::string line;
+    for (const Ref<TextLabel>& r : row)
+      if (const TextLabel* l = r.get(); l && !l->style.text.empty())
+        line += (line.empty() ? "" : "   ") + l->style.text;
+    if (!line.empty()) out.push_back(line);
+  }
+  if (const TextLabel* l = empty_.get(); l && !l->style.text.empty()) out.push_back(l->style.text);
   return out;
 }
 

@@ -5,6 +5,7 @@
 // collider sits in front of the menu buttons, so that tap reaches nothing
 // else. The panel builds its own card and labels when it wakes.
 
+#include <array>
 #include <string>
 #include <vector>
 
@@ -12,6 +13,7 @@
 #include "engine/core/FieldReader.h"
 #include "engine/core/Math.h"
 #include "engine/core/Ref.h"
+#include "engine/render/TextStyle.h"
 
 namespace qs {
 class TextLabel;
@@ -49,9 +51,13 @@ class HighScoresPanel : public Component {
   void OnDestroy() override;
 
  private:
-  TextLabel* AddLabel(const std::string& name, Vec3 at, float size, bool bold);
+  TextLabel* AddLabel(const std::string& name, Vec3 at, float size, bool bold, HAlign align = HAlign::Center);
+  // Each row in columns, each right-aligned so that the figures line up:
+  // rank, points, words, date.
+  static constexpr int kColumns = 4;
   Ref<GameObject> card_;
-  std::vector<Ref<TextLabel>> rows_;
+  std::vector<std::array<Ref<TextLabel>, kColumns>> rows_;
+  Ref<TextLabel> empty_;
   bool shown_ = false;
 };
 
