@@ -22,12 +22,14 @@
 #include "game/levels/LevelManager.h"
 #include "game/levels/ScreenOverlayFader.h"
 #include "game/progress/BarManager.h"
+#include "game/progress/BestRuns.h"
 #include "game/progress/EndlessScoreManager.h"
 #include "game/save/SaveManager.h"
 #include "game/services/EndlessAchievementService.h"
 #include "game/services/EndlessAchievementType.h"
 #include "game/ui/EndlessMenuButtons.h"
 #include "game/ui/EndlessWorldUiController.h"
+#include "game/ui/HighScoresPanel.h"
 #include "game/words/LetterPicker.h"
 #include "game/words/WordCard.h"
 #include "game/words/WordSelector.h"
@@ -244,6 +246,13 @@ void DumpUi(nlohmann::json& j) {
              {"musicOn", musicOn},
              {"soundOn", soundOn},
              {"cameraY", cam ? cam->gameObject().Position().y : 0.0f}};
+  // The device's best runs, best first, whether or not the panel shows them.
+  nlohmann::json runs = nlohmann::json::array();
+  for (const game::BestRun& r : game::BestRuns::Load())
+    runs.push_back({{"score", r.score}, {"words", r.words}, {"date", r.date}});
+  const game::HighScoresPanel* panel = game::HighScoresPanel::Instance();
+  j["ui"]["highScoresVisible"] = panel && panel->IsShown();
+  j["ui"]["highScores"] = runs;
 }
 
 // The tutorial panel's video: the last failure's reason, or null.

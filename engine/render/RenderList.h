@@ -129,6 +129,10 @@ class RenderList {
   std::vector<int> indices;
   std::vector<TextRun> texts;
   std::string text;  // the characters of every text run
+  // Keeps room for at least `characters` of text (never shrinks).
+  void ReserveText(size_t characters) {
+    if (text.capacity() < characters) text.reserve(characters + characters / 4);
+  }
   std::vector<RenderCommand> commands;
 
   // Empties the list, keeping its memory for the next frame.

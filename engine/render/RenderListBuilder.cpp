@@ -8,6 +8,7 @@
 #include "engine/core/World.h"
 #include "engine/render/Drawable.h"
 #include "engine/render/ShapeMesher.h"
+#include "engine/render/TextLabel.h"
 #include "engine/ui/CanvasDrawing.h"
 
 namespace qs {
@@ -149,6 +150,11 @@ void RenderListBuilder::Build(World& world, RenderList& list) {
     sorted_.reserve(room);
     byLastRank_.reserve(room);
   }
+  // Room for the characters every label can hold without growing itself, so
+  // a label shown for the first time (a hint) never grows the list's text.
+  size_t characters = 0;
+  for (const TextLabel* l : world.ComponentsOfType<TextLabel>()) characters += l->style.text.capacity();
+  list.ReserveText(characters);
   // The per-type list is in creation order, so the stable sort keeps that as the last key.
   for (Drawable* d : drawables)
     if (d->gameObject().activeInHierarchy() && d->enabled())

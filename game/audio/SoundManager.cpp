@@ -1,10 +1,13 @@
 #include "game/audio/SoundManager.h"
 
 #include <algorithm>
+#include <cmath>
+#include <random>
 
 #include "engine/audio/AudioDevice.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/Random.h"
 #include "engine/core/Settings.h"
 #include "engine/core/SingleInstance.h"
 #include "engine/core/World.h"
@@ -49,8 +52,9 @@ void SoundManager::ReadFields(FieldReader& f) {
     }
   }
   f("clipsFolder", clipsFolder)("musicPlaylist", musicPlaylistPaths)("musicVolume", musicVolume)(
-      "fadeDuration", fadeDuration)("preloadMusicAudioData", preloadMusicAudioData)(
-      "prewarmMusicPlayback", prewarmMusicPlayback)("preloadSfxAudioData", preloadSfxAudioData);
+      "fadeDuration", fadeDuration)("randomFirstTrack", randomFirstTrack)(
+      "preloadMusicAudioData", preloadMusicAudioData)("prewarmMusicPlayback", prewarmMusicPlayback)(
+      "preloadSfxAudioData", preloadSfxAudioData);
 }
 
 SoundManager* SoundManager::I() { return SingleInstance<SoundManager>::Get(); }
@@ -72,6 +76,12 @@ void SoundManager::Awake() {
   for (const std::string& p : musicPlaylistPaths)
     musicPlaylist.push_back(
         p.empty() ? nullptr : (preloadMusicAudioData ? dev.Load(p) : std::make_shared<AudioClip>(p)));
+  // Drawn from a generator of its own: the shared source's sequence, which
+  // deals the cards, stays what it is for the seed.
+  if (randomFirstTrack && musicPlaylist.size() > 1) {
+    std::mt19937 pick(SharedRandom().MasterSeed() ^ 0x6d757369u);
+    currentTrackIndex = int(UniformBelow(pick, std::uint32_t(musicPlaylist.size())));
+  }
   SettingsStore& s = Settings();
   isSfxOn = s.GetInt(kSoundOnKey, 1) == 1;
   isMusicOn = s.GetInt(kMusicOnKey, s.GetInt(kSoundOnKey, 1)) == 1;
@@ -252,12 +262,16 @@ Routine SoundManager::CrossfadeToNext(AudioClipPtr nextClip) {
   to->clip = Ready(nextClip);
   to->volume = 0;
   to->Play();
+  // Equal power: the two gains are the cosine and sine of one quarter turn,
+  // so their powers add up to one all the way and the loudness holds
+  // through the middle (a straight amplitude ramp sinks there by 3 dB and more).
+  constexpr float kQuarterTurn = 1.57079632679f;
   float t = 0;
   while (t < fadeDuration) {
     t += world().time().DeltaTime();
     const float p = std::clamp(fadeDuration > 0 ? t / fadeDuration : 1.0f, 0.0f, 1.0f);
-    if (from) from->SetVolume(musicVolume * (1 - p));
-    to->SetVolume(musicVolume * p);
+    if (from) from->SetVolume(musicVolume * std::cos(p * kQuarterTurn));
+    to->SetVolume(musicVolume * std::sin(p * kQuarterTurn));
     co_await NextFrame{};
     if (generation != musicGeneration_) co_return;
   }

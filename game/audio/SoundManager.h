@@ -1,7 +1,8 @@
 #pragma once
 // The one place that plays sound: every effect by its id with per-effect rate
 // limits, the effect and music switches (kept in the settings store), and an
-// ordered music playlist that crossfades from track to track. Every other
+// ordered music playlist that starts at a seeded random track and crossfades
+// (at equal power) from track to track. Every other
 // component plays an effect through the static Play. It survives scene loads.
 
 #include <array>
@@ -44,6 +45,9 @@ class SoundManager : public Component {
   std::vector<std::string> musicPlaylistPaths;
   float musicVolume = 0.5f;
   float fadeDuration = 1.5f;
+  // The playlist opens on a track drawn from the master seed (the same seed,
+  // the same track), so a player does not hear the first track every time.
+  bool randomFirstTrack = true;
   bool preloadMusicAudioData = true;
   bool prewarmMusicPlayback = true;
   bool preloadSfxAudioData = true;

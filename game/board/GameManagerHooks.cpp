@@ -8,6 +8,7 @@
 #include "game/daily/DailyChallenge.h"
 #include "game/levels/LevelManager.h"
 #include "game/levels/ScreenOverlayFader.h"
+#include "game/progress/BestRuns.h"
 #include "game/progress/EndlessScoreManager.h"
 #include "game/save/SaveManager.h"
 #include "game/services/LeaderboardService.h"
@@ -39,7 +40,20 @@ void NoteEndlessRunOver(int score) {
 
 void NoteLevelWon() { PlayerStats::NoteLevelWon(); }
 
-void SubmitEndlessScore(int score) { LeaderboardService::SubmitScore("endless_main", score); }
+void SubmitEndlessScore(int score) {
+  // The local list first: it is saved at once, whatever the platform does with the score.
+  const EndlessScoreManager* s = EndlessScoreManager::Instance();
+  BestRuns::Record(score, s ? s->WordsThisRun() : 0);
+  LeaderboardService::SubmitScore("endless_main", score);
+}
+
+void RecordAbandonedEndlessRun() {
+  const GameManager* gm = GameManager::Instance();
+  const EndlessScoreManager* s = EndlessScoreManager::Instance();
+  // A lost run was recorded when it was lost.
+  if (!gm || !s || gm->IsGameFinished()) return;
+  BestRuns::Record(s->CurrentScore(), s->WordsThisRun());
+}
 
 void NotifyBoardClear() {
   if (auto* ach = EndlessAchievementController::Instance()) ach->NotifyBoardClear();

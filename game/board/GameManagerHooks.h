@@ -19,6 +19,9 @@ void NoteTileUnlocked();
 void NoteEndlessRunOver(int score);
 void NoteLevelWon();
 void SubmitEndlessScore(int score);
+// A run given up from the menu (a new run started over it) still counts
+// among the device's best runs, as its score already counted for the best score.
+void RecordAbandonedEndlessRun();
 void NotifyBoardClear();
 void DeleteSavedRun();
 // Shows the end screen with the final score; false when the scene has none.

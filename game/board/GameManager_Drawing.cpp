@@ -17,6 +17,7 @@
 #include "game/board/LetterMarks.h"
 #include "game/board/LetterVisuals.h"
 #include "game/options/PlayerOptions.h"
+#include "game/progress/EndlessScoreManager.h"
 #include "game/words/WordSelector.h"
 
 namespace qs::game {
@@ -157,6 +158,7 @@ void GameManager::EndDraw() {
     hooks::NoteWordPlaced(*_currentWord);
     const std::vector<Cell> placedPath = _path;
     CommitPreviewToGrid(placedPath);
+    if (EndlessScoreManager* s = EndlessScoreManager::Instance()) s->NotifyWordPlaced();
     PlayPlacedWave(placedPath);
     LaunchPointPopups(placedPath);
     if (WordSelector* ws = WordSelector::Instance()) ws->RemoveSelectedCard();

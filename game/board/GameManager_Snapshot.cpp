@@ -83,10 +83,12 @@ void GameManager::FillSnapshot(SaveData& d) const {
   }
   if (EndlessScoreManager* s = EndlessScoreManager::Instance()) {
     d.currentScore = s->CurrentScore();
+    d.wordsPlaced = s->WordsThisRun();
     d.didCelebrateRecordThisRun = s->DidCelebrateRecordThisRun();
     d.canCelebrateRecordThisRun = s->CanCelebrateRecordThisRun();
   } else {
     d.currentScore = 0;
+    d.wordsPlaced = 0;
     d.didCelebrateRecordThisRun = d.canCelebrateRecordThisRun = false;
   }
 }
@@ -141,7 +143,7 @@ bool GameManager::TryRestoreFromSave() {
   UpdateAllTileCorners(false);
   if (BarManager* b = barManager.get()) b->RestoreFill(d.barFillIndex, d.barClearPending);
   if (EndlessScoreManager* s = EndlessScoreManager::Instance())
-    s->RestoreState(d.currentScore, d.didCelebrateRecordThisRun, d.canCelebrateRecordThisRun);
+    s->RestoreState(d.currentScore, d.didCelebrateRecordThisRun, d.canCelebrateRecordThisRun, d.wordsPlaced);
   if (WordSelector* ws = WordSelector::Instance())
     ws->PrepareRestore(d.activeCardWords.value_or(std::vector<std::u16string>{}), d.alternateRotation);
   _hasShownEndlessWinMessage = d.hasShownEndlessWinMessage;

@@ -12,10 +12,15 @@
 
 namespace qs::game {
 
-inline constexpr const char* kDeveloperPageUrl = "https://quillsong.example/";
+// No page is configured: the link button hides itself until a scene names a real address.
+inline constexpr const char* kDeveloperPageUrl = "";
 
 // True for "http://" or "https://" followed by a host and printable ASCII without spaces.
 bool IsOpenableWebAddress(const std::string& url);
+// An openable address whose host is not one reserved for examples and tests
+// ("example.com", "*.example", "*.test", "*.invalid", "localhost"): only such
+// an address is worth a button.
+bool IsRealWebAddress(const std::string& url);
 
 class Info : public Component {
  public:

@@ -26,7 +26,7 @@ void EndGamePanel::Show() {
   shown = true;
   gameObject().SetActive(true);
   SoundManager::Play(SfxID::GameOver);
-  if (TextLabel* h = headerText.get()) h->SetText("TRY AGAIN!");
+  if (TextLabel* h = headerText.get()) h->SetText(kLostHeader);
   if (GameObject* b = board.get())
     // Unscaled: the drop-in plays even while the game's time stands still.
     tween::MoveLocalY(world().tweens(), *b, 0.0f, enterDur).SetEase(Ease::OutBack).SetUpdate(true);

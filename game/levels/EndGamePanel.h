@@ -1,5 +1,5 @@
 #pragma once
-// The level mode's end panel: a board that drops in with a "TRY AGAIN!"
+// The level mode's end panel: a board that drops in with a "Out of moves"
 // header and a play button that rocks until it is clicked; the click zooms
 // the button and reloads the level. It shows once. Scenes call Show and
 // PlayAgain through their own wiring (EndGamePanelOpener, LevelMenuButton).
@@ -18,6 +18,8 @@ namespace qs::game {
 class EndGamePanel : public Component {
  public:
   static constexpr const char* BTN_SWAY_ID = "PlayBtnSway";
+  // The header of a lost level, over the button that plays it again.
+  static constexpr const char* kLostHeader = "Out of moves";
   const char* TypeName() const override { return "EndGamePanel"; }
   void ReadFields(FieldReader& f);
 

@@ -1,7 +1,7 @@
 #pragma once
 // Scene wiring for the level mode's end panel: once a lost level reaches its
 // game-over state (the crosses have appeared), the panel drops in with its
-// "TRY AGAIN!" header; the tap that follows restarts the level.
+// "Out of moves" header; the tap that follows restarts the level.
 
 #include "engine/core/Component.h"
 #include "engine/core/FieldReader.h"

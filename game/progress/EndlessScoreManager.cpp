@@ -394,8 +394,13 @@ bool EndlessScoreManager::AnimateScoreResetForRestart(float duration) {
   return oldScore > 0;
 }
 
-void EndlessScoreManager::RestoreState(int score, bool didCelebrate, bool canCelebrate) {
+void EndlessScoreManager::NotifyWordPlaced() {
+  if (wordsThisRun < std::numeric_limits<int>::max()) ++wordsThisRun;
+}
+
+void EndlessScoreManager::RestoreState(int score, bool didCelebrate, bool canCelebrate, int words) {
   currentScore = score;
+  wordsThisRun = std::max(0, words);
   didCelebrateRecordThisRun = didCelebrate;
   canCelebrateRecordThisRun = canCelebrate;
   TrySetupUI();

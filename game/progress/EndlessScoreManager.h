@@ -56,6 +56,8 @@ class EndlessScoreManager : public Component {
   // --- read-only views ---
   int CurrentScore() const { return currentScore; }
   int HighScore() const { return highScore; }
+  // Words placed in this run (the best-runs list keeps it beside the score).
+  int WordsThisRun() const { return wordsThisRun; }
   bool DidCelebrateRecordThisRun() const { return didCelebrateRecordThisRun; }
   bool CanCelebrateRecordThisRun() const { return canCelebrateRecordThisRun; }
   // The end screen's "new record" reads this; it is the celebration flag on
@@ -73,7 +75,8 @@ class EndlessScoreManager : public Component {
   // Counts the shown score down to 0 for a restart; true when it was above 0.
   bool AnimateScoreResetForRestart(float duration);
   // The run's score and record flags from the snapshot (or when the board is hidden).
-  void RestoreState(int score, bool didCelebrate, bool canCelebrate);
+  void RestoreState(int score, bool didCelebrate, bool canCelebrate, int words = 0);
+  void NotifyWordPlaced();
 
   // --- lifecycle ---
   void Awake() override;
@@ -106,6 +109,7 @@ class EndlessScoreManager : public Component {
 
   // --- run-time ---
   int currentScore = 0;
+  int wordsThisRun = 0;
   int highScore = 0;
   bool canCelebrateRecordThisRun = false;
   bool didCelebrateRecordThisRun = false;

@@ -126,6 +126,7 @@ std::string SaveData::ToJsonText() const {
   j["barFillIndex"] = barFillIndex;
   j["barClearPending"] = barClearPending;
   j["currentScore"] = currentScore;
+  j["wordsPlaced"] = wordsPlaced;
   j["didCelebrateRecordThisRun"] = didCelebrateRecordThisRun;
   j["canCelebrateRecordThisRun"] = canCelebrateRecordThisRun;
   // Words that are not valid text become replacement characters, never an exception.
@@ -177,6 +178,7 @@ std::optional<SaveData> SaveData::FromJsonText(std::string_view text) {
       (has("barFillIndex") && !ReadInt(j["barFillIndex"], d.barFillIndex)) ||
       (has("barClearPending") && !ReadBool(j["barClearPending"], d.barClearPending)) ||
       (has("currentScore") && !ReadInt(j["currentScore"], d.currentScore)) ||
+      (has("wordsPlaced") && !ReadInt(j["wordsPlaced"], d.wordsPlaced)) ||
       (has("didCelebrateRecordThisRun") &&
        !ReadBool(j["didCelebrateRecordThisRun"], d.didCelebrateRecordThisRun)) ||
       (has("canCelebrateRecordThisRun") &&

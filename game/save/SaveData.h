@@ -49,6 +49,7 @@ struct SaveData {
   int32_t barFillIndex = 0;
   bool barClearPending = false;
   int32_t currentScore = 0;
+  int32_t wordsPlaced = 0;  // words placed in the run (older files: 0)
   bool didCelebrateRecordThisRun = false;
   bool canCelebrateRecordThisRun = false;
 

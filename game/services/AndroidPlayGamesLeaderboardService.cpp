@@ -216,6 +216,11 @@ void AndroidPlayGamesLeaderboardService::SubmitScore(const std::string& platform
       true);
 }
 
+bool AndroidPlayGamesLeaderboardService::HasBoardScreen() {
+  EnsurePluginApiLoaded();
+  return pluginAvailable_;
+}
+
 void AndroidPlayGamesLeaderboardService::ShowLeaderboard(const std::string& platformLeaderboardId) {
   if (IsBlank(platformLeaderboardId)) {
     Log::Warning(kTag + "Pusty leaderboard ID - nie można otworzyć UI.");

@@ -39,6 +39,8 @@ class AndroidPlayGamesLeaderboardService : public ILeaderboardService {
   void SubmitScore(const std::string& platformLeaderboardId, std::int64_t score,
                    Completion onComplete) override;
   void ShowLeaderboard(const std::string& platformLeaderboardId) override;
+  // Only with the game-services plugin installed and answering.
+  bool HasBoardScreen() override;
 
   // --- state, for tests ---
   bool pluginLookupCompleted() const { return pluginLookupCompleted_; }

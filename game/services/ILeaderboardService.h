@@ -21,6 +21,9 @@ class ILeaderboardService {
   virtual void SubmitScore(const std::string& platformLeaderboardId, std::int64_t score,
                            Completion onComplete) = 0;
   virtual void ShowLeaderboard(const std::string& platformLeaderboardId) = 0;
+  // True when ShowLeaderboard can open a board screen here; false sends the
+  // player to the device's own list instead.
+  virtual bool HasBoardScreen() { return IsSupported(); }
 };
 
 }  // namespace qs::game

@@ -159,6 +159,18 @@ void LeaderboardService::SubmitScore(std::string_view boardKey, std::int64_t sco
   TrySubmitLocalBest(key, platformId);
 }
 
+bool LeaderboardService::HasPlatformBoard(std::string_view boardKey) {
+  const std::string key = LeaderboardCatalog::NormalizeBoardKey(boardKey);
+  std::string platformId;
+  if (!TryResolvePlatformLeaderboardId(key, platformId)) return false;
+  Initialize();
+  try {
+    return S().service && S().service->HasBoardScreen();
+  } catch (...) {
+    return false;
+  }
+}
+
 void LeaderboardService::ShowNativeLeaderboard(std::string_view boardKey) {
   const std::string key = LeaderboardCatalog::NormalizeBoardKey(boardKey);
   std::string platformId;

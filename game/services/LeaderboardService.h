@@ -27,6 +27,8 @@ class LeaderboardService {
   static void Initialize();
   static void SubmitScore(std::string_view boardKey, std::int64_t score);
   static void ShowNativeLeaderboard(std::string_view boardKey);
+  // True when the board is configured and the platform can show its screen.
+  static bool HasPlatformBoard(std::string_view boardKey);
 
   // Which platform service Initialize creates. The default is the
   // game-services adapter, which degrades to nothing but log lines when no

@@ -30,7 +30,7 @@ class EndlessFirstTimeHint : public Component {
   static constexpr const char* kDrawnKey = "Endless_Hint_Drawn";
   static constexpr const char* kMarkerKey = "Endless_Hint_MarkerTapped";
 
-  std::string pickText = "Tap a word card";
+  std::string pickText = "Tap a card";
   std::string drawText = "Drag across the board to write it";
   std::string markerText = "Tap a glowing marker to unlock a tile";
   float fontSize = 0.36f;

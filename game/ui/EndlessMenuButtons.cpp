@@ -10,6 +10,8 @@
 #include "engine/tween/TweenShortcuts.h"
 #include "game/audio/SoundManager.h"
 #include "game/board/GameManager.h"
+#include "game/board/GameManagerHooks.h"
+#include "game/components/Info.h"
 #include "game/save/SaveManager.h"
 #include "game/services/LeaderboardService.h"
 #include "game/ui/DailyMenuButton.h"
@@ -17,6 +19,7 @@
 #include "game/ui/EndlessMenuOverlay.h"
 #include "game/ui/EndlessRefs.h"
 #include "game/ui/EndlessWorldUiController.h"
+#include "game/ui/HighScoresPanel.h"
 #include "game/ui/OptionsPanel.h"
 #include "game/ui/StatisticsPanel.h"
 
@@ -163,6 +166,8 @@ void EndlessMenuActionButton::Initialize() {
   EndlessMenuPressButton::Initialize();
   buttonBaseLocalScale = gameObject().LocalScale();
   CachePlayTriangleShapes();
+  // A link with nowhere real to go is not offered at all.
+  if (action == ButtonAction::OpenUrl && !IsRealWebAddress(url)) gameObject().SetActive(false);
 }
 
 void EndlessMenuActionButton::OnEnable() {
@@ -293,7 +298,7 @@ void EndlessMenuActionButton::RunAction() {
       if (c) c->HandleTutorialExitPressed();
       break;
     case ButtonAction::ShowLeaderboard:
-      LeaderboardService::ShowNativeLeaderboard("endless_main");
+      HighScoresPanel::OpenBoardOrPanel();
       break;
     case ButtonAction::Quit:
       Ui::QuitApplication();
@@ -305,6 +310,7 @@ void EndlessMenuActionButton::RunAction() {
       if (OptionsPanel* panel = OptionsPanel::Instance()) panel->Open();
       break;
     case ButtonAction::Restart:
+      hooks::RecordAbandonedEndlessRun();
       SaveManager::Delete();
       if (GameManager* gm = GameManager::Instance()) gm->RestartCurrentScene();
       break;
@@ -382,6 +388,7 @@ void Restart::ExecuteRestart() {
       .tweens()
       .DelayedCall(wait,
                    [] {
+                     hooks::RecordAbandonedEndlessRun();
                      SaveManager::ClearSnapshot();
                      SaveManager::Delete();
                      if (GameManager* gm = GameManager::Instance())

@@ -81,7 +81,7 @@ enum class ButtonAction {
 
 class EndlessMenuActionButton : public EndlessMenuPressButton {
  public:
-  static constexpr const char* DefaultDeveloperUrl = "https://quillsong.example/";
+  static constexpr const char* DefaultDeveloperUrl = "";  // none configured
   const char* TypeName() const override { return "EndlessMenuActionButton"; }
   void ReadFields(FieldReader& f);
 

@@ -17,6 +17,7 @@
 #include "game/board/GameManager.h"
 #include "game/services/LeaderboardService.h"
 #include "game/ui/EndlessWorldUiController.h"
+#include "game/ui/HighScoresPanel.h"
 #include "game/ui/NameSearch.h"
 
 namespace qs::game {
@@ -365,7 +366,7 @@ void EndlessMenuOverlay::OnInfoPressed() { EndlessWorldUiController::OpenDevelop
 void EndlessMenuOverlay::OnPlayAgainPressed() {
   if (GameManager* gm = GameManager::Instance()) gm->RestartCurrentScene();
 }
-void EndlessMenuOverlay::OnHighScoresPressed() { LeaderboardService::ShowNativeLeaderboard("endless_main"); }
+void EndlessMenuOverlay::OnHighScoresPressed() { HighScoresPanel::OpenBoardOrPanel(); }
 
 void EndlessMenuOverlay::OnAnySceneLoaded() {
   isRuntimeInitialized = false;

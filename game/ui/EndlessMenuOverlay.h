@@ -27,7 +27,7 @@ namespace qs::game {
 
 class EndlessMenuOverlay : public Component {
  public:
-  static constexpr const char* DefaultDeveloperUrl = "https://quillsong.example/";
+  static constexpr const char* DefaultDeveloperUrl = "";  // none configured
   const char* TypeName() const override { return "EndlessMenuOverlay"; }
   static EndlessMenuOverlay* Instance();
   void ReadFields(FieldReader& f);

@@ -23,6 +23,7 @@
 #include "game/ui/EndlessMenuAudioToggleButton.h"
 #include "game/ui/EndlessMenuButtons.h"
 #include "game/ui/EndlessRefs.h"
+#include "game/ui/HighScoresPanel.h"
 
 namespace qs::game {
 
@@ -449,6 +450,7 @@ void EndlessWorldUiController::LowerHudScoreTextsForOverlay() {
 void RegisterEndlessUiComponents() {
   RegisterEndlessRefs();
   RegisterEndlessMenuButtons();
+  RegisterHighScoresPanel();
   ComponentRegistry::Get().Register<EndlessWorldUiController>("EndlessWorldUiController");
 }
 

@@ -50,7 +50,7 @@ class EndlessWorldUiController : public Component {
   static constexpr const char* PrefsBKeySuffix = "_B";
   static constexpr const char* PrefsAKeySuffix = "_A";
   static constexpr const char* PrefsNightModeSuffix = "_NIGHT";
-  static constexpr const char* DefaultDeveloperUrl = "https://quillsong.example/";
+  static constexpr const char* DefaultDeveloperUrl = "";  // none configured
 
   enum class LegacyMenuButtonKind { BackgroundColor = 0, HighScores = 1, Link = 2, Fullscreen = 3, Quit = 4 };
   struct LegacyMenuButton {

@@ -15,6 +15,7 @@
 #include "game/ui/EndlessMenuButtons.h"
 #include "game/ui/EndlessRefs.h"
 #include "game/ui/EndlessWorldUiController.h"
+#include "game/ui/HighScoresPanel.h"
 
 namespace qs::game {
 
@@ -137,7 +138,7 @@ void EndlessWorldUiController::ExecuteLegacyMenuButtonAction(const LegacyMenuBut
         HandleBackgroundColorPicked(dot->GetDotColor(), button.IsNightModeTheme);
       break;
     case LegacyMenuButtonKind::HighScores:
-      LeaderboardService::ShowNativeLeaderboard("endless_main");
+      HighScoresPanel::OpenBoardOrPanel();
       break;
     case LegacyMenuButtonKind::Link:
       OpenDeveloperUrl(developerUrl);

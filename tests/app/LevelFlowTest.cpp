@@ -111,7 +111,7 @@ TEST(LevelFlow, ALostLevelShowsCrossesAndATapPlaysItAgain) {
     Step(game, 30);
     game::EndGamePanel* panel = world.FindObjectOfType<game::EndGamePanel>();
     ASSERT_TRUE(panel) << "the end panel is up";
-    EXPECT_EQ(panel->headerText->text(), "TRY AGAIN!");
+    EXPECT_EQ(panel->headerText->text(), "Out of moves");
     const int handle = world.ActiveSceneHandle();
     for (int i = 0; i < 10 * 60 && world.ActiveSceneHandle() == handle; ++i) {
       player.BeforeFrame(world);

@@ -8,6 +8,9 @@
 #include "app/Script.h"
 #include "app/ScriptRunner.h"
 #include "engine/core/Log.h"
+#include "game/progress/BestRuns.h"
+#include "game/progress/EndlessScoreManager.h"
+#include "game/ui/HighScoresPanel.h"
 
 namespace qs::app {
 namespace {
@@ -59,8 +62,9 @@ TEST_F(UiScriptRun, TheMenuCommandAndTheUiDump) {
   nlohmann::json ui = BuildStateDump(game.world)["ui"];
   std::vector<std::string> keys;
   for (auto it = ui.begin(); it != ui.end(); ++it) keys.push_back(it.key());
-  EXPECT_EQ(keys, (std::vector<std::string>{"cameraY", "gameOverVisible", "menuOpen", "musicOn", "nightMode",
-                                            "options", "soundOn", "theme", "themeButtons", "tutorialVisible"}));
+  EXPECT_EQ(keys, (std::vector<std::string>{"cameraY", "gameOverVisible", "highScores", "highScoresVisible",
+                                            "menuOpen", "musicOn", "nightMode", "options", "soundOn", "theme",
+                                            "themeButtons", "tutorialVisible"}));
   EXPECT_TRUE(ui["menuOpen"]);
   EXPECT_FLOAT_EQ(ui["cameraY"].get<float>(), 15);
   EXPECT_EQ(ui["theme"], 3);
@@ -72,6 +76,51 @@ TEST_F(UiScriptRun, TheMenuCommandAndTheUiDump) {
   ui = BuildStateDump(game.world)["ui"];
   EXPECT_FALSE(ui["menuOpen"]);
   EXPECT_FLOAT_EQ(ui["cameraY"].get<float>(), 0);
+}
+
+// Without a game-services board, "High scores" shows the device's own best
+// runs over the menu; a tap on the panel closes it and reaches no button
+// under it. The scene names no real web page, so its link is not offered.
+TEST_F(UiScriptRun, HighScoresShowTheDevicesBestRunsWhenNoBoardIsThere) {
+  game::BestRuns::SetDateSource([] { return std::string("2027-01-02"); });
+  game::BestRuns::Record(31, 9);
+  game::BestRuns::Record(57, 14);
+  game::BestRuns::SetDateSource(nullptr);
+  ASSERT_EQ(Play("frames 3\nmenu\nwait 0.5\npress-object LeaderboardButton\nwait 0.5\n"), "");
+  nlohmann::json ui = BuildStateDump(game.world)["ui"];
+  EXPECT_TRUE(ui["highScoresVisible"]);
+  EXPECT_EQ(ui["highScores"], nlohmann::json::parse(R"([{"score":57,"words":14,"date":"2027-01-02"},)"
+                                                    R"({"score":31,"words":9,"date":"2027-01-02"}])"));
+  const game::HighScoresPanel* panel = game::HighScoresPanel::Instance();
+  ASSERT_TRUE(panel);
+  EXPECT_EQ(panel->RowTexts(), (std::vector<std::string>{"1.   57 points   14 words   2027-01-02",
+                                                         "2.   31 points   9 words   2027-01-02"}));
+  EXPECT_EQ(Play("press-object WebButton\n"), "line 1: \"WebButton\" is not active");
+
+  // The panel lies over "New run": the closing tap must not start one.
+  ASSERT_EQ(Play("press-object RestartButton\nwait 0.5\n"), "");
+  ui = BuildStateDump(game.world)["ui"];
+  EXPECT_FALSE(ui["highScoresVisible"]);
+  EXPECT_TRUE(ui["menuOpen"]) << "the tap went through the panel";
+
+  // Open again, then close the menu: the panel goes with it.
+  ASSERT_EQ(Play("press-object LeaderboardButton\nwait 0.5\nmenu\nwait 0.5\n"), "");
+  ui = BuildStateDump(game.world)["ui"];
+  EXPECT_FALSE(ui["menuOpen"]);
+  EXPECT_FALSE(ui["highScoresVisible"]);
+}
+
+// A run given up for a new one from the menu stays among the best runs: its
+// points already counted for the best score.
+TEST_F(UiScriptRun, ARunGivenUpFromTheMenuIsAmongTheBestRuns) {
+  ASSERT_EQ(Play("frames 3\n"), "");
+  game::EndlessScoreManager* score = game::EndlessScoreManager::Instance();
+  ASSERT_TRUE(score);
+  score->AddScore(12);
+  ASSERT_EQ(Play("menu\nwait 0.8\npress-object RestartButton\nwait 2\n"), "");
+  const std::vector<game::BestRun> runs = game::BestRuns::Load();
+  ASSERT_EQ(runs.size(), 1u);
+  EXPECT_EQ(runs[0].score, 12);
 }
 
 }  // namespace

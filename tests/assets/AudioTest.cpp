@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "Loudness.h"
+#include "ShippedPlaylist.h"
 #include "Synth.h"
 #include "game/board/GameManager.h"
 
@@ -266,13 +267,7 @@ bool readOgg(const fs::path& path, Planar& out) {
   return n == 0;
 }
 
-std::vector<std::string> playlist() {
-  std::ifstream f(kMusicDir / "playlist.txt");
-  std::vector<std::string> out;
-  for (std::string line; std::getline(f, line);)
-    if (!line.empty()) out.push_back(line);
-  return out;
-}
+std::vector<std::string> playlist() { return qs::test::ShippedPlaylist(); }
 
 // At least five calm tracks and twelve minutes of music, so a long session
 // does not hear the same loop every few minutes.

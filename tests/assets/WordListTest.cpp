@@ -144,11 +144,11 @@ TEST_F(WordList, HasNoDuplicatesIgnoringCase) {
 }
 
 // Every blocked word is out with all its inflections: "sissy" also takes
-// "sissies", "kill" takes "killers". An inflection stays only where it is also
-// an inflection of a word the list keeps ("spiced" from "spice", not from the
-// blocked "spic"), or where the exclusion list's [keep] section names it as a
-// word of its own; [typos] and [archaic] entries are single forms, not word
-// families.
+// "sissies", "kill" takes "killers". That a kept word could spell the same
+// form spares nothing ("rap" could make "raped"); only the exclusion list's
+// [keep] section names a word of its own that stays ("spiced", "peer").
+// [typos] and [archaic] entries are single forms; the endings are written out
+// here independently of the builder.
 TEST_F(WordList, KeepsOutEveryBlockedWordWithItsInflections) {
   const std::string dir = std::string(QS_SOURCE_DIR) + "/tools/words/blocklist/";
   std::map<std::string, std::string> blocked = blocklist(dir + "naughty-words-en.txt");
@@ -159,16 +159,12 @@ TEST_F(WordList, KeepsOutEveryBlockedWordWithItsInflections) {
     if (category == "keep") keep.insert(w);
 
   const std::set<std::string> listed(words().begin(), words().end());
-  std::set<std::string> innocent;
-  for (const auto& w : words())
-    for (const auto& f : inflectionsOf(w)) innocent.insert(f);
-
   for (const auto& [w, category] : blocked) {
     if (category == "keep") continue;
     EXPECT_EQ(listed.count(w), 0u) << w << " is on a blocklist (" << category << ")";
     if (category == "typos" || category == "archaic") continue;
     for (const auto& f : inflectionsOf(w))
-      if (listed.count(f) && !keep.count(f) && !innocent.count(f))
+      if (listed.count(f) && !keep.count(f))
         ADD_FAILURE() << f << " is an inflection of the blocked " << w << " (" << category << ")";
   }
 }

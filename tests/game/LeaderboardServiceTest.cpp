@@ -292,5 +292,23 @@ TEST(LeaderboardServiceDefaultTest, WithoutGameServicesNothingIsRecorded) {
   LeaderboardService::Configure({});
 }
 
+// The menu's "High scores" opens the platform's board only where one can be
+// shown; elsewhere the device's own list takes its place.
+TEST_F(LeaderboardServiceTest, APlatformBoardIsThereOnlyWithAConfiguredIdAndAScreen) {
+  EXPECT_TRUE(LeaderboardService::HasPlatformBoard("endless_main"));
+  LeaderboardService::Configure({LeaderboardConfigEntry{}});  // no platform id
+  EXPECT_FALSE(LeaderboardService::HasPlatformBoard("endless_main"));
+
+  LeaderboardConfigEntry e;
+  e.androidLeaderboardId = "CgkBoard";
+  LeaderboardService::SetServiceFactory([] { return std::make_unique<DisabledLeaderboardService>(); });
+  LeaderboardService::Configure({e});
+  EXPECT_FALSE(LeaderboardService::HasPlatformBoard("endless_main"));
+  LeaderboardService::SetServiceFactory(
+      [] { return std::make_unique<AndroidPlayGamesLeaderboardService>(); });
+  LeaderboardService::Configure({e});
+  EXPECT_FALSE(LeaderboardService::HasPlatformBoard("endless_main")) << "no game-services plugin here";
+}
+
 }  // namespace
 }  // namespace qs::game

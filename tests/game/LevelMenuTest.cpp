@@ -188,7 +188,7 @@ TEST_F(EndPanel, ShowDropsTheBoardInOnceAndPlayAgainReloadsTheLevel) {
   p->Show();
   p->Show();
   EXPECT_EQ(Plays("GameOver"), 1);
-  EXPECT_EQ(p->headerText->text(), "TRY AGAIN!");
+  EXPECT_EQ(p->headerText->text(), "Out of moves");
   EXPECT_TRUE(world.tweens().IsTweening(EndGamePanel::BTN_SWAY_ID));
   Seconds(0.5f);
   EXPECT_NEAR(p->board->LocalPosition().y, 0, 1e-4);

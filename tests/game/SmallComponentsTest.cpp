@@ -126,20 +126,48 @@ TEST_F(Small, TheLinkOpensOnlyItsOwnWebAddress) {
 }
 
 TEST_F(Small, DesktopBuildsShowTheSupportLinePhonesKeepTheirText) {
-  for (PlatformKind kind : {PlatformKind::Desktop, PlatformKind::Web, PlatformKind::Mobile}) {
-    platform.SetKind(kind);
+  // The label a DevInfoTextPlatformMessage for `url` leaves behind.
+  const auto labelFor = [this](const char* url) {
     world.BeginCreationBatch();
     GameObject* o = world.CreateObject("DevInfo");
     auto* label = o->AddComponent<TextLabel>();
     label->SetText("own text");
-    o->AddComponent<DevInfoTextPlatformMessage>()->url = "https://a.example/";
+    o->AddComponent<DevInfoTextPlatformMessage>()->url = url;
     world.EndCreationBatch();
+    return label;
+  };
+  for (PlatformKind kind : {PlatformKind::Desktop, PlatformKind::Web, PlatformKind::Mobile}) {
+    platform.SetKind(kind);
+    const TextLabel* label = labelFor("https://studio.quillsong.net/");
     if (kind == PlatformKind::Mobile)
       EXPECT_EQ(label->text(), "own text");
     else
       EXPECT_EQ(label->text(),
-                std::string(DevInfoTextPlatformMessage::NonMobileMessage) + "https://a.example/");
+                std::string(DevInfoTextPlatformMessage::NonMobileMessage) + "https://studio.quillsong.net/");
   }
+  // No real page configured: no line pointing at nothing.
+  platform.SetKind(PlatformKind::Desktop);
+  EXPECT_EQ(labelFor("https://quillsong.example/")->text(), "own text");
+}
+
+// Only a page someone could have put up is worth a button: addresses kept
+// for examples and tests, and no address at all, are not.
+TEST_F(Small, ARealWebAddressIsOneOutsideTheReservedNames) {
+  const std::pair<const char*, bool> cases[] = {
+      {"https://studio.quillsong.net/", true},
+      {"http://games.example.co.uk/x", true},
+      {"https://EXAMPLE.com/", false},
+      {"https://quillsong.example/", false},
+      {"https://www.example.org/about", false},
+      {"https://user@example.net:8080/", false},
+      {"https://shop.test/", false},
+      {"https://a.invalid", false},
+      {"http://localhost:8000/", false},
+      {"https://intranet/", false},
+      {"ftp://studio.quillsong.net/", false},
+      {"", false},
+  };
+  for (const auto& [url, real] : cases) EXPECT_EQ(IsRealWebAddress(url), real) << url;
 }
 
 TEST_F(Small, FullscreenFlipsAndQuitSavesFirst) {

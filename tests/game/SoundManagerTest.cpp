@@ -1,12 +1,14 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <set>
 
 #include "engine/audio/NullAudioDevice.h"
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/DataPaths.h"
 #include "engine/core/LateFiles.h"
 #include "engine/core/Log.h"
+#include "engine/core/Random.h"
 #include "engine/core/Settings.h"
 #include "engine/core/World.h"
 #include "game/audio/SoundManager.h"
@@ -40,12 +42,14 @@ class Sound : public ::testing::Test {
     fs::remove_all(dir);
   }
   // The manager with every effect of the shipped folder and a playlist.
-  SoundManager* Make(std::vector<std::string> playlist = {}, float fade = 1.5f) {
+  // The playlist starts at its first track unless `randomFirst`.
+  SoundManager* Make(std::vector<std::string> playlist = {}, float fade = 1.5f, bool randomFirst = false) {
     world.BeginCreationBatch();
     auto* s = world.CreateObject("Sound")->AddComponent<SoundManager>();
     s->clipsFolder = "audio/sfx";
     s->musicPlaylistPaths = std::move(playlist);
     s->fadeDuration = fade;
+    s->randomFirstTrack = randomFirst;
     world.EndCreationBatch();
     return s;
   }
@@ -291,6 +295,58 @@ TEST_F(Sound, ACarriedOnTrackFadesOutBeforeItsEnd) {
   ASSERT_GE(starts.size(), 3u);
   EXPECT_NEAR(starts[2] - starts[1], second - 0.3, 0.05)
       << "the third track starts one fade before the second ends";
+}
+
+// The crossfade keeps the summed power of the two tracks at the music
+// volume's all the way through; a straight ramp dips by 3 dB in the middle.
+TEST_F(Sound, TheCrossfadeHoldsItsPowerThroughTheMiddle) {
+  SoundManager* s = Make({"audio/sfx/GameOver.wav", "audio/sfx/RecordBreak.wav"}, 0.5f);
+  const float length = s->GetFirstValidMusicClip()->length();
+  Step(int((length - 0.5f) * 60) + 2);  // into the fade
+  float lowest = 2, highest = 0;
+  int fading = 0;
+  for (int i = 0; i < 40; ++i) {
+    const float a = audio.MusicVolume(0), b = audio.MusicVolume(1);
+    if (a > 0 && b > 0 && a < s->musicVolume && b < s->musicVolume) {
+      const float power = (a * a + b * b) / (s->musicVolume * s->musicVolume);
+      lowest = std::min(lowest, power);
+      highest = std::max(highest, power);
+      ++fading;
+    }
+    Step();
+  }
+  ASSERT_GT(fading, 20) << "never saw the two tracks fading";
+  EXPECT_NEAR(lowest, 1.0f, 0.01f);
+  EXPECT_NEAR(highest, 1.0f, 0.01f);
+}
+
+// The first track comes from the master seed: the same seed opens on the
+// same track, every track can open, and drawing it leaves the shared source
+// (which deals the cards) where the seed put it.
+TEST_F(Sound, ThePlaylistOpensOnATrackDrawnFromTheSeed) {
+  const std::vector<std::string> tracks = {"audio/sfx/LevelUp.wav", "audio/sfx/GameOver.wav",
+                                           "audio/sfx/RecordBreak.wav", "audio/sfx/StartGame.wav"};
+  std::set<int> opened;
+  for (std::uint32_t seed = 1; seed <= 40; ++seed) {
+    SCOPED_TRACE("seed " + std::to_string(seed));
+    int first[2] = {-1, -1};
+    for (int& index : first) {
+      SharedRandom().Seed(seed);
+      audio.ClearEvents();
+      SoundManager* s = Make(tracks, 0.5f, true);
+      Step();
+      index = s->CurrentTrackIndex();
+      std::vector<AudioEvent> m = Music();
+      ASSERT_FALSE(m.empty());
+      EXPECT_EQ(m[0].clip, fs::path(tracks[size_t(index)]).stem().string()) << "the drawn track plays";
+      EXPECT_EQ(SharedRandom().NextBits(), Random(seed).NextBits()) << "the shared source was drawn from";
+      world.Destroy(&s->gameObject());
+      Step();
+    }
+    EXPECT_EQ(first[0], first[1]);
+    opened.insert(first[0]);
+  }
+  EXPECT_EQ(opened.size(), tracks.size());
 }
 
 TEST_F(Sound, PrewarmRunsOnlyWhileMusicIsOff) {

@@ -148,6 +148,8 @@ double busiestCommitPeakDb(const fs::path& sfxDir) {
   return toDb(samplePeak(p));
 }
 
+constexpr const char* kMasterOutputHeading = "## The master output";
+
 void writeDoc(const fs::path& path, const fs::path& sfxDir, const std::vector<Row>& sfx,
               const std::vector<Row>& music) {
   std::ostringstream o;
@@ -175,7 +177,8 @@ void writeDoc(const fs::path& path, const fs::path& sfxDir, const std::vector<Ro
        "offline at full volume from the files below it peaks at "
     << fmt("%.1f", busiestCommitPeakDb(sfxDir))
     << " dBFS (the asset test `SfxMix.BusiestCommitStaysUnderMinus1Dbfs`\n"
-       "checks it under -1 dBFS); the music under it plays at the scene's music volume.\n\n"
+       "checks it under -1 dBFS); the music under it plays at the scene's music volume, and the master\n"
+       "limiter catches what stacks past -1 dBFS (see the master output below).\n\n"
        "## Sound effects (`assets/audio/sfx/`)\n\n"
        "One clip per `SfxID`, named after it; 16-bit PCM WAV, mono, 44.1 kHz. Each clip starts and ends at\n"
        "zero through short raised-cosine fades. The refused-move buzz, the disc hit and the game-over\n"
@@ -211,7 +214,18 @@ void writeDoc(const fs::path& path, const fs::path& sfxDir, const std::vector<Ro
   o << "\nPlaylist length " << fmt("%.1f", total / 60.0) << " min. Sizes: effects "
     << fmt("%.0f", double(sfxBytes) / 1024.0) << " KiB, music " << fmt("%.1f", double(musicBytes) / 1048576.0)
     << " MiB.\n";
-  std::ofstream(path) << o.str();
+  // The master output's figures come from the asset tests, not from this
+  // tool: the section is carried over as it is.
+  std::string kept;
+  {
+    std::ifstream old(path);
+    std::ostringstream text;
+    text << old.rdbuf();
+    const std::string all = text.str();
+    const std::size_t at = all.find(kMasterOutputHeading);
+    if (at != std::string::npos) kept = "\n" + all.substr(at);
+  }
+  std::ofstream(path) << o.str() << kept;
 }
 
 }  // namespace

@@ -13,8 +13,8 @@ form comes from a verb people use, and drop comparisons English makes with
 "more". Then every word is scored by how familiar it is in everyday speech
 (SUBTLEX-US counts, `frequency/subtlex-us.txt`): words below the familiarity
 line go, and the file is written most familiar first. The blocklists take out
-every inflection of a blocked word, and one spelling of each variant pair is
-kept. The output depends only on the input files.
+every inflection of a blocked word, the words derived from it and the
+compounds it is part of, and one spelling of each variant pair is kept. The output depends only on the input files.
 
 Run from anywhere:  python3 tools/words/build_words.py
 Check only:         python3 tools/words/build_words.py --check
@@ -317,12 +317,58 @@ def load_blocklist(paths):
 EXACT_CATEGORIES = ("typos", "archaic")
 
 
-def blocked_forms(category_of, candidates, keep, irregular=None):
+# Endings that make an adjective or adverb of a word ("moron" -> "moronic",
+# "vagina" -> "vaginal", "hell" -> "hellish"). A word made this way from a
+# blocked root means what the root means, so it goes with it.
+DERIVING_SUFFIXES = ("al", "ic", "y", "ish", "ly", "ous")
+# A compound needs both parts of at least this length: "jack" + "ass" is a
+# compound, "gr" + "ass" is not.
+COMPOUND_PART = 3
+
+
+def derived_forms(root):
+    """Adjectives and adverbs made of `root` with DERIVING_SUFFIXES, with the
+    final vowel dropped or the last consonant doubled where English does
+    ("gore" -> "gory", "shag" -> "shaggy"), and their own inflections."""
+    stems = {root}
+    if root[-1] in "ae":
+        stems.add(root[:-1])
+    if short_cvc(root):
+        stems.add(root + root[-1])
+    forms = {s + suffix for s in stems for suffix in DERIVING_SUFFIXES}
+    if root.endswith("a"):
+        forms.add(root + "l")  # vagina -> vaginal
+    for form in list(forms):
+        forms.update(spelled_form(f) for f in inflections(form))
+    forms.discard(root)
+    return forms
+
+
+def blocked_compound(word, blocked, vocabulary):
+    """(part, blocked part) when `word` is two words joined and one of them is
+    blocked ("jackass" -> ("jack", "ass")), else None. `vocabulary` is every
+    word SCOWL knows, so both parts must be real words."""
+    for i in range(COMPOUND_PART, len(word) - COMPOUND_PART + 1):
+        head, tail = word[:i], word[i:]
+        if head in blocked and tail in vocabulary:
+            return tail, head
+        if tail in blocked and head in vocabulary:
+            return head, tail
+    return None
+
+
+def blocked_forms(category_of, candidates, keep, irregular=None, vocabulary=None):
     """{candidate: (blocked word, category)} for every candidate that is a
-    blocked word or one of its inflections, irregular ones included
-    (`irregular`: base -> forms, from WordNet: "slay" -> "slain", "slew"). An inflection stays only when it is
-    also an inflection of a word we keep ("spiced" comes from "spice", not from
-    the blocked "spic") or the exclusion list's [keep] section names it."""
+    blocked word, one of its inflections (irregular ones included:
+    `irregular` maps a base to its forms from WordNet, "slay" -> "slain"), a
+    word derived from it ("moronic", "vaginal") or a compound with a blocked
+    part ("jackass"; both parts must be in `vocabulary`).
+
+    Nothing else lets such a form back: that a kept word could also make it
+    proves nothing, because the endings are generous on purpose ("rap" makes
+    "raped" as well as "rapped", "corps" makes "corpses"). A form that is a
+    word of its own stays only when the exclusion list's [keep] section names
+    it ("spiced", "peacock")."""
     hits = {}
     for word, category in sorted(category_of.items()):
         if word in keep:
@@ -331,16 +377,20 @@ def blocked_forms(category_of, candidates, keep, irregular=None):
             hits.setdefault(word, (word, category))
         if category in EXACT_CATEGORIES:
             continue
-        forms = set(inflections(word)) | set((irregular or {}).get(word, ()))
+        forms = set(inflections(word)) | set((irregular or {}).get(word, ())) | derived_forms(word)
         for form in sorted(forms):
             form = spelled_form(form)
             if form in candidates and form not in keep and form not in category_of:
                 hits.setdefault(form, (word, category))
-    kept = set(candidates) - set(hits)
-    innocent = set()
-    for word in kept:
-        innocent.update(spelled_form(f) for f in inflections(word))
-    return {w: why for w, why in hits.items() if w in category_of or w not in innocent}
+    if vocabulary:
+        roots = {w for w, c in category_of.items() if c not in EXACT_CATEGORIES and w not in keep}
+        for word in sorted(candidates):
+            if word in hits or word in keep:
+                continue
+            parts = blocked_compound(word, roots, vocabulary)
+            if parts is not None:
+                hits[word] = (parts[1], category_of[parts[1]])
+    return hits
 
 
 # Familiarity is a Zipf value: log10 of occurrences per billion words of the
@@ -480,7 +530,8 @@ def build(scowl_dir, wordnet_dir, blocklist_files, frequency_file, variants_file
         "unfamiliar": [],
     }
     irregular = wn.irregular_forms()
-    block = blocked_forms(category_of, candidates, keep, irregular)
+    vocabulary = {w for w in level_of if WORD_RE.match(w)}
+    block = blocked_forms(category_of, candidates, keep, irregular, vocabulary)
     by_category = {}
     for w, (_, category) in block.items():
         by_category.setdefault(category, []).append(w)
@@ -516,16 +567,6 @@ def build(scowl_dir, wordnet_dir, blocklist_files, frequency_file, variants_file
             dropped["unfamiliar"].append(word)
         else:
             kept.append(word)
-    # An inflection was let through above because a kept word could have made
-    # it; if that word has just gone as unfamiliar, the inflection goes too.
-    while True:
-        late = blocked_forms(category_of, set(kept), keep, irregular)
-        if not late:
-            break
-        for w, (_, category) in late.items():
-            dropped["blocklist"].append(w)
-            by_category.setdefault(category, []).append(w)
-        kept = [w for w in kept if w not in late]
     kept.sort(key=lambda w: (-score[w], w))
     info = {
         "level": {w: candidates[w] for w in kept},

@@ -1,6 +1,7 @@
 #include "engine/backend/sdl/MusicMixer.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 
 namespace qs {
@@ -74,15 +75,19 @@ std::string MusicMixer::Clip(int ch) const {
 }
 
 void MusicMixer::Hook(void* self, Uint8* stream, int bytes) {
-  static_cast<MusicMixer*>(self)->Mix(reinterpret_cast<int16_t*>(stream),
-                                      bytes / int(kMixChannels * sizeof(int16_t)));
+  auto* m = static_cast<MusicMixer*>(self);
+  const int frames = bytes / int(kMixChannels * sizeof(int16_t));
+  m->sum_.assign(size_t(frames) * kMixChannels, 0.0f);
+  m->MixInto(m->sum_.data(), frames);
+  auto* out = reinterpret_cast<int16_t*>(stream);
+  for (size_t i = 0; i < m->sum_.size(); ++i)
+    out[i] = int16_t(std::clamp(std::lround(m->sum_[i] * 32768.0f), -32768L, 32767L));
 }
 
-void MusicMixer::Mix(int16_t* out, int frames) {
+void MusicMixer::MixInto(float* sum, int frames) {
   std::lock_guard lock(mutex_);
   const size_t samples = size_t(frames) * kMixChannels;
   if (scratch_.size() < samples) scratch_.resize(samples);  // once: the buffer size does not change
-  sum_.assign(samples, 0);
   const bool muted = muted_.load();
   for (Channel& c : channels_) {
     if (!c.playing || !c.stream) continue;
@@ -102,15 +107,14 @@ void MusicMixer::Mix(int16_t* out, int frames) {
     // Glide from the last buffer's volume to the wanted one over this buffer.
     const float from = c.applied, to = muted ? 0.0f : c.volume;
     for (int f = 0; f < done; ++f) {
-      const float g = from + (to - from) * float(f + 1) / float(frames);
+      const float g = (from + (to - from) * float(f + 1) / float(frames)) / 32768.0f;
       for (int k = 0; k < kMixChannels; ++k) {
         const size_t i = size_t(f) * kMixChannels + size_t(k);
-        sum_[i] += int32_t(float(scratch_[i]) * g);
+        sum[i] += float(scratch_[i]) * g;
       }
     }
     c.applied = to;
   }
-  for (size_t i = 0; i < samples; ++i) out[i] = int16_t(std::clamp(sum_[i], -32768, 32767));
 }
 
 }  // namespace qs

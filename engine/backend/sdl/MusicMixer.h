@@ -33,11 +33,13 @@ class MusicMixer {
   std::string Clip(int channel) const;
   void SetMuted(bool muted) { muted_ = muted; }
 
-  // The mixer's music hook (audio thread): fills `bytes` of 16-bit stereo.
+  // Fills `bytes` of 16-bit stereo with the music alone, clipped at full
+  // scale (audio thread). The game's output goes through MasterMixer instead.
   static void Hook(void* self, Uint8* stream, int bytes);
+  // Adds `frames` of music to `sum` (interleaved stereo, full scale 1.0).
+  void MixInto(float* sum, int frames);
 
  private:
-  void Mix(int16_t* out, int frames);
   struct Channel {
     std::unique_ptr<MusicStream> stream;
     std::string clip;
@@ -50,7 +52,7 @@ class MusicMixer {
   mutable std::mutex mutex_;
   Channel channels_[kChannels];
   std::vector<int16_t> scratch_;
-  std::vector<int32_t> sum_;
+  std::vector<float> sum_;  // for Hook
   std::atomic<bool> muted_{false};
 };
 

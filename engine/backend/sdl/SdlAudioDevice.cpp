@@ -7,9 +7,6 @@
 #include "engine/core/Log.h"
 
 namespace qs {
-namespace {
-constexpr int kEffectChannels = 16;
-}
 
 std::unique_ptr<SdlAudioDevice> SdlAudioDevice::Open(std::filesystem::path assets, std::string& whyNot) {
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
@@ -25,9 +22,10 @@ std::unique_ptr<SdlAudioDevice> SdlAudioDevice::Open(std::filesystem::path asset
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
     return nullptr;
   }
-  Mix_AllocateChannels(kEffectChannels);
+  // Every sound goes through our own mix (see MasterMixer): none of the mixer's channels.
+  Mix_AllocateChannels(0);
   std::unique_ptr<SdlAudioDevice> d(new SdlAudioDevice(std::move(assets)));
-  Mix_HookMusic(&MusicMixer::Hook, &d->music_);
+  Mix_HookMusic(&MasterMixer::Hook, &d->mixer_);
   return d;
 }
 
@@ -35,7 +33,7 @@ SdlAudioDevice::~SdlAudioDevice() {
   // Unhook first: after this the audio thread no longer touches the streams.
   Mix_HookMusic(nullptr, nullptr);
   music_.StopAll();
-  Mix_HaltChannel(-1);
+  mixer_.StopEffects();
   for (auto& [path, d] : data_)
     if (d.chunk) Mix_FreeChunk(d.chunk);
   Mix_CloseAudio();
@@ -80,17 +78,9 @@ void SdlAudioDevice::PlayOneShot(const AudioClip& clip, float volume) {
   if (!clip.loaded()) return;
   Mix_Chunk* chunk = ChunkFor(clip);
   if (!chunk) return;
-  int channel = -1;
-  for (int i = 0; i < kEffectChannels && channel < 0; ++i)
-    if (!Mix_Playing(i)) channel = i;
-  if (channel < 0) {
-    channel = Mix_GroupOldest(-1);
-    if (channel < 0) return;
-    Mix_HaltChannel(channel);
-  }
-  // The volume is set before the sound starts, so it never begins at the channel's last volume.
-  Mix_Volume(channel, int(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME));
-  Mix_PlayChannel(channel, chunk, 0);
+  // The chunk is in the device's format (44.1 kHz stereo 16-bit) and lives as long as the device.
+  mixer_.PlayEffect(reinterpret_cast<const int16_t*>(chunk->abuf),
+                    int64_t(chunk->alen / (kMixChannels * sizeof(int16_t))), volume);
 }
 
 void SdlAudioDevice::PlayMusic(int channel, const AudioClip& clip, float volume, bool loop,
@@ -121,13 +111,12 @@ void SdlAudioDevice::PlayMusic(int channel, const AudioClip& clip, float volume,
 
 void SdlAudioDevice::StopAll() {
   music_.StopAll();
-  Mix_HaltChannel(-1);
+  mixer_.StopEffects();
 }
 
 void SdlAudioDevice::SetMuted(bool muted) {
   muted_ = muted;
-  Mix_MasterVolume(muted ? 0 : MIX_MAX_VOLUME);
-  music_.SetMuted(muted);
+  mixer_.SetMuted(muted);
 }
 
 }  // namespace qs

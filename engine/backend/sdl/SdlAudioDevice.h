@@ -1,8 +1,9 @@
 #pragma once
-// The audio device on SDL2_mixer: effects are decoded chunks played on free
-// mixer channels (the oldest is cut when all sixteen are busy); the two
-// music channels are our own streams mixed through the mixer's music hook.
-// Long Ogg files are streamed; everything else is decoded when loaded.
+// The audio device on SDL2_mixer: SDL_mixer opens the device and decodes
+// the clips; effects (decoded chunks, the oldest cut when sixteen are
+// sounding) and the two music channels (our own streams) are mixed and
+// limited by MasterMixer through the mixer's music hook. Long Ogg files are
+// streamed; everything else is decoded when loaded.
 
 #include <SDL2/SDL_mixer.h>
 
@@ -12,7 +13,7 @@
 #include <string>
 
 #include "engine/audio/AudioDevice.h"
-#include "engine/backend/sdl/MusicMixer.h"
+#include "engine/backend/sdl/MasterMixer.h"
 
 namespace qs {
 
@@ -53,7 +54,8 @@ class SdlAudioDevice : public AudioDevice {
   Mix_Chunk* ChunkFor(const AudioClip& clip);
 
   std::map<std::string, ClipData> data_;  // by clip path
-  MusicMixer music_;
+  MasterMixer mixer_;
+  MusicMixer& music_ = mixer_.Music();
   bool muted_ = false;
 };
 
