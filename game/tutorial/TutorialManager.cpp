@@ -78,6 +78,20 @@ void TutorialManager::Start() {
   tutorial_ = StartRoutine(TutorialRoutine());
 }
 
+void TutorialManager::Update() {
+  // The tile may be opened while the finger still shows an earlier move (a
+  // player who knows the game): the lesson is over then, and its looping
+  // gesture must not keep the board from settling.
+  if (currentState == TutorialState::Idle || currentState == TutorialState::ShowingActivator) return;
+  ActivationIndicator* a = activatorToClick.get();
+  if (a && !a->IsActivated()) return;
+  StopRoutine(tutorial_);
+  StopRestart();
+  Log::Info("Tutorial: Aktywator kliknięty. Samouczek zakończony.");
+  currentState = TutorialState::Idle;
+  HideIndicator();
+}
+
 void TutorialManager::OnDestroy() {
   HideIndicator();
   StopRestart();

@@ -63,6 +63,7 @@ class TutorialManager : public Component {
   static TutorialManager* Find(World& world);
 
   void Start() override;
+  void Update() override;
   void OnDestroy() override;
 
  private:

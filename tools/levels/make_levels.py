@@ -148,7 +148,8 @@ def persistent_systems():
               "totalLevelsText": "ScreenOverlayFader/TotalLevels",
               "totalLevelsText_Shadow": "ScreenOverlayFader/TotalLevelsShadow",
               "separatorLine": "ScreenOverlayFader/Separator",
-              "separatorLine_Shadow": "ScreenOverlayFader/SeparatorShadow"}],
+              "separatorLine_Shadow": "ScreenOverlayFader/SeparatorShadow",
+              "lockIcon": "ScreenOverlayFader/Lock"}],
          "children": [
              {"name": "Overlay", "components": [
                  {"type": "RectTransform", "stretch": True},
@@ -159,21 +160,40 @@ def persistent_systems():
              line("Separator", [0, 0], "#FFFFFF"),
              fader_text("TotalLevelsShadow", [6, -136], 120, None, 0.3),
              fader_text("TotalLevels", [0, -130], 120, "#C9D2EA", None),
+             lock_icon([260, 160]),
          ]},
     ]
 
 
+def lock_icon(pos):
+    """A padlock beside the level number, shown when a locked level is refused."""
+    part = lambda name, at, size, radius: {  # noqa: E731
+        "name": name, "components": [
+            rect([0.5, 0.5], [0.5, 0.5], at, size),
+            {"type": "Image", "color": "#F6BD60", "cornerRadius": radius, "raycastTarget": False}]}
+    return {"name": "Lock", "components": [rect([0.5, 0.5], [0.5, 0.5], pos, [120, 150])],
+            "children": [part("ShackleLeft", [-32, 30], [18, 70], 9), part("ShackleRight", [32, 30], [18, 70], 9),
+                         part("ShackleTop", [0, 62], [82, 18], 9), part("Body", [0, -30], [110, 90], 18)]}
+
+
 def level_menu(number):
-    """The level menu: a toggle at the top right and the panel it slides down."""
-    return {"name": "LevelUi",
+    """The level menu: a toggle at the top right and the panel it slides down.
+
+    The toggle has a canvas of its own under the screen fader's (a covered
+    screen shows no MENU); the panel stays above it, since its < and > buttons
+    are pressed while the fader shows the level counter."""
+    toggle = {"name": "LevelMenuToggle",
+              "components": [{"type": "Canvas", "referenceResolution": [1080, 1920], "matchWidthOrHeight": 0.5,
+                              "sortingOrder": 5}],
+              "children": [button("MenuToggle", [-24, -20], [230, 96], "MENU", None, color="#2A3654",
+                                  text_color="#FFFFFF", font=46, anchor=(1, 1), pivot=(1, 1))]}
+    return [toggle, {"name": "LevelUi",
             "components": [
                 {"type": "Canvas", "referenceResolution": [1080, 1920], "matchWidthOrHeight": 0.5,
                  "sortingOrder": 20},
-                {"type": "UIManager", "menuPanel": "LevelUi/MenuPanel", "menuToggleButton": "LevelUi/MenuToggle",
-                 "offScreenOffset": 480}],
+                {"type": "UIManager", "menuPanel": "LevelUi/MenuPanel",
+                 "menuToggleButton": "LevelMenuToggle/MenuToggle", "offScreenOffset": 480}],
             "children": [
-                button("MenuToggle", [-24, -20], [230, 96], "MENU", None, color="#2A3654",
-                       text_color="#FFFFFF", font=46, anchor=(1, 1), pivot=(1, 1)),
                 {"name": "MenuPanel",
                  "components": [rect([0.5, 1], [0.5, 1], [0, -24], [1000, 420]),
                                 {"type": "Image", "color": "#2A3654", "cornerRadius": 48}],
@@ -189,7 +209,7 @@ def level_menu(number):
                      button("EndlessButton", [230, -300], [450, 130], "ENDLESS GAME", "LoadScene",
                             color="#5FD0C0", font=52, scene="Endless_new"),
                  ]},
-            ]}
+            ]}]
 
 
 def end_panel(y):
@@ -266,8 +286,8 @@ def level_scene(number, level):
     ]
     cards = endless_object("Cards")
     cards["position"] = [0.3, round(-size + 0.45, 2), 0]
-    objects += [cards, endless_object("SelectionIndicator"), end_panel(centre), end_panel_opener(),
-                level_menu(number)]
+    objects += [cards, endless_object("SelectionIndicator"), end_panel(centre), end_panel_opener()]
+    objects += level_menu(number)
     if number == 1:  # the first level teaches the three moves
         objects += tutorial_objects(objects[[o["name"] for o in objects].index("Board")]["position"], cards["position"][1])
     return {"objects": objects}
