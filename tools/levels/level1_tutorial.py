@@ -24,7 +24,7 @@ def tutorial_objects(board_origin, cards_y):
     def marker(name, pos):
         return {"name": name, "position": pos}
 
-    top_card = [1.7, round(cards_y + 3.15, 2), 0]  # the right end of the top card of a full start deal
+    top_card = [1.7, round(cards_y + 3.4, 2), 0]  # the right end of the top card of a full start deal
     return [
         {"name": "TutorialFinger", "active": False, "position": [0, 0, -0.5], "children": [
             {"name": "FingerSprite", "position": [round(-TIP[0], 3), round(-TIP[1], 3), 0],
