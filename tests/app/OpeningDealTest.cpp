@@ -1,14 +1,12 @@
 // The opening words are chosen so that two of them overlap; in the shipped
 // scene the start wave deals that pair. Runs open differently: a start bank
 // is drawn per run and the opening is made of that bank's everyday words.
-#include <cmath>
-#include <fstream>
 #include <map>
 #include <set>
-#include <sstream>
 
 #include "EndlessPlay.h"
 #include "game/words/LetterPicker.h"
+#include "support/WordFrequency.h"
 
 namespace qs::app::test {
 namespace {
@@ -41,28 +39,10 @@ TEST_F(OpeningDeal, TheStartWaveDealsTheOpeningsOverlappingPair) {
   }
 }
 
-// SUBTLEX-US Zipf values (log10 of occurrences per billion words; the corpus
-// has 51 million), read from the table the word list is built from.
-std::map<std::string, double> ZipfTable() {
-  std::map<std::string, double> out;
-  std::ifstream in(std::string(QS_SOURCE_DIR) + "/tools/words/frequency/subtlex-us.txt");
-  std::string line;
-  while (std::getline(in, line)) {
-    if (line.empty() || line[0] == '#') continue;
-    std::istringstream fields(line);
-    std::string word;
-    double count = 0;
-    if (!(fields >> word >> count)) continue;
-    for (char& c : word) c = char(std::toupper(static_cast<unsigned char>(c)));
-    out[word] = std::log10(count * 1e9 / 51e6);
-  }
-  return out;
-}
-
 // What the start wave actually deals over many runs: no word opens too many
 // of them, and every card is an everyday word.
 TEST_F(OpeningDeal, RunsOpenWithVariedEverydayWords) {
-  const auto zipf = ZipfTable();
+  const auto zipf = qs::test::ZipfTable();
   ASSERT_GT(zipf.size(), 10000u) << "frequency table missing";
   constexpr int kRuns = 100;
   constexpr double kEveryday = 4.0;
@@ -77,8 +57,7 @@ TEST_F(OpeningDeal, RunsOpenWithVariedEverydayWords) {
     ASSERT_GE(dealt.size(), 5u) << "seed " << seed;
     for (const std::string& w : dealt) {
       ++openings[w];
-      auto z = zipf.find(w);
-      EXPECT_GE(z == zipf.end() ? 0.0 : z->second, kEveryday) << "seed " << seed << " opens with " << w;
+      EXPECT_GE(qs::test::ZipfOf(zipf, w), kEveryday) << "seed " << seed << " opens with " << w;
     }
   }
   EXPECT_GE(banks.size(), 8u) << "start banks drawn";

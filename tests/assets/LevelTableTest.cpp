@@ -14,14 +14,9 @@
 #include <string>
 #include <vector>
 
-namespace {
+#include "support/WordFrequency.h"
 
-std::string ReadAll(const std::string& path) {
-  std::ifstream f(path, std::ios::binary);
-  std::ostringstream s;
-  s << f.rdbuf();
-  return s.str();
-}
+namespace {
 
 std::vector<std::string> Cells(const std::string& row) {
   std::vector<std::string> out;
@@ -42,7 +37,7 @@ SceneFacts ReadScene(int level) {
   char name[32];
   std::snprintf(name, sizeof name, "/scenes/Level_%02d.json", level);
   const nlohmann::json scene =
-      nlohmann::json::parse(ReadAll(std::string(QS_ASSETS_DIR) + name), nullptr, false);
+      nlohmann::json::parse(qs::test::ReadAll(std::string(QS_ASSETS_DIR) + name), nullptr, false);
   SceneFacts f;
   if (scene.is_discarded()) return f;
   for (const auto& o : scene["objects"]) {
@@ -61,7 +56,7 @@ SceneFacts ReadScene(int level) {
 }
 
 TEST(LevelTable, DescribesTheShippedLevelsAndRisesInDifficulty) {
-  const std::string doc = ReadAll(std::string(QS_SOURCE_DIR) + "/docs/levels.md");
+  const std::string doc = qs::test::ReadAll(std::string(QS_SOURCE_DIR) + "/docs/levels.md");
   const size_t begin = doc.find("<!-- measured levels: begin");
   const size_t end = doc.find("<!-- measured levels: end -->");
   ASSERT_NE(begin, std::string::npos);

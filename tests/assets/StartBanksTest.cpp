@@ -6,8 +6,6 @@
 
 #include <algorithm>
 #include <cctype>
-#include <cmath>
-#include <fstream>
 #include <map>
 #include <nlohmann/json.hpp>
 #include <set>
@@ -15,41 +13,21 @@
 #include <string>
 #include <vector>
 
-namespace {
+#include "support/WordFrequency.h"
 
-std::string ReadAll(const std::string& path) {
-  std::ifstream f(path, std::ios::binary);
-  std::ostringstream s;
-  s << f.rdbuf();
-  return s.str();
-}
+namespace {
 
 std::vector<std::string> Lines(const std::string& path) {
   std::vector<std::string> out;
-  std::istringstream in(ReadAll(path));
+  std::istringstream in(qs::test::ReadAll(path));
   std::string line;
   while (std::getline(in, line)) out.push_back(line);
   return out;
 }
 
-std::map<std::string, double> ZipfTable() {
-  std::map<std::string, double> out;
-  for (const std::string& line :
-       Lines(std::string(QS_SOURCE_DIR) + "/tools/words/frequency/subtlex-us.txt")) {
-    if (line.empty() || line[0] == '#') continue;
-    std::istringstream in(line);
-    std::string word;
-    double count = 0;
-    if (!(in >> word >> count)) continue;
-    for (char& c : word) c = char(std::tolower(static_cast<unsigned char>(c)));
-    out[word] = std::log10(count * 1e9 / 51e6);
-  }
-  return out;
-}
-
 TEST(StartBanks, EachSpellsEnoughEverydayWordsToOpenWith) {
-  const nlohmann::json scene =
-      nlohmann::json::parse(ReadAll(std::string(QS_ASSETS_DIR) + "/scenes/Endless_new.json"), nullptr, false);
+  const nlohmann::json scene = nlohmann::json::parse(
+      qs::test::ReadAll(std::string(QS_ASSETS_DIR) + "/scenes/Endless_new.json"), nullptr, false);
   ASSERT_FALSE(scene.is_discarded());
   const nlohmann::json* picker = nullptr;
   for (const auto& o : scene["objects"])
@@ -61,7 +39,7 @@ TEST(StartBanks, EachSpellsEnoughEverydayWordsToOpenWith) {
   const auto& banks = (*picker)["randomizedStartBanks"];
   ASSERT_GE(banks.size(), 8u) << "start banks to draw from";
 
-  const auto zipf = ZipfTable();
+  const auto zipf = qs::test::ZipfTable();
   ASSERT_GT(zipf.size(), 10000u) << "frequency table missing";
   const std::vector<std::string> words = Lines(std::string(QS_ASSETS_DIR) + "/words/words_en.txt");
   const size_t familiar = size_t(picker->value("openingFamiliarWords", 25));
@@ -81,8 +59,7 @@ TEST(StartBanks, EachSpellsEnoughEverydayWordsToOpenWith) {
     }
     EXPECT_EQ(opening.size(), familiar) << start << " spells too few words of 3-4 letters";
     for (const std::string& w : opening) {
-      auto z = zipf.find(w);
-      EXPECT_GE(z == zipf.end() ? 0.0 : z->second, kEveryday) << start << " opens with " << w;
+      EXPECT_GE(qs::test::ZipfOf(zipf, w), kEveryday) << start << " opens with " << w;
     }
   }
 }
