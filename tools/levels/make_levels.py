@@ -80,9 +80,9 @@ LEVELS = [
     # 18: a big block with locked windows
     Level(['o######o', '########', '##o##o##', '########', '########', '##o##o##', '########', 'o######o'], 6, "ETAISRLCONDUHMPGBYKWFVZXJQ", 8, 5, 5),
     # 19: a heart
-    Level(['.o#..#o.', '########', '########', 'o######o', '.######.', '..o##o..', '...oo...'], 5, "ETOINSRPALDUCHMGBYKWFVZXJQ", 8, 5, 7),
+    Level(['.o#..#o.', '########', '########', 'o######o', '.######.', '..o##o..', '...oo...'], 5, "ETOINSRPALDUCHMGBYKWFVZXJQ", 8, 4, 8),
     # 20: the big board, locked all round
-    Level(['o##oo##o', '########', '##.##.##', 'o######o', 'o######o', '##.##.##', '########', 'o##oo##o'], 3, "ETANSRDGLOIUCHMPBYKWFVZXJQ", 8, 5, 7),
+    Level(['o##oo##o', '########', '##.##.##', 'o######o', 'o######o', '##.##.##', '########', 'o##oo##o'], 4, "ETANSRDGLOIUCHMPBYKWFVZXJQ", 8, 4, 8),
 ]
 
 # The level colours: three levels share one, then the next.
