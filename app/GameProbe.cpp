@@ -27,6 +27,7 @@
 #include "game/save/SaveManager.h"
 #include "game/services/EndlessAchievementService.h"
 #include "game/services/EndlessAchievementType.h"
+#include "game/tutorial/TutorialManager.h"
 #include "game/ui/EndlessMenuButtons.h"
 #include "game/ui/EndlessWorldUiController.h"
 #include "game/ui/HighScoresPanel.h"
@@ -214,6 +215,15 @@ void DumpLevel(nlohmann::json& j) {
                 {"faderBusy", fader && fader->IsTransitioning()}};
 }
 
+// The first level's finger: the tutorial's step and what it points at.
+void DumpTutorial(World& world, nlohmann::json& j) {
+  game::TutorialManager* t = game::TutorialManager::Find(world);
+  if (!t) return;
+  const char* pointing = t->Pointing();
+  j["tutorial"] = {{"step", game::ToString(t->State())},
+                   {"pointing", pointing ? nlohmann::json(pointing) : nlohmann::json(nullptr)}};
+}
+
 // The endless interface: menu, end screen, theme and the audio switches.
 void DumpUi(nlohmann::json& j) {
   game::EndlessWorldUiController* ui = game::EndlessWorldUiController::Instance();
@@ -281,6 +291,7 @@ nlohmann::json BuildStateDump(World& world) {
   DumpScore(j);
   DumpAchievements(j);
   DumpLevel(j);
+  DumpTutorial(world, j);
   DumpUi(j);
   DumpVideo(j);
   DumpOptions(j);

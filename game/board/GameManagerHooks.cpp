@@ -70,6 +70,10 @@ bool ShowEndScreen(World&, int score) {
   return true;
 }
 
+void LevelBoardCleared() {
+  if (LevelManager* lm = LevelManager::Instance()) lm->RecordLevelWon();
+}
+
 // The level mode: the next level after a win, and reloads, through the
 // screen fader when there is one.
 void AfterLevelWon(World&) {

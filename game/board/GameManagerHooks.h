@@ -26,6 +26,8 @@ void NotifyBoardClear();
 void DeleteSavedRun();
 // Shows the end screen with the final score; false when the scene has none.
 bool ShowEndScreen(World& world, int score);
+// The last locked tile of a level has opened: the win is recorded at once.
+void LevelBoardCleared();
 // After the level-mode win wave: the next level, through the fader when there is one.
 void AfterLevelWon(World& world);
 // Reloads the scene through the screen fader; false when there is no fader.

@@ -110,6 +110,10 @@ void GameManager::HandleIndicatorActivation(ActivationIndicator& ind) {
   tween::Scale(world().tweens(), *tile, 1.0f, tileGrowDur).SetEase(tileGrowEase).OnComplete([=] {
     if (GameManager* gm = self.get()) gm->OnTileGrown(cell, tileRef, hadCorners);
   });
+  // The level is won the moment its last tile opens: the progress is written
+  // now, not when the win has played out, so closing the game meanwhile
+  // keeps it.
+  if (!endlessMode && !HasAnyActivationIndicators()) hooks::LevelBoardCleared();
 }
 
 void GameManager::OnTileGrown(Cell cell, Ref<GameObject> tile, bool hadCorners) {

@@ -7,6 +7,7 @@
 #include "engine/core/Random.h"
 #include "engine/core/World.h"
 #include "engine/render/RoundedRect.h"
+#include "engine/render/Sprite.h"
 #include "engine/render/TextLabel.h"
 #include "engine/tween/Tween.h"
 #include "engine/tween/TweenShortcuts.h"
@@ -161,6 +162,10 @@ Routine GameManager::WinGameSequence() {
   for (auto& [cell, ci] : _grid) {
     if (TextLabel* l = ci.letterLabel.get()) tween::Fade(tm, *l, 0.0f, winFadeOutDuration);
     if (TextLabel* c = ci.countLabel.get()) tween::Fade(tm, *c, 0.0f, winFadeOutDuration);
+    // The letter's plate goes with its text, or it floats on the emptied board.
+    if (GameObject* letter = ci.go.get())
+      for (Sprite* plate : letter->GetComponentsInChildren<Sprite>(true))
+        tween::Fade(tm, *plate, 0.0f, winFadeOutDuration);
   }
   if (WordSelector* ws = WordSelector::Instance()) ws->FadeOutAllUIElements(winFadeOutDuration);
   if (BarManager* b = barManager.get()) b->FadeOutAllSegments(winFadeOutDuration);

@@ -11,9 +11,12 @@ void AnimatedButton::ReadFields(FieldReader& f) {
   f("clickAnimationStrength", clickAnimationStrength)("clickAnimationDuration", clickAnimationDuration);
 }
 
-void AnimatedButton::Awake() {
+void AnimatedButton::Awake() { Rebind(); }
+
+void AnimatedButton::Rebind() {
   Button* b = gameObject().GetComponent<Button>();
   if (!b) return;
+  if (listener_) b->onClick.RemoveListener(listener_);
   _button = b->RefTo<Button>();
   Ref<AnimatedButton> self = RefTo<AnimatedButton>();
   listener_ = b->onClick.AddListener([self] {

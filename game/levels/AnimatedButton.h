@@ -21,6 +21,9 @@ class AnimatedButton : public Component {
   float clickAnimationDuration = 0.2f;
 
   void PlayClickAnimation();
+  // Listens to the button's clicks again, for when another component has
+  // replaced every listener of the button (a second call adds nothing).
+  void Rebind();
 
   void Awake() override;
   void OnDestroy() override;

@@ -1,5 +1,6 @@
 #include "game/levels/LevelManager.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 
@@ -8,6 +9,7 @@
 #include "engine/core/SingleInstance.h"
 #include "engine/core/World.h"
 #include "game/levels/ScreenOverlayFader.h"
+#include "game/save/SaveManager.h"
 
 namespace qs::game {
 
@@ -130,6 +132,7 @@ void LevelManager::OnSceneLoaded() {
     StartFromLoader();
     return;
   }
+  wonNextLevel_ = 0;
   const int number = GetLevelNumberFromBuildIndex(world().ActiveSceneBuildIndex());
   if (number < 0) return;
   currentLevelListIndex_ = number - 1;
@@ -149,20 +152,45 @@ void LevelManager::UnlockNextLevel(int next) {
   Log::Info("Zapisano postęp. Najwyższy odblokowany poziom: " + std::to_string(next));
 }
 
+int LevelManager::NextLevelNumber() const {
+  if (wonNextLevel_ > 0) return wonNextLevel_;
+  const int total = TotalLevelCount();
+  const int current = CurrentLevelNumber();
+  if (current < total) return current + 1;
+  // The last level was won: the first level still locked follows (the one
+  // just won counts as open), or level 1 once none is.
+  if (!uruchomWTrybieTestowym)
+    for (int n = highestLevelUnlocked_ + 1; n <= total; ++n)
+      if (n != current) return n;
+  return 1;  // the series starts again
+}
+
+void LevelManager::RecordLevelWon() {
+  if (TotalLevelCount() == 0 || wonNextLevel_ > 0) return;
+  if (GetLevelNumberFromBuildIndex(world().ActiveSceneBuildIndex()) < 0) return;
+  const int next = NextLevelNumber();
+  wonNextLevel_ = next;
+  UnlockNextLevel(next);
+  // The won board must not come back as the run to resume.
+  SaveManager::Delete();
+  if (uruchomWTrybieTestowym) return;
+  SettingsStore& s = Settings();
+  s.SetInt(LastPlayedLevelPrefsKey, next);
+  s.Save();
+}
+
 void LevelManager::LoadNextLevel() {
   if (TotalLevelCount() == 0) {
     Log::Warning("[LevelManager] Nie można załadować następnego poziomu. Brak scen z prefixem '" +
                  levelScenePrefix + "'.");
     return;
   }
-  int next = CurrentLevelNumber() + 1;
-  if (next > TotalLevelCount()) {
-    if (highestLevelUnlocked_ < TotalLevelCount() && !uruchomWTrybieTestowym) {
-      Log::Info("Koniec odblokowanych poziomów.");
-      return;
-    }
-    next = 1;  // the series starts again
-  }
+  if (CurrentLevelNumber() >= TotalLevelCount() && highestLevelUnlocked_ < TotalLevelCount() &&
+      !uruchomWTrybieTestowym && wonNextLevel_ == 0)
+    Log::Info("Koniec odblokowanych poziomów.");
+  // Past the last level with others still locked, the first locked level
+  // follows: staying would leave the player on a covered screen.
+  const int next = NextLevelNumber();
   UnlockNextLevel(next);
   LoadSpecificLevel(next);
 }
@@ -191,6 +219,25 @@ void LevelManager::ReloadCurrentLevel() {
     return;
   }
   LoadLevelByIndex(index);
+}
+
+void LevelManager::RestartCurrentLevel() {
+  if (TotalLevelCount() == 0) return;
+  const int index = currentLevelListIndex_;
+  // The restored run stays on disk while it is played (no exit may lose it),
+  // so a reload alone would restore it again.
+  const auto restart = [index](LevelManager& lm) {
+    SaveManager::Delete();
+    lm.LoadLevelByIndex(index);
+  };
+  if (ScreenOverlayFader* fader = ScreenOverlayFader::Instance()) {
+    Ref<LevelManager> self = RefTo<LevelManager>();
+    fader->StartSimpleFadeAndLoad([self, restart] {
+      if (LevelManager* lm = self.get()) restart(*lm);
+    });
+    return;
+  }
+  restart(*this);
 }
 
 void LevelManager::LoadLevelByIndex(int i) {

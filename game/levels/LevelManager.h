@@ -40,8 +40,20 @@ class LevelManager : public Component {
   // The scene name of a level number: the prefix and at least two digits.
   static std::string LevelSceneName(const std::string& prefix, int levelNumber);
 
+  // The level that follows a win of the current one: the next level; after
+  // the last, level 1 once every level is open, else the first locked level.
+  // Fixed once the win is recorded.
+  int NextLevelNumber() const;
+  // The current level is won: unlocks and remembers the level that follows
+  // (a restart of the game goes on there) and drops the level's saved run.
+  void RecordLevelWon();
+  bool IsWinRecorded() const { return wonNextLevel_ > 0; }
+
   // --- loads ---
   void LoadNextLevel();
+  // The current level again from a fresh board: its saved run is dropped
+  // when the fade has covered the screen (through the fader when there is one).
+  void RestartCurrentLevel();
   void LoadSpecificLevel(int levelNumber);  // no lock applied here: callers check it
   void ReloadCurrentLevel();
   void LoadLevelByIndex(int listIndex);
@@ -66,6 +78,7 @@ class LevelManager : public Component {
   std::vector<int> levelBuildIndices_;
   int currentLevelListIndex_ = 0;
   int highestLevelUnlocked_ = 1;
+  int wonNextLevel_ = 0;  // the level after the recorded win, 0 before a win
   int sceneLoadedToken_ = 0;
 };
 

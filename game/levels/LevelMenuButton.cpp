@@ -50,7 +50,7 @@ void LevelMenuButton::Perform() {
     case LevelMenuAction::ReloadLevel:
       if (LevelManager* lm = LevelManager::Instance()) {
         if (UIManager* ui = UIManager::Instance()) ui->CloseMenu();
-        lm->ReloadCurrentLevel();
+        lm->RestartCurrentLevel();
       }
       break;
     case LevelMenuAction::PlayAgain:

@@ -50,6 +50,7 @@ void ScreenOverlayFader::ReadFields(FieldReader& f) {
   f.ComponentRef("totalLevelsText_Shadow", totalLevelsText_Shadow);
   f.ComponentRef("separatorLine", separatorLine);
   f.ComponentRef("separatorLine_Shadow", separatorLine_Shadow);
+  f.ObjectRef("lockIcon", lockIcon);
   f("winTransitionDelay", winTransitionDelay)("fadeInDuration", fadeInDuration)(
       "fadeOutElementsDuration", fadeOutElementsDuration)("fadeOutSpriteDuration", fadeOutSpriteDuration);
   f("tickDelay", tickDelay)("tickAnimationSlideOffset", tickAnimationSlideOffset)(
@@ -74,6 +75,8 @@ void ScreenOverlayFader::Awake() {
   if (Image* s = separatorLine_Shadow.get()) _separatorShadowAlpha = s->GetColor().a;
   HideAllElementsImmediately();
   if (Image* o = overlaySprite.get()) o->SetColor(o->GetColor().WithAlpha(0));
+  if (GameObject* lock = lockIcon.get())
+    for (Image* img : lock->GetComponentsInChildren<Image>(true)) img->SetColor(img->GetColor().WithAlpha(0));
 }
 
 void ScreenOverlayFader::Start() {
@@ -260,7 +263,9 @@ void ScreenOverlayFader::StartStandardTransitionToNextLevel() {
   const int from = lm->CurrentLevelNumber();
   const int total = lm->TotalLevelCount();
   if (total <= 0) return;
-  const int to = (from % total) + 1;  // the last level is followed by level 1
+  // The counter ticks to the level that will load: level 1 after the last
+  // one, or the first locked level while some are.
+  const int to = lm->NextLevelNumber();
   StartTransition(from, to, total, [] {
     if (LevelManager* m = LevelManager::Instance()) m->LoadNextLevel();
   });
@@ -279,8 +284,31 @@ void ScreenOverlayFader::StartTransition(int from, int to, int total, std::funct
   _transitionSequence = seq;
 }
 
-void ScreenOverlayFader::StartSimpleFadeAndLoad(std::function<void()> loadAction) {
-  if (_currentState != FaderState::Idle) return;
+bool ScreenOverlayFader::StartSimpleFadeAndLoad(std::function<void()> loadAction) {
+  if (navigating_ && (_currentState == FaderState::Interactive || _currentState == FaderState::FadingIn)) {
+    // The counter is up for the level menu: this press wins over the level
+    // being picked. The screen is (nearly) covered already; the counter goes.
+    StopRoutine(debounceRoutine_);
+    debounceRoutine_ = {};
+    StopSequence(false);
+    navigating_ = false;
+    _currentState = FaderState::FadingIn;
+    Sequence seq = world().tweens().NewSequence().SetTarget(this, Life());
+    InsertOverlayFade(seq, 0, 1, quickFadeInDuration);
+    InsertElementFades(seq, 0, fadeOutElementsDuration, false);
+    seq.InsertCallback(std::max(quickFadeInDuration, fadeOutElementsDuration),
+                       [this, action = std::move(loadAction)] {
+                         _currentState = FaderState::FadingOut;
+                         if (UIManager* ui = UIManager::Instance()) ui->CloseMenu();
+                         if (action) action();
+                       });
+    _transitionSequence = seq;
+    return true;
+  }
+  if (_currentState != FaderState::Idle) {
+    ShowRefusal();
+    return false;
+  }
   StopSequence(true);
   _currentState = FaderState::FadingIn;
   SetOverlayToCamera(0);
@@ -291,6 +319,46 @@ void ScreenOverlayFader::StartSimpleFadeAndLoad(std::function<void()> loadAction
     if (action) action();
   });
   _transitionSequence = seq;
+  return true;
+}
+
+void ScreenOverlayFader::ShowRefusal() {
+  SoundManager::Play(SfxID::LetterPreviewCancel);
+  if (UiText* text = currentLevelText.get())
+    if (RectTransform* r = RectOf(text)) {
+      // A shake always ends where it began: the old one finishes first.
+      refusalShake_.Kill(true);
+      RectTransform* rt = r;
+      refusalShake_ = world()
+                          .tweens()
+                          .Shake(
+                              [rt] {
+                                return Vec3{rt->anchoredPosition.x, rt->anchoredPosition.y, 0};
+                              },
+                              [rt](Vec3 v) {
+                                rt->anchoredPosition = {v.x, v.y};
+                              },
+                              0.35f, Vec3{tickAnimationSlideOffset * 0.5f, 0, 0}, 24, 0)
+                          .SetTarget(rt, rt->Life());
+    }
+  GameObject* lock = lockIcon.get();
+  if (!lock) return;
+  lockFade_.Kill(false);
+  TweenManager& tm = world().tweens();
+  Sequence seq = tm.NewSequence().SetTarget(lock, lock->Life());
+  for (Image* img : lock->GetComponentsInChildren<Image>(true)) {
+    seq.Insert(0, tween::Fade(tm, *img, 1.0f, 0.1f));
+    seq.Insert(0.9f, tween::Fade(tm, *img, 0.0f, 0.25f));
+  }
+  lockFade_ = seq;
+}
+
+bool ScreenOverlayFader::IsLockShown() const {
+  GameObject* lock = lockIcon.get();
+  if (!lock) return false;
+  for (Image* img : lock->GetComponentsInChildren<Image>(true))
+    if (img->GetColor().a > 0.5f) return true;
+  return false;
 }
 
 // --- level navigation ---
@@ -303,6 +371,8 @@ void ScreenOverlayFader::HandleRequest(bool isNext) {
     case FaderState::FadingIn:
     case FaderState::FadingOut:
       Log::Info("Fader jest w trakcie animacji, ignoruję kliknięcie.");
+      // Not lost without a sign: the player sees the press refused.
+      if (!navigating_) ShowRefusal();
       break;
     case FaderState::Interactive:
       HandleTickLogic(isNext);
@@ -320,6 +390,7 @@ void ScreenOverlayFader::InitializeInteractiveTransition(bool isNext) {
   }
   _currentDisplayLevel = _targetLevel = lm->CurrentLevelNumber();
   tickedSinceOpen_ = false;
+  navigating_ = true;
   _totalLevels = lm->TotalLevelCount();
   Sequence seq = CoverWithCounter(_currentDisplayLevel, _totalLevels, quickFadeInDuration);
   // The click that opened the overlay also counts as the first tick.
@@ -344,7 +415,7 @@ void ScreenOverlayFader::HandleTickLogic(bool isNext) {
   if (!LevelManager::Instance()) return;
   const int a = _targetLevel + (isNext ? 1 : -1);
   if (!IsTargetLevelAllowed(a)) {
-    SoundManager::Play(SfxID::LetterPreviewCancel);
+    ShowRefusal();
     // A refusal as the very first tick would leave the overlay up with no
     // level chosen (on a fresh install both directions are refused): it
     // uncovers the level again once the player has stopped clicking.
@@ -357,6 +428,7 @@ void ScreenOverlayFader::HandleTickLogic(bool isNext) {
   _targetLevel = a > _totalLevels ? 1 : (a <= 0 ? _totalLevels : a);
   if (_targetLevel == _currentDisplayLevel) return;
   StopSequence(false);
+  refusalShake_.Kill(true);
   tickedSinceOpen_ = true;
   Sequence seq = world().tweens().NewSequence().SetTarget(this, Life());
   InsertTickAnimation(seq, 0, _targetLevel);
@@ -370,15 +442,18 @@ void ScreenOverlayFader::HandleTickLogic(bool isNext) {
 Routine ScreenOverlayFader::DebounceAndLoad() {
   co_await Seconds{levelSkipDebounceTime};
   debounceRoutine_ = {};
-  if (!tickedSinceOpen_) {
-    // Nothing was chosen: back to the level as it is, nothing reloaded.
+  navigating_ = false;
+  LevelManager* current = LevelManager::Instance();
+  // Back on the level that is loaded (> then <): it is kept as it is, board
+  // and all, rather than loaded again from scratch.
+  if (!tickedSinceOpen_ || (current && _targetLevel == current->CurrentLevelNumber())) {
+    // Nothing (else) was chosen: back to the level as it is, nothing reloaded.
     if (UIManager* ui = UIManager::Instance()) ui->CloseMenu();
     FadeOut(false);
     co_return;
   }
   _currentState = FaderState::FadingOut;
   if (UIManager* ui = UIManager::Instance()) ui->CloseMenu();
-  // The level already loaded is loaded again when it is the one chosen.
   if (LevelManager* lm = LevelManager::Instance()) lm->LoadSpecificLevel(_targetLevel);
 }
 

@@ -41,6 +41,8 @@ class ScreenOverlayFader : public Component {
   Ref<UiText> currentLevelText, totalLevelsText;
   Ref<UiText> currentLevelText_Shadow, totalLevelsText_Shadow;
   Ref<Image> separatorLine, separatorLine_Shadow;
+  // Optional: a lock drawn beside the counter, shown when a level is refused.
+  Ref<GameObject> lockIcon;
   float winTransitionDelay = 0.5f;
   float fadeInDuration = 0.5f;
   float fadeOutElementsDuration = 0.2f;
@@ -65,8 +67,16 @@ class ScreenOverlayFader : public Component {
   void StartWinTransition();
   void StartStandardTransitionToNextLevel();
   void StartTransition(int from, int to, int total, std::function<void()> midpoint);
-  // Covers the screen and runs the action (a scene load); dropped unless idle.
-  void StartSimpleFadeAndLoad(std::function<void()> loadAction);
+  // Covers the screen and runs the action (a scene load). While the level
+  // counter is up for the player's navigation it takes the place of the
+  // chosen level (the screen is covered already); during any other
+  // transition it is refused visibly (ShowRefusal) and the action never runs.
+  // Returns whether the action will run.
+  bool StartSimpleFadeAndLoad(std::function<void()> loadAction);
+  // A press that cannot be served now: the cancel sound, the counter shakes
+  // and the lock shows.
+  void ShowRefusal();
+  bool IsLockShown() const;
   void FadeOut(bool playSound);
 
   // --- level navigation ---
@@ -111,6 +121,9 @@ class ScreenOverlayFader : public Component {
   Vec2 _tickAnimationStartPosition{}, _tickAnimationShadowStartPosition{};
   bool ready_ = false;
   bool tickedSinceOpen_ = false;
+  bool navigating_ = false;  // the counter is up for the player's navigation
+  Tween refusalShake_;
+  Sequence lockFade_;
   int sceneLoadedToken_ = 0;
 };
 

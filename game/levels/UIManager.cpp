@@ -7,6 +7,7 @@
 #include "engine/ui/RectTransform.h"
 #include "game/audio/SoundManager.h"
 #include "game/board/GameManager.h"
+#include "game/levels/AnimatedButton.h"
 #include "game/levels/ScreenOverlayFader.h"
 
 namespace qs::game {
@@ -47,6 +48,8 @@ void UIManager::Start() {
   toggleListener_ = toggle->onClick.AddListener([self] {
     if (UIManager* ui = self.get()) ui->ToggleMenu();
   });
+  // Replacing the listeners took the button's press punch with them.
+  if (AnimatedButton* punch = toggle->gameObject().GetComponent<AnimatedButton>()) punch->Rebind();
 }
 
 bool UIManager::IsSliding() const {
@@ -62,7 +65,11 @@ void UIManager::ToggleMenu() {
   }
   GameManager* gm = GameManager::Instance();
   ScreenOverlayFader* fader = ScreenOverlayFader::Instance();
-  if ((gm && gm->IsGameFinished()) || (fader && fader->IsTransitioning())) return;
+  if (fader && fader->IsTransitioning()) {
+    fader->ShowRefusal();  // a press on a covered screen is refused where it can be seen
+    return;
+  }
+  if (gm && gm->IsGameFinished()) return;
   SoundManager::Play(SfxID::ButtonPressed);
   OpenMenu();
 }

@@ -8,6 +8,7 @@
 #include "engine/tween/TweenShortcuts.h"
 #include "game/board/ActivationIndicator.h"
 #include "game/board/GameManager.h"
+#include "game/words/WordCard.h"
 #include "game/words/WordSelector.h"
 
 namespace qs::game {
@@ -23,7 +24,36 @@ bool Drawing() {
   return gm && gm->IsDrawing();
 }
 
+// The board waits for a tile to be picked: only then does a tap on a locked
+// tile open it.
+bool TileCanBeOpened() {
+  GameManager* gm = GameManager::Instance();
+  return gm && gm->IsInActivationMode();
+}
+
 }  // namespace
+
+const char* ToString(TutorialState s) {
+  switch (s) {
+    case TutorialState::Idle:
+      return "Idle";
+    case TutorialState::ShowingCard:
+      return "ShowingCard";
+    case TutorialState::ShowingDrawPath:
+      return "ShowingDrawPath";
+    case TutorialState::ShowingActivator:
+      return "ShowingActivator";
+    case TutorialState::PausedAfterFail:
+      return "PausedAfterFail";
+  }
+  return "?";
+}
+
+TutorialManager* TutorialManager::Find(World& world) {
+  for (TutorialManager* t : world.FindObjectsOfType<TutorialManager>())
+    if (t->IsActiveAndEnabled()) return t;
+  return nullptr;
+}
 
 bool TutorialManager::FingerShown() const {
   GameObject* f = fingerIndicator.get();
@@ -48,6 +78,20 @@ void TutorialManager::Start() {
   tutorial_ = StartRoutine(TutorialRoutine());
 }
 
+void TutorialManager::Update() {
+  // The tile may be opened while the finger still shows an earlier move (a
+  // player who knows the game): the lesson is over then, and its looping
+  // gesture must not keep the board from settling.
+  if (currentState == TutorialState::Idle || currentState == TutorialState::ShowingActivator) return;
+  ActivationIndicator* a = activatorToClick.get();
+  if (a && !a->IsActivated()) return;
+  StopRoutine(tutorial_);
+  StopRestart();
+  Log::Info("Tutorial: Aktywator kliknięty. Samouczek zakończony.");
+  currentState = TutorialState::Idle;
+  HideIndicator();
+}
+
 void TutorialManager::OnDestroy() {
   HideIndicator();
   StopRestart();
@@ -59,6 +103,7 @@ void TutorialManager::ShowPointingIndicator(GameObject& target, float rotationZ)
   GameObject* f = fingerIndicator.get();
   Sprite* s = sprite_.get();
   if (!f || !s) return;
+  pointing_ = &target == activatorHintPosition.get() ? "tile" : "card";
   TweenManager& tw = world().tweens();
   hiding_.Kill();
   f->SetPosition(target.Position());
@@ -81,6 +126,7 @@ void TutorialManager::ShowDrawPathIndicator() {
   GameObject* from = drawStartPosition.get();
   GameObject* to = drawEndPosition.get();
   if (!f || !s || !from || !to) return;
+  pointing_ = "stroke";
   TweenManager& tw = world().tweens();
   hiding_.Kill();
   current_.Kill();
@@ -104,6 +150,7 @@ void TutorialManager::ShowDrawPathIndicator() {
 }
 
 void TutorialManager::HideIndicator() {
+  pointing_ = nullptr;
   current_.Kill();
   current_ = {};
   GameObject* f = fingerIndicator.get();
@@ -131,9 +178,14 @@ Routine TutorialManager::RestartAfter(float delay) {
 }
 
 Routine TutorialManager::TutorialRoutine() {
+  // The cards fly in one after another and take no tap in flight: the
+  // finger waits for the deal to land, so the card it points at can be picked.
   co_await Until{[] {
     WordSelector* ws = WordSelector::Instance();
-    return GameManager::Instance() && ws && ws->ActiveCardCount() > 0;
+    if (!GameManager::Instance() || !ws || ws->ActiveCardCount() <= 0) return false;
+    for (WordCard* c : ws->Cards())
+      if (!c->IsInteractable()) return false;
+    return true;
   }};
   co_await Seconds{0.5f};
   currentState = TutorialState::ShowingCard;
@@ -172,6 +224,12 @@ Routine TutorialManager::TutorialRoutine() {
   currentState = TutorialState::ShowingActivator;
   HideIndicator();
   co_await Seconds{activatorHintDelay};
+  // A tap on the tile before the bar is full does nothing: the finger waits
+  // until the board asks for a tile (more words may be needed first).
+  co_await Until{[this] {
+    ActivationIndicator* a = activatorToClick.get();
+    return !a || a->IsActivated() || TileCanBeOpened();
+  }};
   {
     ActivationIndicator* a = activatorToClick.get();
     GameObject* hint = activatorHintPosition.get();

@@ -14,7 +14,8 @@
 
 namespace qs {
 class Sprite;
-}
+class World;
+}  // namespace qs
 
 namespace qs::game {
 
@@ -27,6 +28,8 @@ enum class TutorialState : int32_t {
   ShowingActivator = 3,
   PausedAfterFail = 4,
 };
+
+const char* ToString(TutorialState s);
 
 class TutorialManager : public Component {
  public:
@@ -53,8 +56,14 @@ class TutorialManager : public Component {
   TutorialState State() const { return currentState; }
   // Whether the finger is on screen (its object shown).
   bool FingerShown() const;
+  // What the finger shows now: "card", "stroke", "tile", or nullptr while it
+  // is hidden or hiding.
+  const char* Pointing() const { return pointing_; }
+  // The live tutorial of the scene, or nullptr.
+  static TutorialManager* Find(World& world);
 
   void Start() override;
+  void Update() override;
   void OnDestroy() override;
 
  private:
@@ -66,6 +75,7 @@ class TutorialManager : public Component {
   void StopRestart();
 
   TutorialState currentState = TutorialState::Idle;
+  const char* pointing_ = nullptr;
   Ref<Sprite> sprite_;
   Tween current_;
   Tween hiding_;

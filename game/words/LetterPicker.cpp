@@ -42,6 +42,7 @@ void LetterPicker::ReadFields(FieldReader& f) {
           {"PureSequential", PickerMode::PureSequential}});
   f("dictionaryFile", dictionaryFile)("letterBankString", letterBankString);
   f.Min("startLettersCount", startLettersCount, 1);
+  f.Min("openingFamiliarWords", openingFamiliarWords, 0);
   f("randomizedStartBanks", randomizedStartBanks);
   f.Min("maxLettersInBank", maxLettersInBank, 0);
   f.Min("lettersPerLevel", lettersPerLevel, 0.0f);

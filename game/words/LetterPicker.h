@@ -79,6 +79,9 @@ class LetterPicker : public Component {
   static constexpr const char* SHIPPED_WORD_LIST = "words/words_en.txt";
   std::string letterBankString = DEFAULT_LETTERS;
   int startLettersCount = 5;  // also the size of the opening pool
+  // The opening pool is made of the first this many words of the start
+  // length range (the list runs most familiar first); 0: of all of them.
+  int openingFamiliarWords = 25;
   std::vector<StartBankPreset> randomizedStartBanks;
   int maxLettersInBank = 0;  // 0: no cap
   float lettersPerLevel = 0.2f;

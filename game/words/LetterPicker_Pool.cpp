@@ -108,13 +108,17 @@ int ComputeSpread(const std::vector<int>& counts) {
 
 // The candidate that keeps the lengths most even: in range before out of
 // range, then the smaller spread, then the emptier slot; full ties are
-// settled by the shared random source. Counts the chosen one in.
+// settled by the shared random source, every tied candidate with the same
+// chance (the k-th tie replaces the best so far with probability 1/k; a
+// fixed one-in-two would hand the pick to the last, least familiar, words
+// of the list). Counts the chosen one in.
 template <class LengthOf>
 size_t PickSpreadBalanced(std::vector<int>& counts, size_t candidates, LengthOf lengthOf, int minLen,
                           int maxLen) {
   const int unchangedSpread = ComputeSpread(counts);
   size_t best = 0;
   int bestFlag = 0, bestSpread = 0, bestSlot = 0;
+  size_t ties = 1;
   for (size_t c = 0; c < candidates; ++c) {
     const int slot = GetLengthIndex(lengthOf(c), minLen, maxLen);
     int flag = 1, spread = unchangedSpread, slotCount = INT_MAX;
@@ -126,6 +130,7 @@ size_t PickSpreadBalanced(std::vector<int>& counts, size_t candidates, LengthOf 
       --counts[size_t(slot)];
     }
     bool take = c == 0;
+    bool tied = false;
     if (!take) {
       if (flag != bestFlag)
         take = flag < bestFlag;
@@ -134,7 +139,13 @@ size_t PickSpreadBalanced(std::vector<int>& counts, size_t candidates, LengthOf 
       else if (slotCount != bestSlot)
         take = slotCount < bestSlot;
       else
-        take = SharedRandom().Value() < 0.5f;
+        tied = true;
+    }
+    if (tied) {
+      ++ties;
+      take = SharedRandom().Value() * float(ties) < 1.0f;
+    } else if (take) {
+      ties = 1;
     }
     if (take) {
       best = c;
@@ -348,9 +359,13 @@ bool LetterPicker::BuildOpeningPool(std::vector<std::u16string>& words) {
   // The overlapping words are only worth anything if the start wave deals
   // them, and it deals words of the start range: the longest overlap overall
   // is usually a pair of long words that never come up at the start.
+  // The word list runs most familiar first, so the first words the start
+  // range allows are the everyday ones: the opening is made of them alone
+  // while there are enough, and the rest only fill up what they leave short.
   std::vector<uint32_t> dealable;
   std::vector<std::u16string> dealableWords;
-  for (uint32_t i = 0; i < words.size(); ++i)
+  const size_t familiar = openingFamiliarWords > 0 ? size_t(openingFamiliarWords) : words.size();
+  for (uint32_t i = 0; i < words.size() && dealable.size() < familiar; ++i)
     if (int(words[i].size()) >= startMin && int(words[i].size()) <= startMax) {
       dealable.push_back(i);
       dealableWords.push_back(words[i]);
@@ -369,23 +384,33 @@ bool LetterPicker::BuildOpeningPool(std::vector<std::u16string>& words) {
   for (uint32_t i : opening) mark[i] = 1;
   std::vector<uint32_t> candidates;
   candidates.reserve(words.size());
-  for (uint32_t i = 0; i < words.size(); ++i)
+  for (uint32_t i : dealable)
     if (!mark[i]) candidates.push_back(i);
+  // Past the familiar words the candidates go on in pool order, only
+  // reached when the familiar ones run short.
+  std::vector<char> listed(mark);
+  for (uint32_t i : candidates) listed[i] = 1;
+  std::vector<uint32_t> others;
+  for (uint32_t i = 0; i < words.size(); ++i)
+    if (!listed[i]) others.push_back(i);
 
   const auto lengthOfIndex = [&](uint32_t i) { return int(words[i].size()); };
   const int64_t needed = int64_t(startLettersCount) - int64_t(opening.size());
   if (needed > 0) {
     std::vector<int> counts = BuildLengthCounts(
         opening.size(), [&](size_t k) { return lengthOfIndex(opening[k]); }, startMin, startMax);
-    for (int64_t round = 0; round < needed && !candidates.empty(); ++round) {
-      const size_t best = PickSpreadBalanced(
-          counts, candidates.size(), [&](size_t c) { return lengthOfIndex(candidates[c]); }, startMin,
-          startMax);
-      opening.push_back(candidates[best]);
-      candidates.erase(candidates.begin() + std::ptrdiff_t(best));
+    for (std::vector<uint32_t>* from : {&candidates, &others}) {
+      std::vector<uint32_t>& list = *from;
+      while (int64_t(opening.size()) < int64_t(startLettersCount) && !list.empty()) {
+        const size_t best = PickSpreadBalanced(
+            counts, list.size(), [&](size_t c) { return lengthOfIndex(list[c]); }, startMin, startMax);
+        opening.push_back(list[best]);
+        list.erase(list.begin() + std::ptrdiff_t(best));
+      }
     }
   }
   if (int64_t(opening.size()) < int64_t(startLettersCount)) {
+    candidates.insert(candidates.end(), others.begin(), others.end());
     Shuffle(candidates);
     const size_t missing = size_t(int64_t(startLettersCount) - int64_t(opening.size()));
     for (size_t k = 0; k < missing && k < candidates.size(); ++k) opening.push_back(candidates[k]);

@@ -1,9 +1,12 @@
 // The opening words are chosen so that two of them overlap; in the shipped
-// scene the start wave deals that pair.
+// scene the start wave deals that pair. Runs open differently: a start bank
+// is drawn per run and the opening is made of that bank's everyday words.
+#include <map>
 #include <set>
 
 #include "EndlessPlay.h"
 #include "game/words/LetterPicker.h"
+#include "support/WordFrequency.h"
 
 namespace qs::app::test {
 namespace {
@@ -34,6 +37,32 @@ TEST_F(OpeningDeal, TheStartWaveDealsTheOpeningsOverlappingPair) {
           pairDealt = true;
     EXPECT_TRUE(pairDealt) << "seed " << seed << ": the best-overlapping opening words are dealt";
   }
+}
+
+// What the start wave actually deals over many runs: no word opens too many
+// of them, and every card is an everyday word.
+TEST_F(OpeningDeal, RunsOpenWithVariedEverydayWords) {
+  const auto zipf = qs::test::ZipfTable();
+  ASSERT_GT(zipf.size(), 10000u) << "frequency table missing";
+  constexpr int kRuns = 100;
+  constexpr double kEveryday = 4.0;
+  std::map<std::string, int> openings;  // word -> runs it opened
+  std::set<std::u16string> banks;
+  for (uint32_t seed = 1; seed <= kRuns; ++seed) {
+    Open(seed);
+    Wait(2.5f);
+    banks.insert(game::LetterPicker::Instance()->GetBankDisplay());
+    std::set<std::string> dealt;
+    for (auto* c : cards().Cards()) dealt.insert(game::ToUtf8(c->Word()));
+    ASSERT_GE(dealt.size(), 5u) << "seed " << seed;
+    for (const std::string& w : dealt) {
+      ++openings[w];
+      EXPECT_GE(qs::test::ZipfOf(zipf, w), kEveryday) << "seed " << seed << " opens with " << w;
+    }
+  }
+  EXPECT_GE(banks.size(), 8u) << "start banks drawn";
+  for (const auto& [word, runs] : openings)
+    EXPECT_LE(runs, kRuns * 40 / 100) << word << " opens " << runs << " runs";
 }
 
 }  // namespace

@@ -21,17 +21,6 @@ using game::PlayerOptions;
 
 class Options : public EndlessPlay {
  protected:
-  int CardIndex(const std::string& word) {
-    for (size_t i = 0; i < cards().Cards().size(); ++i)
-      if (CardWord(int(i)) == word) return int(i);
-    ADD_FAILURE() << "no card " << word;
-    return 0;
-  }
-  void Place(const std::string& word, const std::vector<Cell>& path) {
-    TapCard(CardIndex(word));
-    Drag(path);
-    Wait(2.5f);
-  }
   GameObject& LetterObject(Cell c) { return *gm().Grid().at(c).go.get(); }
   float LetterSize(Cell c) { return gm().Grid().at(c).letterLabel->style.fontSize; }
   void Set(PlayerOption o, bool on) { PlayerOptions::Set(world(), o, on); }
@@ -44,22 +33,23 @@ class Options : public EndlessPlay {
   }
 };
 
-// Seed 3 deals ALE and EEL: EEL goes up from the E of ALE, crossing it.
+// A stored run puts a crossed Q (used by two words) at (1, 1) and a plain Q
+// at (2, 1): no card of any bank starts with Q, so a card drawn up from (1, 1)
+// is a word that does not fit there.
 TEST_F(Options, HighContrastMarksCrossedLettersAndMisfitsByShape) {
-  Open(3);
+  game::SaveData d = SettledRun();
+  d.gridCells = {{1, 1, u'Q', 2}, {2, 1, u'Q', 1}};
+  OpenWithSave(d);
   Wait(2.5f);
-  Place("ALE", {{1, 1}, {2, 1}, {3, 1}});
-  Place("EEL", {{3, 1}, {3, 2}, {3, 3}});
-  ASSERT_EQ(gm().Grid().at({3, 1}).overlap, 2);
-  EXPECT_FALSE(game::LetterMarkShown(LetterObject({3, 1}), LetterMark::CrossedRing))
+  ASSERT_EQ(gm().Grid().at({1, 1}).overlap, 2);
+  EXPECT_FALSE(game::LetterMarkShown(LetterObject({1, 1}), LetterMark::CrossedRing))
       << "colour only, by default";
 
   Set(PlayerOption::HighContrast, true);
-  EXPECT_TRUE(game::LetterMarkShown(LetterObject({3, 1}), LetterMark::CrossedRing)) << "at once";
+  EXPECT_TRUE(game::LetterMarkShown(LetterObject({1, 1}), LetterMark::CrossedRing)) << "at once";
   EXPECT_FALSE(game::LetterMarkShown(LetterObject({2, 1}), LetterMark::CrossedRing));
 
-  // ERR drawn up from the A: a word that does not fit there.
-  TapCard(CardIndex("ERR"));
+  TapCard(0);
   Press({1, 1});
   MoveTo({1, 2});
   ASSERT_EQ(gm().PreviewLetters().size(), 2u);
@@ -68,27 +58,31 @@ TEST_F(Options, HighContrastMarksCrossedLettersAndMisfitsByShape) {
   Set(PlayerOption::HighContrast, false);
   for (const Ref<GameObject>& p : gm().PreviewLetters())
     EXPECT_FALSE(game::LetterMarkShown(*p.get(), LetterMark::MismatchSlash));
-  EXPECT_FALSE(game::LetterMarkShown(LetterObject({3, 1}), LetterMark::CrossedRing));
+  EXPECT_FALSE(game::LetterMarkShown(LetterObject({1, 1}), LetterMark::CrossedRing));
   Release();
 }
 
 TEST_F(Options, LargerTextGrowsCardsAndLettersAtOnceAndBack) {
-  Open(3);
+  game::SaveData d = SettledRun();
+  d.gridCells = {{1, 4, u'Q', 1}};
+  OpenWithSave(d);
   Wait(2.5f);
-  Place("ALE", {{1, 1}, {2, 1}, {3, 1}});
-  const float letter = LetterSize({1, 1});
+  const float letter = LetterSize({1, 4});
   auto cardSize = [&] { return cards().Cards().front()->textMesh->style.fontSize; };
   const float card = cardSize();
 
   Set(PlayerOption::LargerText, true);
-  EXPECT_FLOAT_EQ(LetterSize({1, 1}), letter * PlayerOptions::kLargerTextScale);
+  EXPECT_FLOAT_EQ(LetterSize({1, 4}), letter * PlayerOptions::kLargerTextScale);
   EXPECT_FLOAT_EQ(cardSize(), card * PlayerOptions::kLargerTextScale);
-  Place("EEL", {{3, 1}, {3, 2}, {3, 3}});
-  EXPECT_FLOAT_EQ(LetterSize({3, 3}), letter * PlayerOptions::kLargerTextScale) << "new letters too";
+  const size_t n = CardWord(0).size();
+  TapCard(0);
+  Drag(Row(1, n));
+  Wait(2.5f);
+  EXPECT_FLOAT_EQ(LetterSize({1, 1}), letter * PlayerOptions::kLargerTextScale) << "new letters too";
   EXPECT_FLOAT_EQ(cardSize(), card * PlayerOptions::kLargerTextScale) << "and newly dealt cards";
 
   Set(PlayerOption::LargerText, false);
-  EXPECT_FLOAT_EQ(LetterSize({3, 3}), letter);
+  EXPECT_FLOAT_EQ(LetterSize({1, 1}), letter);
   EXPECT_FLOAT_EQ(cardSize(), card);
 }
 

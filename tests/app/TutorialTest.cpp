@@ -94,12 +94,14 @@ TEST_F(Tutorial, PointsAtACardThenShowsTheGestureThenPointsAtTheTile) {
   EXPECT_TRUE(log.Contains("Tutorial: Słowo ułożone, przechodzę do wskazywania aktywatora."));
   Wait(2.8f);
   EXPECT_FALSE(tut->FingerShown()) << "the hint waits 3 s";
-  Wait(0.3f);
+  Wait(1);
+  EXPECT_FALSE(tut->FingerShown()) << "and then for the board to take a tile: a tap before would do nothing";
+  gm().BeginLevelUpPause();
+  gm().EnterActivationMode(1);
+  Wait(0.1f);
   EXPECT_TRUE(tut->FingerShown());
   EXPECT_NEAR(finger->Position().x, 2.5f, 1e-4f);
   // The player activates the tile: the tutorial ends for good.
-  gm().BeginLevelUpPause();
-  gm().EnterActivationMode(1);
   Tap(marker_->Cell());
   EXPECT_EQ(tut->State(), TutorialState::Idle);
   EXPECT_TRUE(log.Contains("Tutorial: Aktywator kliknięty. Samouczek zakończony."));
@@ -139,6 +141,9 @@ TEST_F(Tutorial, AWordPlacedDuringThePauseMovesOnAndThePendingRestartDoesNothing
   EXPECT_EQ(tut->State(), TutorialState::ShowingActivator);
   Wait(10);
   EXPECT_EQ(tut->State(), TutorialState::ShowingActivator);
+  gm().BeginLevelUpPause();
+  gm().EnterActivationMode(1);
+  Wait(0.1f);
   EXPECT_NEAR(finger->Position().x, 2.5f, 1e-4f) << "pointing at the tile, not drawing";
 }
 
@@ -157,7 +162,14 @@ TEST_F(Tutorial, ATileActivatedBeforeTheHintEndsTheTutorialWithoutIt) {
 
 TEST_F(Tutorial, ACardPickedDuringTheFirstWaitStillGetsThePointerThenTheGesture) {
   OpenWithTutorial();
-  while (!cards().ActiveCardCount()) Step();
+  // The deal lands first (no card takes a tap in flight).
+  const auto landed = [this] {
+    if (!cards().ActiveCardCount()) return false;
+    for (auto* c : cards().Cards())
+      if (!c->IsInteractable()) return false;
+    return true;
+  };
+  while (!landed()) Step();
   gm().SetCurrentWord(std::optional<std::string>("cat"));  // picked before the pointer came up
   const float pointer = SecondsUntilStateLeaves(TutorialState::Idle, 2);
   EXPECT_NEAR(pointer, 0.5f, 0.05f);

@@ -105,17 +105,30 @@ TEST_F(LevelsTest, NextLevelUnlocksBeforeLoadingAndTheLastLevelWrapsOnlyWhenAllA
   EXPECT_EQ(lm->HighestLevelUnlocked(), 3) << "unlocking never lowers the highest level";
 }
 
-TEST_F(LevelsTest, TheLastLevelWithLevelsStillLockedGoesNowhere) {
-  UseLevels(3);
-  SetProgress(2);
-  Start("Level_03");
-  LevelManager* lm = LevelManager::Instance();
+// Past the last level with others still locked (reached by opening the
+// last level directly), the first of them follows; staying would leave the
+// player on a covered screen. The level just won counts as open.
+struct LastLevelCase {
+  int levels, highest;
+  const char* next;
+};
+class LastLevelWon : public LevelsTest, public ::testing::WithParamInterface<LastLevelCase> {};
+
+TEST_P(LastLevelWon, GoesToTheFirstLockedLevelOrBackToTheFirst) {
+  const LastLevelCase c = GetParam();
+  UseLevels(c.levels);
+  SetProgress(c.highest);
+  Start(LevelManager::LevelSceneName("Level_", c.levels));
   LogCapture log;
-  lm->LoadNextLevel();
+  LevelManager::Instance()->LoadNextLevel();
   Step();
-  EXPECT_EQ(world.ActiveSceneName(), "Level_03");
+  EXPECT_EQ(world.ActiveSceneName(), c.next);
   EXPECT_TRUE(log.Contains(LogLevel::Info, "Koniec odblokowanych poziomów."));
 }
+
+INSTANTIATE_TEST_SUITE_P(Levels, LastLevelWon,
+                         ::testing::Values(LastLevelCase{4, 2, "Level_03"}, LastLevelCase{3, 2, "Level_01"},
+                                           LastLevelCase{3, 1, "Level_02"}));
 
 TEST_F(LevelsTest, TestModeUnlocksEveryLevelAndWritesNothing) {
   UseLevels(4);

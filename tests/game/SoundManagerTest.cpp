@@ -226,6 +226,7 @@ TEST_F(Sound, ATrackOnItsWayIsWaitedForInSilence) {
     auto* s = w.CreateObject("Sound")->AddComponent<SoundManager>();
     s->clipsFolder = "audio/sfx";
     s->musicPlaylistPaths = {"audio/sfx/RecordBreak.wav", "audio/sfx/GameOver.wav"};
+    s->randomFirstTrack = false;  // the late track is the first one
     s->fadeDuration = 0.5f;
     w.EndCreationBatch();
     for (int i = 0; i < 120; ++i) w.Step(1.0f / 60);

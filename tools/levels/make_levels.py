@@ -17,152 +17,72 @@ fit a phone screen with the cards below and the bar above.
 import json
 import math
 import pathlib
+from dataclasses import dataclass
 
 from level1_tutorial import tutorial_objects
 
 ROOT = pathlib.Path(__file__).resolve().parents[2]
 SCENES = ROOT / "assets" / "scenes"
 
-# (rows, bar segments). Small and plain first, larger and stranger later.
+# One level: its board, drawn in rows ('#' a playable tile, 'o' a locked tile
+# with its indicator, '.' nothing) from the top down; the size of its bar; its
+# letter sequence (the first `start` letters are the bank it opens with, the
+# rest unlock in order as the bars fill); the word lengths it deals. The bars
+# and lengths are set from the measured table in docs/levels.md
+# (tools/levels/measure_levels.py): each level takes more words to win than
+# the one before, and none is lost by the autoplayer in more than half its tries.
+@dataclass
+class Level:
+    rows: list
+    segments: int
+    bank: str
+    start: int
+    min_len: int
+    max_len: int
+    note: str = ""
+
+
 LEVELS = [
-    # 1: a little square, one locked tile above and below
-    ([".o.",
-      "###",
-      "###",
-      "###",
-      ".o."], 4),
+    # 1: the first board: a little square, one locked tile below it
+    Level(['###', '###', '###', '.o.'], 3, "ETAONDRSLIUCHMPGBYKWFVZXJQ", 6, 3, 3),
     # 2: a wider block with a locked corner pair
-    (["o##o",
-      "####",
-      "####",
-      ".oo."], 4),
+    Level(['o##o', '####', '####', '.oo.'], 2, "ETANRMSLOIDUCHPGBYKWFVZXJQ", 6, 3, 3),
     # 3: a plus sign
-    (["..o..",
-      ".###.",
-      "o###o",
-      ".###.",
-      "..o.."], 5),
+    Level(['..o..', '.###.', 'o###o', '.###.', '..o..'], 2, "ETAISLRONDUCHMPGBYKWFVZXJQ", 6, 3, 4),
     # 4: an L
-    (["##o..",
-      "##o..",
-      "#####",
-      "#####",
-      "oo.o."], 5),
+    Level(['##o..', '##o..', '#####', '#####', 'oo.o.'], 3, "EASHRDTLONIUCMPGBYKWFVZXJQ", 6, 3, 4),
     # 5: a ring around a hole
-    (["o####o",
-      "##..##",
-      "##..##",
-      "o####o"], 5),
+    Level(['o####o', '##..##', '##..##', 'o####o'], 4, "ETONSDARLIUCHMPGBYKWFVZXJQ", 6, 3, 4),
     # 6: a diamond
-    (["...o...",
-      "..###..",
-      ".#####.",
-      "o#####o",
-      ".#####.",
-      "..###..",
-      "...o..."], 5),
+    Level(['...o...', '..###..', '.#####.', 'o#####o', '.#####.', '..###..', '...o...'], 4, "ETASRMLONIDUCHPGBYKWFVZXJQ", 6, 3, 5),
     # 7: two rooms, the door between them locked
-    (["###..###",
-      "###oo###",
-      "###..###",
-      ".o....o."], 5),
+    Level(['###..###', '###oo###', '###..###', '.o....o.'], 6, "ETAOSLPRNIDUCHMGBYKWFVZXJQ", 7, 3, 5),
     # 8: a staircase
-    (["###o...",
-      ".###o..",
-      "..###o.",
-      "...###o",
-      "....###"], 5),
+    Level(['###o...', '.###o..', '..###o.', '...###o', '....###'], 4, "ETASHRLONIDUCMPGBYKWFVZXJQ", 7, 4, 4, "rest: the narrow steps take four-letter words only"),
     # 9: an H with a locked spine
-    (["##o##",
-      "##o##",
-      "#####",
-      "##o##",
-      "##o##"], 6),
+    Level(['##o##', '##o##', '#####', '##o##', '##o##'], 6, "EOINSRDATLUCHMPGBYKWFVZXJQ", 7, 4, 5),
     # 10: a cross with locked arm tips
-    (["..o#o..",
-      "..###..",
-      "o#####o",
-      "#######",
-      "o#####o",
-      "..###..",
-      "..o#o.."], 6),
+    Level(['..o#o..', '..###..', 'o#####o', '#######', 'o#####o', '..###..', '..o#o..'], 4, "EAISDLMTRONUCHPGBYKWFVZXJQ", 7, 4, 5),
     # 11: an hourglass
-    (["o#####o",
-      ".#####.",
-      "..###..",
-      "...o...",
-      "..###..",
-      ".#####.",
-      "o#####o"], 6),
-    # 12: a spiral corridor
-    (["######o",
-      "#.....#",
-      "#.###.#",
-      "#.#o#.#",
-      "#.#...#",
-      "#.#####",
-      "o......"], 5),
+    Level(['o#####o', '.#####.', '..###..', '...o...', '..###..', '.#####.', 'o#####o'], 6, "ETAOSRPLNIDUCHMGBYKWFVZXJQ", 7, 4, 6, "rest: a roomy board to meet six-letter words on"),
+    # 12: a block with four locked windows
+    Level(['o#####o', '#######', '##o#o##', '#######', '##o#o##', '#######', 'o#####o'], 4, "ETASRDLONIUCHMPGBYKWFVZXJQ", 7, 4, 6),
     # 13: Swiss cheese
-    (["o######o",
-      "##.##.##",
-      "########",
-      "##.##.##",
-      "########",
-      "o##.##.o"], 6),
-    # 14: a staircase triangle
-    (["o.......",
-      "##......",
-      "###o....",
-      "####....",
-      "#####o..",
-      "######..",
-      "#######o"], 6),
-    # 15: a thick ring with a locked heart
-    ([".o####o.",
-      ".######.",
-      "##....##",
-      "##.oo.##",
-      "##....##",
-      ".######.",
-      ".o####o."], 6),
-    # 16: a comb
-    (["########",
-      "#.#.#.#.",
-      "#.#.#.#.",
-      "########",
-      "o.o.o.o."], 6),
+    Level(['o######o', '##.##.##', '########', '##.##.##', '########', 'o##.##.o'], 7, "ETASHRCLONIDUMPGBYKWFVZXJQ", 7, 4, 6),
+    # 14: a thick ring with a locked heart
+    Level(['.o####o.', '.######.', '##....##', '##.oo.##', '##....##', '.######.', '.o####o.'], 5, "ETAINSRGLODUCHMPBYKWFVZXJQ", 8, 5, 5),
+    # 15: a staircase triangle, locked along its slope
+    Level(['o.......', '#o......', '##o.....', '###o....', '####o...', '#####o..', '######o.', '#######o'], 4, "ETOINSLMARDUCHPGBYKWFVZXJQ", 8, 4, 6),
+    # 16: a frame around a hole, locked at its corners and sides
+    Level(['o##o##o#', '########', '##....##', 'o#....#o', '##....##', '########', '#o##o##o'], 4, "ETASRDLPONIUCHMGBYKWFVZXJQ", 8, 5, 6, "rest: a roomy frame before the seven-letter words"),
     # 17: a donut with locked handles
-    (["...oo...",
-      ".######.",
-      "o##..##o",
-      "o##..##o",
-      ".######.",
-      "...oo..."], 5),
-    # 18: a maze
-    (["o#######",
-      ".#...#..",
-      ".#.#.#.o",
-      ".#.#.#..",
-      ".###.###",
-      "o.......",
-      ], 6),
+    Level(['...oo...', '.######.', 'o##..##o', 'o##..##o', '.######.', '...oo...'], 4, "ETAOSHRCLNIDUMPGBYKWFVZXJQ", 8, 5, 7),
+    # 18: a big block with locked windows
+    Level(['o######o', '########', '##o##o##', '########', '########', '##o##o##', '########', 'o######o'], 6, "ETAISRLCONDUHMPGBYKWFVZXJQ", 8, 5, 5),
     # 19: a heart
-    ([".##..##.",
-      "########",
-      "########",
-      "o######o",
-      ".######.",
-      "..####..",
-      "...oo..."], 7),
+    Level(['.o#..#o.', '########', '########', 'o######o', '.######.', '..o##o..', '...oo...'], 5, "ETOINSRPALDUCHMGBYKWFVZXJQ", 8, 4, 8),
     # 20: the big board, locked all round
-    (["o##oo##o",
-      "########",
-      "##.##.##",
-      "o######o",
-      "o######o",
-      "##.##.##",
-      "########",
-      "o##oo##o"], 5),
+    Level(['o##oo##o', '########', '##.##.##', 'o######o', 'o######o', '##.##.##', '########', 'o##oo##o'], 4, "ETANSRDGLOIUCHMPBYKWFVZXJQ", 8, 4, 8),
 ]
 
 # The level colours: three levels share one, then the next.
@@ -228,7 +148,8 @@ def persistent_systems():
               "totalLevelsText": "ScreenOverlayFader/TotalLevels",
               "totalLevelsText_Shadow": "ScreenOverlayFader/TotalLevelsShadow",
               "separatorLine": "ScreenOverlayFader/Separator",
-              "separatorLine_Shadow": "ScreenOverlayFader/SeparatorShadow"}],
+              "separatorLine_Shadow": "ScreenOverlayFader/SeparatorShadow",
+              "lockIcon": "ScreenOverlayFader/Lock"}],
          "children": [
              {"name": "Overlay", "components": [
                  {"type": "RectTransform", "stretch": True},
@@ -239,21 +160,40 @@ def persistent_systems():
              line("Separator", [0, 0], "#FFFFFF"),
              fader_text("TotalLevelsShadow", [6, -136], 120, None, 0.3),
              fader_text("TotalLevels", [0, -130], 120, "#C9D2EA", None),
+             lock_icon([260, 160]),
          ]},
     ]
 
 
+def lock_icon(pos):
+    """A padlock beside the level number, shown when a locked level is refused."""
+    part = lambda name, at, size, radius: {  # noqa: E731
+        "name": name, "components": [
+            rect([0.5, 0.5], [0.5, 0.5], at, size),
+            {"type": "Image", "color": "#F6BD60", "cornerRadius": radius, "raycastTarget": False}]}
+    return {"name": "Lock", "components": [rect([0.5, 0.5], [0.5, 0.5], pos, [120, 150])],
+            "children": [part("ShackleLeft", [-32, 30], [18, 70], 9), part("ShackleRight", [32, 30], [18, 70], 9),
+                         part("ShackleTop", [0, 62], [82, 18], 9), part("Body", [0, -30], [110, 90], 18)]}
+
+
 def level_menu(number):
-    """The level menu: a toggle at the top right and the panel it slides down."""
-    return {"name": "LevelUi",
+    """The level menu: a toggle at the top right and the panel it slides down.
+
+    The toggle has a canvas of its own under the screen fader's (a covered
+    screen shows no MENU); the panel stays above it, since its < and > buttons
+    are pressed while the fader shows the level counter."""
+    toggle = {"name": "LevelMenuToggle",
+              "components": [{"type": "Canvas", "referenceResolution": [1080, 1920], "matchWidthOrHeight": 0.5,
+                              "sortingOrder": 5}],
+              "children": [button("MenuToggle", [-24, -20], [230, 96], "MENU", None, color="#2A3654",
+                                  text_color="#FFFFFF", font=46, anchor=(1, 1), pivot=(1, 1))]}
+    return [toggle, {"name": "LevelUi",
             "components": [
                 {"type": "Canvas", "referenceResolution": [1080, 1920], "matchWidthOrHeight": 0.5,
                  "sortingOrder": 20},
-                {"type": "UIManager", "menuPanel": "LevelUi/MenuPanel", "menuToggleButton": "LevelUi/MenuToggle",
-                 "offScreenOffset": 480}],
+                {"type": "UIManager", "menuPanel": "LevelUi/MenuPanel",
+                 "menuToggleButton": "LevelMenuToggle/MenuToggle", "offScreenOffset": 480}],
             "children": [
-                button("MenuToggle", [-24, -20], [230, 96], "MENU", None, color="#2A3654",
-                       text_color="#FFFFFF", font=46, anchor=(1, 1), pivot=(1, 1)),
                 {"name": "MenuPanel",
                  "components": [rect([0.5, 1], [0.5, 1], [0, -24], [1000, 420]),
                                 {"type": "Image", "color": "#2A3654", "cornerRadius": 48}],
@@ -269,7 +209,7 @@ def level_menu(number):
                      button("EndlessButton", [230, -300], [450, 130], "ENDLESS GAME", "LoadScene",
                             color="#5FD0C0", font=52, scene="Endless_new"),
                  ]},
-            ]}
+            ]}]
 
 
 def end_panel(y):
@@ -309,7 +249,8 @@ def camera_size(width, height):
     return max(6.6, (width + 0.6) / 1.125, (height + 6.6) / 2)
 
 
-def level_scene(number, rows, segments):
+def level_scene(number, level):
+    rows, segments = level.rows, level.segments
     width = max(len(r) for r in rows)
     height = len(rows)
     rows = [r.ljust(width, ".") for r in rows]
@@ -332,7 +273,9 @@ def level_scene(number, rows, segments):
             "overlapHighlightColor": "#FFEB04", "previewErrorColor": "#FF4A4A"}]},
         {"name": "LetterPicker", "components": [{
             "type": "LetterPicker", "dictionaryFile": "words/words_en.txt",
-            "letterBankString": "EATRSLONIDUCHMPGBYKWFVZXJQ", "startLettersCount": 6}]},
+            "letterBankString": level.bank, "startLettersCount": level.start,
+            "startMinWordLength": level.min_len, "startMaxWordLength": level.max_len, "MAX_LEN": level.max_len,
+            "wordLengthGrowthMode": "StaticRange"}]},
         {"name": "LevelLabel", "position": [round(-view_width / 2 + 0.35, 2), round(size - 0.5, 2), 0],
          "components": [{"type": "TextLabel", "text": f"LEVEL {number}", "bold": True, "fontSize": 0.42,
                          "alignment": "left", "color": "#C9D2EA", "sortingOrder": 60}]},
@@ -343,8 +286,8 @@ def level_scene(number, rows, segments):
     ]
     cards = endless_object("Cards")
     cards["position"] = [0.3, round(-size + 0.45, 2), 0]
-    objects += [cards, endless_object("SelectionIndicator"), end_panel(centre), end_panel_opener(),
-                level_menu(number)]
+    objects += [cards, endless_object("SelectionIndicator"), end_panel(centre), end_panel_opener()]
+    objects += level_menu(number)
     if number == 1:  # the first level teaches the three moves
         objects += tutorial_objects(objects[[o["name"] for o in objects].index("Board")]["position"], cards["position"][1])
     return {"objects": objects}
@@ -378,8 +321,8 @@ def write(name, scene):
 
 def main():
     write("Loader", loader_scene())
-    for i, (rows, segments) in enumerate(LEVELS, start=1):
-        write(f"Level_{i:02d}", level_scene(i, rows, segments))
+    for i, level in enumerate(LEVELS, start=1):
+        write(f"Level_{i:02d}", level_scene(i, level))
     print(f"wrote Loader and {len(LEVELS)} levels to {SCENES}")
 
 
