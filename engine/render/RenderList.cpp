@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "engine/render/NameTable.h"
+#include "engine/render/TextureVersions.h"
 
 namespace qs {
 
@@ -40,6 +41,7 @@ RenderCommand& RenderList::PushTriangles(uint32_t texture) {
   RenderCommand cmd;
   cmd.kind = RenderCommand::Kind::Triangles;
   cmd.texture = texture;
+  cmd.textureVersion = texture ? TextureVersion(texture) : 0;
   cmd.firstVertex = uint32_t(vertices.size());
   cmd.firstIndex = uint32_t(indices.size());
   commands.push_back(cmd);

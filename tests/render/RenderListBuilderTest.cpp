@@ -10,6 +10,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/video/RenderTexture.h"
 #include "render/RenderFixture.h"
 
 namespace qs::test {
@@ -242,6 +243,24 @@ TEST_F(RenderTest, ListsCompareByContent) {
   EXPECT_FALSE(Frame().SameAs(first));
   t->SetText("A");
   EXPECT_TRUE(Frame().SameAs(first));
+}
+
+TEST_F(RenderTest, AListOverAnOffScreenImageDiffersOnceItsPictureChanges) {
+  AddCamera();
+  Add<Sprite>("screen")->texture = "ListTestImage";
+  auto image = RenderTexture::Create("ListTestImage", 4, 4);
+  const RenderList first = Frame();
+  EXPECT_TRUE(Frame().SameAs(first)) << "the same picture";
+  std::vector<uint8_t> next(4 * 4 * 4, 200);
+  ASSERT_TRUE(image->SwapPixels(next));
+  const RenderList swapped = Frame();
+  EXPECT_FALSE(swapped.SameAs(first)) << "same vertices, a new picture under them";
+  image->Clear({0, 0, 1, 1});
+  EXPECT_FALSE(Frame().SameAs(swapped));
+  // Gone, the id draws its file (or nothing) again: a change too.
+  const RenderList last = Frame();
+  image.reset();
+  EXPECT_FALSE(Frame().SameAs(last));
 }
 
 }  // namespace
