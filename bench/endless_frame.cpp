@@ -92,12 +92,13 @@ struct FrameStats {
 };
 
 // Plays `state.iterations()` timed frames; `game` has already had its warm-up.
-void PlayTimedFrames(benchmark::State& state, app::HeadlessGame& game, app::Autoplay& player) {
+// Without a player no move is made and no input comes.
+void PlayTimedFrames(benchmark::State& state, app::HeadlessGame& game, app::Autoplay* player) {
   World& world = game.world;
   FrameStats s;
   const bool trace = TraceSteadyAllocations();
   for (auto _ : state) {
-    player.BeforeFrame(world);
+    if (player) player->BeforeFrame(world);
     const int scene = world.ActiveSceneHandle();
     const uint64_t lifecycle = world.LifecycleEvents();
     // A save frame is one that called Save(): the file itself is written
@@ -142,7 +143,7 @@ void PlayTimedFrames(benchmark::State& state, app::HeadlessGame& game, app::Auto
     }
   }
   s.Report(state);
-  state.counters["moves"] = player.MovesMade();
+  if (player) state.counters["moves"] = player->MovesMade();
 }
 
 // One data folder per process and case: two benchmarks running side by side
@@ -166,7 +167,7 @@ void BM_EndlessFrame_Autoplay(benchmark::State& state) {
   app::HeadlessGame game(QS_ASSETS_DIR, "Endless_new", 5, folder);
   app::Autoplay player(app::MakeScriptHooks(&game.platform), 5);
   Warm(game, player, 120);
-  PlayTimedFrames(state, game, player);
+  PlayTimedFrames(state, game, &player);
 }
 BENCHMARK(BM_EndlessFrame_Autoplay)->Unit(benchmark::kMicrosecond)->Iterations(3000);
 
@@ -188,16 +189,13 @@ CellBox BoxOf(const Cells& cells) {
   return b;
 }
 
-// The run restored on a square board of exactly n x n playable cells, the
+// Restores the run on a square board of exactly n x n playable cells, the
 // scene's own board inside it (centred on it, so n must be at least the
 // scene board's side), so the frame's cost can be compared across sizes.
 // The counters `board_cells`, `board_wide` and `board_high` say what the
-// restored board holds.
-void BM_EndlessFrame_Board(benchmark::State& state) {
-  Log::SetConsoleEnabled(false);
-  const int n = int(state.range(0));
-  const std::string folder = FolderName("quillsong-bench-board");
-  app::HeadlessGame game(QS_ASSETS_DIR, "Endless_new", 5, folder);
+// restored board holds. False (the benchmark skipped with the reason) when
+// that could not be done.
+bool RestoreSquareBoard(benchmark::State& state, app::HeadlessGame& game, const std::string& folder, int n) {
   // Play until there is a run to save (the first word placed), then pause:
   // the pause writes the run snapshot; widen its board and load it again.
   const std::filesystem::path saveFile = DataFolder(folder) / "save.json";
@@ -223,12 +221,12 @@ void BM_EndlessFrame_Board(benchmark::State& state) {
       seen += e.path().filename().string();
     }
     state.SkipWithError(seen.c_str());
-    return;
+    return false;
   }
   const game::GameManager* manager = game::GameManager::Instance();
   if (!manager) {
     state.SkipWithError("no game manager in the scene");
-    return;
+    return false;
   }
   // The scene's own cells are always playable; the square is laid around them.
   std::vector<Cell> own;
@@ -240,7 +238,7 @@ void BM_EndlessFrame_Board(benchmark::State& state) {
   const CellBox scene = BoxOf(own);
   if (scene.Wide() > n || scene.High() > n) {
     state.SkipWithError("the square is smaller than the scene's own board");
-    return;
+    return false;
   }
   const int x0 = scene.x0 - (n - scene.Wide()) / 2, y0 = scene.y0 - (n - scene.High()) / 2;
   save->expandedCells.clear();
@@ -249,7 +247,7 @@ void BM_EndlessFrame_Board(benchmark::State& state) {
   std::ofstream(saveFile, std::ios::binary | std::ios::trunc) << save->ToJsonText();
   if (!game.world.LoadSceneImmediate("Endless_new")) {
     state.SkipWithError("the scene did not load again");
-    return;
+    return false;
   }
   game.Step();  // the run is restored as the scene starts
   const game::GameManager* restored = game::GameManager::Instance();
@@ -259,20 +257,44 @@ void BM_EndlessFrame_Board(benchmark::State& state) {
     const std::string why = "the restored board is not " + std::to_string(n) + " x " + std::to_string(n) +
                             ": " + std::to_string(cells) + " cells";
     state.SkipWithError(why.c_str());
-    return;
+    return false;
   }
-  app::Autoplay player(app::MakeScriptHooks(&game.platform), 5);
-  Warm(game, player, 120);
-  PlayTimedFrames(state, game, player);
-  state.counters["drawables"] = double(game.world.ComponentsOfType<Drawable>().size());
   state.counters["board_cells"] = double(cells);
   state.counters["board_wide"] = double(box.Wide());
   state.counters["board_high"] = double(box.High());
-  // Play may unlock cells beyond the square; this says whether it did.
+  return true;
+}
+
+// Frames of play on the square board.
+void BM_EndlessFrame_Board(benchmark::State& state) {
+  Log::SetConsoleEnabled(false);
+  const std::string folder = FolderName("quillsong-bench-board");
+  app::HeadlessGame game(QS_ASSETS_DIR, "Endless_new", 5, folder);
+  if (!RestoreSquareBoard(state, game, folder, int(state.range(0)))) return;
+  app::Autoplay player(app::MakeScriptHooks(&game.platform), 5);
+  Warm(game, player, 120);
+  PlayTimedFrames(state, game, &player);
+  state.counters["drawables"] = double(game.world.ComponentsOfType<Drawable>().size());
+  // Play may unlock cells beyond the square (or lose the run and start again
+  // on the scene's board); this says what the board held at the end.
   if (const game::GameManager* end = game::GameManager::Instance())
     state.counters["board_cells_at_end"] = double(end->BoardCells().size());
 }
 BENCHMARK(BM_EndlessFrame_Board)->Arg(6)->Arg(12)->Arg(24)->Unit(benchmark::kMicrosecond)->Iterations(1500);
+
+// Still frames on the square board: the run restored and settled, then
+// nothing moves and no input comes. What such a frame costs is what the
+// engine spends on a screen that does not change.
+void BM_EndlessFrame_Still(benchmark::State& state) {
+  Log::SetConsoleEnabled(false);
+  const std::string folder = FolderName("quillsong-bench-still");
+  app::HeadlessGame game(QS_ASSETS_DIR, "Endless_new", 5, folder);
+  if (!RestoreSquareBoard(state, game, folder, int(state.range(0)))) return;
+  for (int i = 0; i < 600; ++i) game.Step();  // the opening deal and every tween settle
+  PlayTimedFrames(state, game, nullptr);
+  state.counters["drawables"] = double(game.world.ComponentsOfType<Drawable>().size());
+}
+BENCHMARK(BM_EndlessFrame_Still)->Arg(6)->Arg(12)->Arg(24)->Unit(benchmark::kMicrosecond)->Iterations(600);
 
 }  // namespace
 
