@@ -68,7 +68,7 @@ struct FrameStats {
   double cpuTotal = 0, wallTotal = 0, worstPlayCpu = 0, worstPlayWall = 0, worstCpu = 0, worstWall = 0;
   double saveWorstWall = 0, saveWorstCpu = 0, saveWallTotal = 0, saveCpuTotal = 0;
   long frames = 0, saveFrames = 0, steadyFrames = 0, steadyAllocs = 0, steadyWorstAllocs = 0;
-  long steadyAllocFrames = 0;
+  long steadyAllocFrames = 0, playFrames = 0, playAllocs = 0;
 
   void Report(benchmark::State& state) const {
     auto mean = [](double total, long n) { return n ? total / double(n) : 0.0; };
@@ -88,6 +88,9 @@ struct FrameStats {
         steadyFrames ? double(steadyAllocs) / double(steadyFrames) : 0;
     state.counters["steady_frames_allocating"] = double(steadyAllocFrames);
     state.counters["steady_worst_allocs"] = double(steadyWorstAllocs);
+    // Every play frame, objects made and freed included (the reloads after
+    // lost runs are not play).
+    state.counters["play_allocs_per_frame"] = playFrames ? double(playAllocs) / double(playFrames) : 0;
   }
 };
 
@@ -127,6 +130,8 @@ void PlayTimedFrames(benchmark::State& state, app::HeadlessGame& game, app::Auto
     // A frame that reloads the scene after a lost run is not play.
     const bool play = world.ActiveSceneHandle() == scene;
     if (play) {
+      ++s.playFrames;
+      s.playAllocs += allocs;
       s.worstPlayCpu = std::max(s.worstPlayCpu, cpu);
       s.worstPlayWall = std::max(s.worstPlayWall, wall);
     }
