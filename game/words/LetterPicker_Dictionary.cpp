@@ -127,7 +127,21 @@ std::vector<std::u16string> LetterPicker::LoadDictionaryFilteredToAlphabet(std::
     dictionaryReadProblem = read.status.message;
     return {};
   }
-  return FilterWordList(read.text, alphabet, MaxLen());
+  // A scene loaded again (the next run after a lost one) reads the same list
+  // for the same letters: filtering it was a third of the reload. The list
+  // is known by its whole text, not its name or date, so a list changed on
+  // disk is filtered again however quickly it changed.
+  struct LastFiltered {
+    std::string text;
+    std::u16string alphabet;
+    int maxLen = -1;
+    std::vector<std::u16string> words;
+  };
+  static LastFiltered last;  // the frame thread's only, as every scene load
+  if (last.maxLen == MaxLen() && last.alphabet == alphabet && last.text == read.text) return last.words;
+  std::vector<std::u16string> words = FilterWordList(read.text, alphabet, MaxLen());
+  last = {read.text, std::u16string(alphabet), MaxLen(), words};
+  return words;
 }
 
 std::string LetterPicker::LoadPlayableWordList() {
