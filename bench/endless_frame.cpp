@@ -69,6 +69,8 @@ struct FrameStats {
   double saveWorstWall = 0, saveWorstCpu = 0, saveWallTotal = 0, saveCpuTotal = 0;
   long frames = 0, saveFrames = 0, steadyFrames = 0, steadyAllocs = 0, steadyWorstAllocs = 0;
   long steadyAllocFrames = 0, playFrames = 0, playAllocs = 0;
+  long reloadFrames = 0;
+  double reloadCpuTotal = 0, reloadWorstCpu = 0;
 
   void Report(benchmark::State& state) const {
     auto mean = [](double total, long n) { return n ? total / double(n) : 0.0; };
@@ -91,6 +93,10 @@ struct FrameStats {
     // Every play frame, objects made and freed included (the reloads after
     // lost runs are not play).
     state.counters["play_allocs_per_frame"] = playFrames ? double(playAllocs) / double(playFrames) : 0;
+    // The frames that loaded the scene again after a lost run (load and first build).
+    state.counters["reload_frames"] = double(reloadFrames);
+    state.counters["reload_frame_mean_cpu_us"] = mean(reloadCpuTotal, reloadFrames);
+    state.counters["reload_frame_worst_cpu_us"] = reloadWorstCpu;
   }
 };
 
@@ -129,6 +135,11 @@ void PlayTimedFrames(benchmark::State& state, app::HeadlessGame& game, app::Auto
     }
     // A frame that reloads the scene after a lost run is not play.
     const bool play = world.ActiveSceneHandle() == scene;
+    if (!play) {
+      ++s.reloadFrames;
+      s.reloadCpuTotal += cpu;
+      s.reloadWorstCpu = std::max(s.reloadWorstCpu, cpu);
+    }
     if (play) {
       ++s.playFrames;
       s.playAllocs += allocs;

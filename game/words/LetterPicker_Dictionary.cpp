@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <string>
+#include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
@@ -235,6 +236,22 @@ void LetterPicker::InitializeRandomizedBankMode() {
 }
 
 void LetterPicker::BuildWordsByLetterIndex() {
+  // The index of the same words, kept from the last scene load (see
+  // LoadDictionaryFilteredToAlphabet): it depends on nothing else.
+  struct LastIndex {
+    std::vector<std::u16string> words;
+    std::unordered_map<char16_t, std::vector<uint32_t>> byLetter;
+    std::vector<uint64_t> bits;
+    std::vector<char16_t> letters;
+    bool valid = false;
+  };
+  static LastIndex last;  // the frame thread's only
+  if (last.valid && last.words == allWordsForBank) {
+    wordsByLetter = last.byLetter;
+    wordLetterBits = last.bits;
+    bitLetters = last.letters;
+    return;
+  }
   wordsByLetter.clear();
   // Built through a dense table: one map lookup per letter, not per character.
   std::vector<int32_t> listOf(0x10000, -1);
@@ -265,6 +282,7 @@ void LetterPicker::BuildWordsByLetterIndex() {
     }
   }
   for (auto& [letter, list] : lists) wordsByLetter.emplace(letter, std::move(list));
+  last = {allWordsForBank, wordsByLetter, wordLetterBits, bitLetters, true};
 }
 
 void LetterPicker::BuildPresetBank() {

@@ -1,3 +1,9 @@
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
 #include "EngineFixture.h"
 #include "engine/core/Camera.h"
 #include "engine/core/Collider.h"
@@ -232,6 +238,24 @@ TEST_F(SceneFiles, OnlyFieldsNobodyReadAreReportedUnknown) {
   }
   const auto* m = world.FindObjectsOfType<ManyFields>().back();  // the last file's
   EXPECT_EQ(m->values[19], 19) << "fields past the first sixteen are read too";
+}
+
+TEST_F(SceneFiles, AFileLoadedAgainIsReadAgainAndAChangeShows) {
+  const auto path =
+      std::filesystem::temp_directory_path() / ("qs_scene_again_" + std::to_string(::getpid()) + ".json");
+  auto write = [&](const char* name) {
+    std::ofstream(path, std::ios::binary | std::ios::trunc)
+        << R"({"objects": [{"name": ")" << name << R"(", "position": [1, 2, 3]}]})";
+  };
+  // The same text twice, then a change of the same length at once: only
+  // the text tells the files apart.
+  for (const char* name : {"First", "First", "Other"}) {
+    write(name);
+    ASSERT_TRUE(SceneLoader::LoadSceneFile(world, path.string())) << name;
+    ASSERT_TRUE(world.Find(name)) << name;
+    EXPECT_EQ(world.Find(name)->Position().y, 2.0f);
+  }
+  std::filesystem::remove(path);
 }
 
 TEST_F(SceneFiles, BoardRowsExpandIntoObjectsAtCellCentres) {
