@@ -74,8 +74,12 @@ void RenderList::AddTriangle(uint32_t base, int a, int b, int c) {
 }
 
 TextRun TextRunFor(const TextStyle& style, Rgba8 color) {
+  return TextRunFor(style, FontNames().Intern(style.font), color);
+}
+
+TextRun TextRunFor(const TextStyle& style, uint32_t font, Rgba8 color) {
   TextRun run;
-  run.font = FontNames().Intern(style.font);
+  run.font = font;
   run.bold = style.bold;
   run.hAlign = style.hAlign;
   run.vAlign = style.vAlign;

@@ -110,6 +110,8 @@ struct TextRun {
 
 // A run's font, style and colour from a text style; the caller places it.
 TextRun TextRunFor(const TextStyle& style, Rgba8 color);
+// The same with the font's id already known (FontNames()).
+TextRun TextRunFor(const TextStyle& style, uint32_t font, Rgba8 color);
 
 struct RenderCommand {
   enum class Kind : uint8_t { Clear, Triangles, Text };

@@ -245,6 +245,29 @@ TEST_F(RenderTest, ListsCompareByContent) {
   EXPECT_TRUE(Frame().SameAs(first));
 }
 
+TEST_F(RenderTest, ANameChangedInPlayDrawsTheNewTextureAndFont) {
+  AddCamera();
+  auto* sprite = Add<Sprite>("s");
+  auto* label = Add<TextLabel>("t", {0, 2, 0});
+  label->SetText("A");
+  const std::string longName(60, 'x');  // longer than a name kept in place
+  // Same lengths in turn, so only the characters tell them apart.
+  for (const std::string& name : {std::string("img/a.png"), std::string("img/b.png"), longName + "1",
+                                  longName + "2", std::string("img/a.png")}) {
+    SCOPED_TRACE(name);
+    sprite->texture = name;
+    label->style.font = name;
+    const RenderList& list = Frame();
+    uint32_t texture = 0, font = 0;
+    for (const RenderCommand& c : list.commands) {
+      if (c.kind == RenderCommand::Kind::Triangles && c.vertexCount > 0) texture = c.texture;
+      if (c.kind == RenderCommand::Kind::Text) font = list.texts[c.textRun].font;
+    }
+    EXPECT_EQ(TextureNames().Name(texture), name);
+    EXPECT_EQ(FontNames().Name(font), name);
+  }
+}
+
 TEST_F(RenderTest, AListOverAnOffScreenImageDiffersOnceItsPictureChanges) {
   AddCamera();
   Add<Sprite>("screen")->texture = "ListTestImage";
