@@ -6,6 +6,7 @@
 // small one.
 #include <benchmark/benchmark.h>
 #include <time.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -25,6 +26,7 @@
 #include "engine/core/Settings.h"
 #include "engine/core/World.h"
 #include "engine/render/Drawable.h"
+#include "game/board/GameManager.h"
 #include "game/save/SaveData.h"
 
 // Every operator new in the process is counted (CountingNew.h).
@@ -66,7 +68,9 @@ struct FrameStats {
   double cpuTotal = 0, wallTotal = 0, worstPlayCpu = 0, worstPlayWall = 0, worstCpu = 0, worstWall = 0;
   double saveWorstWall = 0, saveWorstCpu = 0, saveWallTotal = 0, saveCpuTotal = 0;
   long frames = 0, saveFrames = 0, steadyFrames = 0, steadyAllocs = 0, steadyWorstAllocs = 0;
-  long steadyAllocFrames = 0;
+  long steadyAllocFrames = 0, playFrames = 0, playAllocs = 0;
+  long reloadFrames = 0;
+  double reloadCpuTotal = 0, reloadWorstCpu = 0;
 
   void Report(benchmark::State& state) const {
     auto mean = [](double total, long n) { return n ? total / double(n) : 0.0; };
@@ -86,16 +90,24 @@ struct FrameStats {
         steadyFrames ? double(steadyAllocs) / double(steadyFrames) : 0;
     state.counters["steady_frames_allocating"] = double(steadyAllocFrames);
     state.counters["steady_worst_allocs"] = double(steadyWorstAllocs);
+    // Every play frame, objects made and freed included (the reloads after
+    // lost runs are not play).
+    state.counters["play_allocs_per_frame"] = playFrames ? double(playAllocs) / double(playFrames) : 0;
+    // The frames that loaded the scene again after a lost run (load and first build).
+    state.counters["reload_frames"] = double(reloadFrames);
+    state.counters["reload_frame_mean_cpu_us"] = mean(reloadCpuTotal, reloadFrames);
+    state.counters["reload_frame_worst_cpu_us"] = reloadWorstCpu;
   }
 };
 
 // Plays `state.iterations()` timed frames; `game` has already had its warm-up.
-void PlayTimedFrames(benchmark::State& state, app::HeadlessGame& game, app::Autoplay& player) {
+// Without a player no move is made and no input comes.
+void PlayTimedFrames(benchmark::State& state, app::HeadlessGame& game, app::Autoplay* player) {
   World& world = game.world;
   FrameStats s;
   const bool trace = TraceSteadyAllocations();
   for (auto _ : state) {
-    player.BeforeFrame(world);
+    if (player) player->BeforeFrame(world);
     const int scene = world.ActiveSceneHandle();
     const uint64_t lifecycle = world.LifecycleEvents();
     // A save frame is one that called Save(): the file itself is written
@@ -123,7 +135,14 @@ void PlayTimedFrames(benchmark::State& state, app::HeadlessGame& game, app::Auto
     }
     // A frame that reloads the scene after a lost run is not play.
     const bool play = world.ActiveSceneHandle() == scene;
+    if (!play) {
+      ++s.reloadFrames;
+      s.reloadCpuTotal += cpu;
+      s.reloadWorstCpu = std::max(s.reloadWorstCpu, cpu);
+    }
     if (play) {
+      ++s.playFrames;
+      s.playAllocs += allocs;
       s.worstPlayCpu = std::max(s.worstPlayCpu, cpu);
       s.worstPlayWall = std::max(s.worstPlayWall, wall);
     }
@@ -140,10 +159,16 @@ void PlayTimedFrames(benchmark::State& state, app::HeadlessGame& game, app::Auto
     }
   }
   s.Report(state);
-  state.counters["moves"] = player.MovesMade();
+  if (player) state.counters["moves"] = player->MovesMade();
 }
 
-std::filesystem::path DataFolder(const char* name) { return std::filesystem::temp_directory_path() / name; }
+// One data folder per process and case: two benchmarks running side by side
+// (farm-bench, or two people on one machine) would otherwise wipe each
+// other's save and settings mid-run.
+std::string FolderName(const char* what) { return std::string(what) + "-" + std::to_string(::getpid()); }
+std::filesystem::path DataFolder(const std::string& name) {
+  return std::filesystem::temp_directory_path() / name;
+}
 
 void Warm(app::HeadlessGame& game, app::Autoplay& player, int frames) {
   for (int i = 0; i < frames; ++i) {
@@ -154,21 +179,39 @@ void Warm(app::HeadlessGame& game, app::Autoplay& player, int frames) {
 
 void BM_EndlessFrame_Autoplay(benchmark::State& state) {
   Log::SetConsoleEnabled(false);
-  const char* folder = "quillsong-bench";
+  const std::string folder = FolderName("quillsong-bench");
   app::HeadlessGame game(QS_ASSETS_DIR, "Endless_new", 5, folder);
   app::Autoplay player(app::MakeScriptHooks(&game.platform), 5);
   Warm(game, player, 120);
-  PlayTimedFrames(state, game, player);
+  PlayTimedFrames(state, game, &player);
 }
 BENCHMARK(BM_EndlessFrame_Autoplay)->Unit(benchmark::kMicrosecond)->Iterations(3000);
 
-// The run restored on a square board of n x n playable cells (the scene's
-// own board inside it), so the frame's cost can be compared across sizes.
-void BM_EndlessFrame_Board(benchmark::State& state) {
-  Log::SetConsoleEnabled(false);
-  const int n = int(state.range(0));
-  const char* folder = "quillsong-bench-board";
-  app::HeadlessGame game(QS_ASSETS_DIR, "Endless_new", 5, folder);
+// The smallest box holding every cell.
+struct CellBox {
+  int x0 = 0, y0 = 0, x1 = -1, y1 = -1;  // inclusive; empty while x1 < x0
+  int Wide() const { return x1 - x0 + 1; }
+  int High() const { return y1 - y0 + 1; }
+};
+template <class Cells>
+CellBox BoxOf(const Cells& cells) {
+  CellBox b;
+  bool first = true;
+  for (const auto& c : cells) {
+    if (first) b = {c.x, c.y, c.x, c.y};
+    b = {std::min(b.x0, c.x), std::min(b.y0, c.y), std::max(b.x1, c.x), std::max(b.y1, c.y)};
+    first = false;
+  }
+  return b;
+}
+
+// Restores the run on a square board of exactly n x n playable cells, the
+// scene's own board inside it (centred on it, so n must be at least the
+// scene board's side), so the frame's cost can be compared across sizes.
+// The counters `board_cells`, `board_wide` and `board_high` say what the
+// restored board holds. False (the benchmark skipped with the reason) when
+// that could not be done.
+bool RestoreSquareBoard(benchmark::State& state, app::HeadlessGame& game, const std::string& folder, int n) {
   // Play until there is a run to save (the first word placed), then pause:
   // the pause writes the run snapshot; widen its board and load it again.
   const std::filesystem::path saveFile = DataFolder(folder) / "save.json";
@@ -194,23 +237,80 @@ void BM_EndlessFrame_Board(benchmark::State& state) {
       seen += e.path().filename().string();
     }
     state.SkipWithError(seen.c_str());
-    return;
+    return false;
   }
+  const game::GameManager* manager = game::GameManager::Instance();
+  if (!manager) {
+    state.SkipWithError("no game manager in the scene");
+    return false;
+  }
+  // The scene's own cells are always playable; the square is laid around them.
+  std::vector<Cell> own;
+  for (const Cell& c : manager->BoardCells())
+    if (std::find_if(save->expandedCells.begin(), save->expandedCells.end(),
+                     [&](const game::SaveData::Vec2& v) { return v.x == c.x && v.y == c.y; }) ==
+        save->expandedCells.end())
+      own.push_back(c);
+  const CellBox scene = BoxOf(own);
+  if (scene.Wide() > n || scene.High() > n) {
+    state.SkipWithError("the square is smaller than the scene's own board");
+    return false;
+  }
+  const int x0 = scene.x0 - (n - scene.Wide()) / 2, y0 = scene.y0 - (n - scene.High()) / 2;
   save->expandedCells.clear();
-  const int lo = -n / 2;
-  for (int x = lo; x < lo + n; ++x)
-    for (int y = lo; y < lo + n; ++y) save->expandedCells.push_back({x, y});
+  for (int x = x0; x < x0 + n; ++x)
+    for (int y = y0; y < y0 + n; ++y) save->expandedCells.push_back({x, y});
   std::ofstream(saveFile, std::ios::binary | std::ios::trunc) << save->ToJsonText();
   if (!game.world.LoadSceneImmediate("Endless_new")) {
     state.SkipWithError("the scene did not load again");
-    return;
+    return false;
   }
+  game.Step();  // the run is restored as the scene starts
+  const game::GameManager* restored = game::GameManager::Instance();
+  const CellBox box = restored ? BoxOf(restored->BoardCells()) : CellBox{};
+  const size_t cells = restored ? restored->BoardCells().size() : 0;
+  if (cells != size_t(n) * size_t(n) || box.Wide() != n || box.High() != n) {
+    const std::string why = "the restored board is not " + std::to_string(n) + " x " + std::to_string(n) +
+                            ": " + std::to_string(cells) + " cells";
+    state.SkipWithError(why.c_str());
+    return false;
+  }
+  state.counters["board_cells"] = double(cells);
+  state.counters["board_wide"] = double(box.Wide());
+  state.counters["board_high"] = double(box.High());
+  return true;
+}
+
+// Frames of play on the square board.
+void BM_EndlessFrame_Board(benchmark::State& state) {
+  Log::SetConsoleEnabled(false);
+  const std::string folder = FolderName("quillsong-bench-board");
+  app::HeadlessGame game(QS_ASSETS_DIR, "Endless_new", 5, folder);
+  if (!RestoreSquareBoard(state, game, folder, int(state.range(0)))) return;
   app::Autoplay player(app::MakeScriptHooks(&game.platform), 5);
   Warm(game, player, 120);
-  PlayTimedFrames(state, game, player);
+  PlayTimedFrames(state, game, &player);
+  state.counters["drawables"] = double(game.world.ComponentsOfType<Drawable>().size());
+  // Play may unlock cells beyond the square (or lose the run and start again
+  // on the scene's board); this says what the board held at the end.
+  if (const game::GameManager* end = game::GameManager::Instance())
+    state.counters["board_cells_at_end"] = double(end->BoardCells().size());
+}
+BENCHMARK(BM_EndlessFrame_Board)->Arg(6)->Arg(12)->Arg(24)->Unit(benchmark::kMicrosecond)->Iterations(1500);
+
+// Still frames on the square board: the run restored and settled, then
+// nothing moves and no input comes. What such a frame costs is what the
+// engine spends on a screen that does not change.
+void BM_EndlessFrame_Still(benchmark::State& state) {
+  Log::SetConsoleEnabled(false);
+  const std::string folder = FolderName("quillsong-bench-still");
+  app::HeadlessGame game(QS_ASSETS_DIR, "Endless_new", 5, folder);
+  if (!RestoreSquareBoard(state, game, folder, int(state.range(0)))) return;
+  for (int i = 0; i < 600; ++i) game.Step();  // the opening deal and every tween settle
+  PlayTimedFrames(state, game, nullptr);
   state.counters["drawables"] = double(game.world.ComponentsOfType<Drawable>().size());
 }
-BENCHMARK(BM_EndlessFrame_Board)->Arg(6)->Arg(12)->Unit(benchmark::kMicrosecond)->Iterations(1500);
+BENCHMARK(BM_EndlessFrame_Still)->Arg(6)->Arg(12)->Arg(24)->Unit(benchmark::kMicrosecond)->Iterations(600);
 
 }  // namespace
 

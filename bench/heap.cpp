@@ -13,12 +13,14 @@
 // in what the game holds.
 #include <benchmark/benchmark.h>
 #include <malloc.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 
 #include "app/Autoplay.h"
 #include "app/GameProbe.h"
@@ -106,7 +108,8 @@ void BM_Heap30Minutes(benchmark::State& state) {
   const bool trace = std::getenv("QS_HEAP_TRACE") != nullptr;
   const int minutes = int(state.range(0));
   for (auto _ : state) {
-    qs::app::HeadlessGame game(QS_ASSETS_DIR, "Endless_new", 7, "quillsong-bench-heap");
+    qs::app::HeadlessGame game(QS_ASSETS_DIR, "Endless_new", 7,
+                               "quillsong-bench-heap-" + std::to_string(::getpid()));
     if (!game.Loaded()) {
       state.SkipWithError("the endless scene did not load");
       return;

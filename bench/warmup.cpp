@@ -7,6 +7,7 @@
 // game does, and it has run long before the player's first move.
 #include <benchmark/benchmark.h>
 #include <time.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <string>
@@ -33,7 +34,8 @@ double CpuMicros() {
 // One fresh game up to the player's first commit; the CPU microseconds of
 // the commit frame and the next one, or a negative value when the move failed.
 double FirstCommitMicros(bool warm) {
-  app::HeadlessGame game(QS_ASSETS_DIR, "Endless_new", 5, "quillsong-bench-warmup");
+  app::HeadlessGame game(QS_ASSETS_DIR, "Endless_new", 5,
+                         "quillsong-bench-warmup-" + std::to_string(::getpid()));
   World& w = game.world;
   // The hook runs after a scene load; this game has loaded its scene already.
   if (warm) game::RuntimeWarmup::EnsureInstance(w);

@@ -1,5 +1,6 @@
 #include "engine/core/FieldReader.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -214,10 +215,15 @@ FieldReader::FieldReader(const json& entry, std::string jsonPath, LoadContext& c
     : entry_(entry), path_(std::move(jsonPath)), ctx_(ctx), owner_(owner) {}
 
 const json* FieldReader::Take(const char* name) {
-  read_.insert(name);
   if (!entry_.is_object()) return nullptr;
   auto it = entry_.find(name);
-  return it == entry_.end() ? nullptr : &*it;
+  if (it == entry_.end()) return nullptr;
+  const json* value = &*it;
+  if (readCount_ < read_.size())
+    read_[readCount_++] = value;
+  else
+    moreRead_.push_back(value);
+  return value;
 }
 
 void FieldReader::WrongType(const char* name, const json& j, const char* expected) {
@@ -273,7 +279,11 @@ void FieldReader::ReportUnread(bool asErrors) {
   if (!entry_.is_object()) return;
   for (auto it = entry_.begin(); it != entry_.end(); ++it) {
     if (it.key() == "type" || it.key() == "enabled") continue;
-    if (read_.count(it.key())) continue;
+    const json* value = &it.value();
+    const auto readEnd = read_.begin() + std::ptrdiff_t(readCount_);
+    if (std::find(read_.begin(), readEnd, value) != readEnd ||
+        std::find(moreRead_.begin(), moreRead_.end(), value) != moreRead_.end())
+      continue;
     if (asErrors)
       ctx_.Error(PathOf(it.key().c_str()), "unknown field");
     else

@@ -6,11 +6,12 @@
 // after the whole file (or template) has been created.
 
 #include <algorithm>
+#include <array>
+#include <cstddef>
 #include <functional>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <optional>
-#include <set>
 #include <string>
 #include <type_traits>
 #include <utility>
@@ -222,7 +223,14 @@ class FieldReader {
   std::string path_;
   LoadContext& ctx_;
   GameObject* owner_;
-  std::set<std::string> read_;
+  // The entry's values that were read, for ReportUnread. Only fields the
+  // entry has are noted, by where their value lives, so a read costs no
+  // string: making an object from a template reads every field of every
+  // component, most of them absent. Entries seldom hold more fields than
+  // the room kept inline.
+  std::array<const nlohmann::json*, 16> read_{};
+  size_t readCount_ = 0;
+  std::vector<const nlohmann::json*> moreRead_;
 };
 
 }  // namespace qs

@@ -321,9 +321,22 @@ bool SceneLoader::LoadSceneFile(World& world, const std::string& path, std::stri
     problem = "Scene file could not be read: " + why;
     return false;
   }
-  json j;
-  if (!ParseText(text, path, j, &problem)) return false;
-  return LoadJsonInto(world, j, path, &problem);
+  // The last scene file parsed, kept: the same scene is loaded again after
+  // every lost run, and parsing it was about a quarter of that load. Known by
+  // its whole text, so a file changed on disk is parsed again.
+  struct LastParsed {
+    std::string path, text;
+    std::shared_ptr<const json> j;
+  };
+  static LastParsed last;  // scenes load on the frame thread only
+  if (!last.j || last.path != path || last.text != text) {
+    auto j = std::make_shared<json>();
+    if (!ParseText(text, path, *j, &problem)) return false;
+    last = {path, std::move(text), std::move(j)};
+  }
+  // Held here: a load started while this one builds may replace the kept one.
+  const std::shared_ptr<const json> parsed = last.j;
+  return LoadJsonInto(world, *parsed, path, &problem);
 }
 
 TemplateRef SceneLoader::TemplateFromText(const std::string& name, const std::string& text) {

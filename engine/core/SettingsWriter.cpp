@@ -72,16 +72,19 @@ namespace {
 // Into the memory the list had: keys and texts of the same or a shorter
 // length fit. When it must grow it grows by room for a few keys more (each
 // with room for its text), so a key set for the first time in play fits.
-void CopyInto(SettingsStore::Snapshot& to, const SettingsStore::Values& from) {
+void GrowTo(SettingsStore::Snapshot& to, size_t n) {
   auto& entries = to.entries;
-  if (entries.size() < from.size()) {
-    const size_t n = from.size() + SettingsStore::kNewKeys;
-    entries.reserve(n);
-    while (entries.size() < n) {
-      entries.emplace_back();
-      entries.back().first.reserve(SettingsStore::kKeyRoom);
-    }
+  if (entries.size() >= n) return;
+  entries.reserve(n);
+  while (entries.size() < n) {
+    entries.emplace_back();
+    entries.back().first.reserve(SettingsStore::kKeyRoom);
   }
+}
+
+void CopyInto(SettingsStore::Snapshot& to, const SettingsStore::Values& from) {
+  if (to.entries.size() < from.size()) GrowTo(to, from.size() + SettingsStore::kNewKeys);
+  auto& entries = to.entries;
   to.count = 0;
   for (const auto& [key, value] : from) {
     entries[to.count].first.assign(key);
@@ -135,6 +138,14 @@ void SettingsWriter::WriteNext(std::unique_lock<std::mutex>& lock) {
   // The lists trade places: the one written last takes the next snapshot.
   std::swap(inWrite_, waiting_);
   hasWaiting_ = false;
+  // The list that takes the next snapshot gets the room the last one needed,
+  // here, on the writer's thread: otherwise it grows in the frame of the next
+  // save, or not, by how quickly this thread took the last one.
+  try {
+    GrowTo(waiting_, inWrite_.entries.size());
+  } catch (...) {
+    // Out of memory: the next snapshot grows it, or reports that.
+  }
   const bool moveAside = std::exchange(asidePending_, false);
   writing_ = true;
   lock.unlock();

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "engine/render/NameTable.h"
+#include "engine/render/TextureVersions.h"
 
 namespace qs {
 
@@ -40,6 +41,7 @@ RenderCommand& RenderList::PushTriangles(uint32_t texture) {
   RenderCommand cmd;
   cmd.kind = RenderCommand::Kind::Triangles;
   cmd.texture = texture;
+  cmd.textureVersion = texture ? TextureVersion(texture) : 0;
   cmd.firstVertex = uint32_t(vertices.size());
   cmd.firstIndex = uint32_t(indices.size());
   commands.push_back(cmd);
@@ -72,8 +74,12 @@ void RenderList::AddTriangle(uint32_t base, int a, int b, int c) {
 }
 
 TextRun TextRunFor(const TextStyle& style, Rgba8 color) {
+  return TextRunFor(style, FontNames().Intern(style.font), color);
+}
+
+TextRun TextRunFor(const TextStyle& style, uint32_t font, Rgba8 color) {
   TextRun run;
-  run.font = FontNames().Intern(style.font);
+  run.font = font;
   run.bold = style.bold;
   run.hAlign = style.hAlign;
   run.vAlign = style.vAlign;

@@ -110,11 +110,16 @@ struct TextRun {
 
 // A run's font, style and colour from a text style; the caller places it.
 TextRun TextRunFor(const TextStyle& style, Rgba8 color);
+// The same with the font's id already known (FontNames()).
+TextRun TextRunFor(const TextStyle& style, uint32_t font, Rgba8 color);
 
 struct RenderCommand {
   enum class Kind : uint8_t { Clear, Triangles, Text };
   Kind kind = Kind::Triangles;
   uint32_t texture = 0;  // Triangles: TextureNames() id, 0 for untextured shapes
+  // Triangles: the texture's picture when the list was built (TextureVersion),
+  // so a list over a video frame that moved on is not the same list.
+  uint64_t textureVersion = 0;
   uint32_t firstVertex = 0, vertexCount = 0;
   uint32_t firstIndex = 0, indexCount = 0;  // indices are relative to firstVertex
   uint32_t textRun = 0;                     // Text: index into RenderList::texts

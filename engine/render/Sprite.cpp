@@ -9,7 +9,7 @@ void Sprite::Emit(DrawContext& ctx) const {
   const Vec2 corners[4] = {ctx.Px({-hw, -hh}), ctx.Px({hw, -hh}), ctx.Px({hw, hh}), ctx.Px({-hw, hh})};
   const float u0 = flipX ? 1.f : 0.f, u1 = 1 - u0, v0 = flipY ? 0.f : 1.f, v1 = 1 - v0;
   const Vec2 uvs[4] = {{u0, v0}, {u1, v0}, {u1, v1}, {u0, v1}};
-  ctx.mesher.TexturedQuad(TextureNames().Intern(texture), corners, uvs, Rgba8::From(color));
+  ctx.mesher.TexturedQuad(textureId_.Of(TextureNames(), texture), corners, uvs, Rgba8::From(color));
 }
 
 }  // namespace qs

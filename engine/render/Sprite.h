@@ -7,6 +7,7 @@
 #include <string>
 
 #include "engine/render/Drawable.h"
+#include "engine/render/InternedName.h"
 
 namespace qs {
 
@@ -20,6 +21,9 @@ class Sprite : public Drawable {
   bool flipY = false;
 
   void Emit(DrawContext& ctx) const override;
+
+ private:
+  InternedName textureId_;
 };
 
 }  // namespace qs

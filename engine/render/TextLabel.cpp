@@ -40,7 +40,7 @@ Rect TextLabel::Bounds() const {
 
 void TextLabel::Emit(DrawContext& ctx) const {
   if (style.text.empty() || style.fontSize <= 0 || color.a <= 0) return;
-  TextRun run = TextRunFor(style, Rgba8::From(color));
+  TextRun run = TextRunFor(style, fontId_.Of(FontNames(), style.font), Rgba8::From(color));
   run.origin = ctx.Px({0, 0});
   run.axisX = ctx.PxVector({style.fontSize, 0});
   run.axisY = ctx.PxVector({0, style.fontSize});

@@ -10,6 +10,7 @@
 #include <string_view>
 
 #include "engine/render/Drawable.h"
+#include "engine/render/InternedName.h"
 #include "engine/render/TextMeasurer.h"
 #include "engine/render/TextStyle.h"
 
@@ -40,6 +41,9 @@ class TextLabel final : public Drawable {
   Rect Bounds() const;
 
   void Emit(DrawContext& ctx) const override;
+
+ private:
+  InternedName fontId_;
 };
 
 // The text box of a style in its own units (em size = style.fontSize), placed around the origin by the

@@ -150,11 +150,7 @@ bool NameMatches(std::string_view table, std::string_view text) {
 
 }  // namespace
 
-float Evaluate(Ease ease, float t) {
-  if (!(t > 0.0f)) return 0.0f;  // also maps NaN to 0
-  if (t >= 1.0f) return 1.0f;
-  return Curve(ease, t);
-}
+float EvaluateCurve(Ease ease, float t) { return Curve(ease, t); }
 
 std::optional<Ease> ParseEase(std::string_view name) {
   if (name.empty()) return std::nullopt;

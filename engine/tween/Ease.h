@@ -51,8 +51,22 @@ inline constexpr float kBackOvershoot = 1.70158f;
 // A custom curve; like the built-in ones it should map 0 to 0 and 1 to 1.
 using EaseFunction = float (*)(float);
 
+// The curve at t in (0, 1), for any ease (Evaluate's out-of-line part).
+float EvaluateCurve(Ease ease, float t);
+
 // t is clamped to [0, 1]; Evaluate(e, 0) == 0 and Evaluate(e, 1) == 1 exactly.
-float Evaluate(Ease ease, float t);
+// Every tween step calls it: the default curve (out-quad) and the line are
+// worked out here, inline, the same to the bit as the others' table would.
+inline float Evaluate(Ease ease, float t) {
+  if (!(t > 0.0f)) return 0.0f;  // also maps NaN to 0
+  if (t >= 1.0f) return 1.0f;
+  if (ease == Ease::OutQuad) {
+    const float u = 1.0f - t;
+    return 1.0f - u * u;
+  }
+  if (ease == Ease::Linear) return t;
+  return EvaluateCurve(ease, t);
+}
 
 // The curve without overshoot or bounce that goes the same way: back,
 // elastic and bounce become the quad curve of their direction; every other

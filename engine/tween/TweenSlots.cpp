@@ -43,10 +43,6 @@ TweenManager::~TweenManager() {
   impl_.reset();
 }
 
-TweenManager::Slot& TweenManager::SlotAt(uint32_t i) { return impl_->slots[i]; }
-const TweenManager::Slot& TweenManager::SlotAt(uint32_t i) const { return impl_->slots[i]; }
-TweenManager::Cold& TweenManager::ColdAt(uint32_t i) { return impl_->cold[i]; }
-
 TweenManager::Slot* TweenManager::Live(uint32_t index, uint32_t gen) {
   if (destroying_ || index >= impl_->slots.Size()) return nullptr;
   Slot& s = impl_->slots[index];

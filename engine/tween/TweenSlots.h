@@ -208,6 +208,14 @@ struct TweenManager::Impl {
   bool flushing = false;
 };
 
+// Every step reaches its slot through these: defined here, in the header all
+// the manager's files share, so they inline into the stepping loop (defined
+// in one file of their own they cost a call per tween per frame, about a
+// tenth of a step).
+inline TweenManager::Slot& TweenManager::SlotAt(uint32_t i) { return impl_->slots[i]; }
+inline const TweenManager::Slot& TweenManager::SlotAt(uint32_t i) const { return impl_->slots[i]; }
+inline TweenManager::Cold& TweenManager::ColdAt(uint32_t i) { return impl_->cold[i]; }
+
 // Keeps the manager "busy" (nothing is recycled) while callbacks may run.
 struct TweenManager::BusyScope {
   explicit BusyScope(TweenManager& m) : m_(m) { ++m_.busy_; }

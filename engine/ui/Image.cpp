@@ -13,7 +13,7 @@ void Image::EmitUi(UiDrawContext& ctx) const {
   if (!sprite.empty()) {
     const Vec2 corners[4] = {{r.x, r.y}, {r.x + r.w, r.y}, {r.x + r.w, r.y + r.h}, {r.x, r.y + r.h}};
     const Vec2 uvs[4] = {{0, 1}, {1, 1}, {1, 0}, {0, 0}};
-    ctx.mesher.TexturedQuad(TextureNames().Intern(sprite), corners, uvs, c);
+    ctx.mesher.TexturedQuad(spriteId_.Of(TextureNames(), sprite), corners, uvs, c);
     return;
   }
   MeshCache& k = cache_;

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/render/InternedName.h"
 #include "engine/render/ShapeContours.h"
 #include "engine/ui/UiGraphic.h"
 
@@ -37,6 +38,7 @@ class Image : public UiGraphic {
   };
   void EmitShape(UiDrawContext& ctx, Rgba8 c) const;
   mutable MeshCache cache_;
+  InternedName spriteId_;
 };
 
 }  // namespace qs

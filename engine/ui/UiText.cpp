@@ -13,7 +13,7 @@ void UiText::EmitUi(UiDrawContext& ctx) const {
   const Color col = DrawColor();
   if (style.text.empty() || style.fontSize <= 0 || col.a <= 0) return;
   const Rect r = ctx.pixelRect;
-  TextRun run = TextRunFor(style, Rgba8::From(col));
+  TextRun run = TextRunFor(style, fontId_.Of(FontNames(), style.font), Rgba8::From(col));
   const float x = style.hAlign == HAlign::Left     ? r.x
                   : style.hAlign == HAlign::Center ? r.x + r.w / 2
                                                    : r.x + r.w;

@@ -3,6 +3,7 @@
 // size is in canvas units. Not a raycast target unless asked, so a label on
 // a button lets the press through to the button's image.
 
+#include "engine/render/InternedName.h"
 #include "engine/render/TextStyle.h"
 #include "engine/ui/UiGraphic.h"
 
@@ -24,6 +25,9 @@ class UiText : public UiGraphic {
   Vec2 PreferredSize() const;
 
   void EmitUi(UiDrawContext& ctx) const override;
+
+ private:
+  InternedName fontId_;
 };
 
 }  // namespace qs

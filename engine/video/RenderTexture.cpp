@@ -4,6 +4,7 @@
 #include <unordered_map>
 
 #include "engine/render/NameTable.h"
+#include "engine/render/TextureVersions.h"
 
 namespace qs {
 
@@ -36,7 +37,10 @@ RenderTexture::RenderTexture(std::string name, uint32_t id, int w, int h)
 RenderTexture::~RenderTexture() {
   auto& r = Registry();
   // A newer image of the same name may have taken the slot already.
-  if (auto it = r.find(textureId_); it != r.end() && it->second.expired()) r.erase(it);
+  if (auto it = r.find(textureId_); it != r.end() && it->second.expired()) {
+    r.erase(it);
+    SetTextureVersion(textureId_, 0);  // the id shows its file (or nothing) again
+  }
 }
 
 void RenderTexture::Clear(Color c) {
@@ -44,12 +48,14 @@ void RenderTexture::Clear(Color c) {
   const uint8_t px[4] = {to8(c.r), to8(c.g), to8(c.b), to8(c.a)};
   for (size_t i = 0; i < pixels_.size(); i += 4) std::copy(px, px + 4, pixels_.begin() + long(i));
   version_ = NextVersion();
+  SetTextureVersion(textureId_, version_);
 }
 
 bool RenderTexture::SwapPixels(std::vector<uint8_t>& pixels) {
   if (pixels.size() != pixels_.size()) return false;
   pixels_.swap(pixels);
   version_ = NextVersion();
+  SetTextureVersion(textureId_, version_);
   return true;
 }
 

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <string>
+#include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
@@ -127,7 +128,21 @@ std::vector<std::u16string> LetterPicker::LoadDictionaryFilteredToAlphabet(std::
     dictionaryReadProblem = read.status.message;
     return {};
   }
-  return FilterWordList(read.text, alphabet, MaxLen());
+  // A scene loaded again (the next run after a lost one) reads the same list
+  // for the same letters: filtering it was a third of the reload. The list
+  // is known by its whole text, not its name or date, so a list changed on
+  // disk is filtered again however quickly it changed.
+  struct LastFiltered {
+    std::string text;
+    std::u16string alphabet;
+    int maxLen = -1;
+    std::vector<std::u16string> words;
+  };
+  static LastFiltered last;  // the frame thread's only, as every scene load
+  if (last.maxLen == MaxLen() && last.alphabet == alphabet && last.text == read.text) return last.words;
+  std::vector<std::u16string> words = FilterWordList(read.text, alphabet, MaxLen());
+  last = {read.text, std::u16string(alphabet), MaxLen(), words};
+  return words;
 }
 
 std::string LetterPicker::LoadPlayableWordList() {
@@ -221,6 +236,22 @@ void LetterPicker::InitializeRandomizedBankMode() {
 }
 
 void LetterPicker::BuildWordsByLetterIndex() {
+  // The index of the same words, kept from the last scene load (see
+  // LoadDictionaryFilteredToAlphabet): it depends on nothing else.
+  struct LastIndex {
+    std::vector<std::u16string> words;
+    std::unordered_map<char16_t, std::vector<uint32_t>> byLetter;
+    std::vector<uint64_t> bits;
+    std::vector<char16_t> letters;
+    bool valid = false;
+  };
+  static LastIndex last;  // the frame thread's only
+  if (last.valid && last.words == allWordsForBank) {
+    wordsByLetter = last.byLetter;
+    wordLetterBits = last.bits;
+    bitLetters = last.letters;
+    return;
+  }
   wordsByLetter.clear();
   // Built through a dense table: one map lookup per letter, not per character.
   std::vector<int32_t> listOf(0x10000, -1);
@@ -251,6 +282,7 @@ void LetterPicker::BuildWordsByLetterIndex() {
     }
   }
   for (auto& [letter, list] : lists) wordsByLetter.emplace(letter, std::move(list));
+  last = {allWordsForBank, wordsByLetter, wordLetterBits, bitLetters, true};
 }
 
 void LetterPicker::BuildPresetBank() {

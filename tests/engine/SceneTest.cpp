@@ -1,3 +1,9 @@
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
 #include "EngineFixture.h"
 #include "engine/core/Camera.h"
 #include "engine/core/Collider.h"
@@ -241,6 +247,68 @@ TEST_F(SceneFiles, ReferencesResolveAfterTheWholeFileAndDanglingOnesAreErrors) {
   EXPECT_FALSE(l2->cam);
   EXPECT_TRUE(log.AnyContaining("/objects/0/components/0/target: reference \"Ghost\" names no object"));
   EXPECT_TRUE(log.AnyContaining("/objects/0/components/0/cam"));
+}
+
+// A component that reads more fields than most (twenty, "f0" to "f19").
+class ManyFields : public Component {
+ public:
+  int values[20] = {};
+  void ReadFields(FieldReader& f) {
+    static const char* const names[20] = {"f0",  "f1",  "f2",  "f3",  "f4",  "f5",  "f6",
+                                          "f7",  "f8",  "f9",  "f10", "f11", "f12", "f13",
+                                          "f14", "f15", "f16", "f17", "f18", "f19"};
+    for (int i = 0; i < 20; ++i) f(names[i], values[i]);
+  }
+};
+
+TEST_F(SceneFiles, OnlyFieldsNobodyReadAreReportedUnknown) {
+  ComponentRegistry::Get().Register<ManyFields>("ManyFields");
+  struct Case {
+    const char* name;
+    const char* fields;  // of the component entry, after its type
+    std::vector<std::string> unknown;
+  };
+  const Case cases[] = {
+      {"all read", R"("f0": 1, "f7": 2)", {}},
+      {"one stray among few", R"("f3": 1, "colour": 2)", {"colour"}},
+      {"strays among more read than usual",
+       R"("f0": 0, "f1": 1, "f2": 2, "f3": 3, "f4": 4, "f5": 5, "f6": 6, "f7": 7, "f8": 8, "f9": 9, "f10": 10,
+          "f11": 11, "f12": 12, "f13": 13, "f14": 14, "f15": 15, "f16": 16, "f17": 17, "f18": 18, "f19": 19,
+          "f20": 20, "zz": 0)",
+       {"f20", "zz"}},
+  };
+  for (const Case& c : cases) {
+    LogCapture log;
+    const std::string text =
+        std::string(R"({"objects": [{"name": "M", "components": [{"type": "ManyFields", )") + c.fields +
+        "}]}]}";
+    ASSERT_TRUE(Load(text)) << c.name;
+    int reported = 0;
+    for (const auto& line : log.Lines()) reported += line.text.find("unknown field") != std::string::npos;
+    EXPECT_EQ(reported, int(c.unknown.size())) << c.name;
+    for (const std::string& field : c.unknown)
+      EXPECT_TRUE(log.AnyContaining("/objects/0/components/0/" + field + ": unknown field")) << c.name;
+  }
+  const auto* m = world.FindObjectsOfType<ManyFields>().back();  // the last file's
+  EXPECT_EQ(m->values[19], 19) << "fields past the first sixteen are read too";
+}
+
+TEST_F(SceneFiles, AFileLoadedAgainIsReadAgainAndAChangeShows) {
+  const auto path =
+      std::filesystem::temp_directory_path() / ("qs_scene_again_" + std::to_string(::getpid()) + ".json");
+  auto write = [&](const char* name) {
+    std::ofstream(path, std::ios::binary | std::ios::trunc)
+        << R"({"objects": [{"name": ")" << name << R"(", "position": [1, 2, 3]}]})";
+  };
+  // The same text twice, then a change of the same length at once: only
+  // the text tells the files apart.
+  for (const char* name : {"First", "First", "Other"}) {
+    write(name);
+    ASSERT_TRUE(SceneLoader::LoadSceneFile(world, path.string())) << name;
+    ASSERT_TRUE(world.Find(name)) << name;
+    EXPECT_EQ(world.Find(name)->Position().y, 2.0f);
+  }
+  std::filesystem::remove(path);
 }
 
 TEST_F(SceneFiles, BoardRowsExpandIntoObjectsAtCellCentres) {

@@ -160,10 +160,14 @@ TEST_F(SteadyFrame, NothingIsAllocatedByALevelUpOrASaveInPlay) {
   const struct {
     const char* name;
     Kind kind;
+    int writtenFirst = 2;  // saves written before counting
   } cases[] = {
       {"the first level-up", Kind::LevelUp},
       {"a save in play", Kind::Save},
       {"keys set for the first time", Kind::NewKeys},
+      // Only one list of the writer's two has held a snapshot: the other
+      // must have its room already, whichever the next save lands in.
+      {"a save in play after a single save", Kind::Save, 1},
   };
   for (const auto& k : cases) {
     SCOPED_TRACE(k.name);
@@ -184,8 +188,8 @@ TEST_F(SteadyFrame, NothingIsAllocatedByALevelUpOrASaveInPlay) {
       for (int i = 0; i < 300; ++i) CountedStep(c);
       EXPECT_TRUE(gm().IsInActivationMode());
     } else {
-      // Two saves written first: the lists the writer gives back have seen every key.
-      for (int i = 0; i < 2; ++i) {
+      // Saves written first: the lists the writer gives back have seen every key.
+      for (int i = 0; i < k.writtenFirst; ++i) {
         Settings().SetInt("Endless_HighScore", 100 + i);
         Settings().Save();
         Settings().Flush();

@@ -128,6 +128,26 @@ TEST_F(LetterPickerSetup, DictionaryKeepsListOrderAndIndexesWordsByLetter) {
   EXPECT_TRUE(p->WordsContaining(u'Z').empty());
 }
 
+TEST_F(LetterPickerSetup, AListRewrittenOnDiskIsReadAgainByTheNextPicker) {
+  // Each picker as a scene loaded again makes it: same file, same letters.
+  // The second list has the first one's length and is written at once, so
+  // neither the name, the size nor the time tells them apart.
+  const struct {
+    const char* text;
+    std::vector<std::string> words;
+  } lists[] = {
+      {"tea\nbad\n", {"TEA", "BAD"}},
+      {"tea\nbad\n", {"TEA", "BAD"}},
+      {"eat\ncab\n", {"EAT", "CAB"}},
+  };
+  for (const auto& l : lists) {
+    LetterPicker* p = MakeWithWords(l.text);
+    EXPECT_EQ(Ss(p->AllWordsForBank()), l.words);
+    EXPECT_EQ(Ss(p->WordsContaining(u'A')), l.words);
+    Drop(p);
+  }
+}
+
 TEST_F(LetterPickerSetup, StartBankIsAPrefixOfTheSequenceWithinTheCap) {
   const std::string list = Lines({"cab", "bad", "fed", "ace", "zoo"});
   struct Case {

@@ -10,6 +10,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/video/RenderTexture.h"
 #include "render/RenderFixture.h"
 
 namespace qs::test {
@@ -242,6 +243,47 @@ TEST_F(RenderTest, ListsCompareByContent) {
   EXPECT_FALSE(Frame().SameAs(first));
   t->SetText("A");
   EXPECT_TRUE(Frame().SameAs(first));
+}
+
+TEST_F(RenderTest, ANameChangedInPlayDrawsTheNewTextureAndFont) {
+  AddCamera();
+  auto* sprite = Add<Sprite>("s");
+  auto* label = Add<TextLabel>("t", {0, 2, 0});
+  label->SetText("A");
+  const std::string longName(60, 'x');  // longer than a name kept in place
+  // Same lengths in turn, so only the characters tell them apart.
+  for (const std::string& name : {std::string("img/a.png"), std::string("img/b.png"), longName + "1",
+                                  longName + "2", std::string("img/a.png")}) {
+    SCOPED_TRACE(name);
+    sprite->texture = name;
+    label->style.font = name;
+    const RenderList& list = Frame();
+    uint32_t texture = 0, font = 0;
+    for (const RenderCommand& c : list.commands) {
+      if (c.kind == RenderCommand::Kind::Triangles && c.vertexCount > 0) texture = c.texture;
+      if (c.kind == RenderCommand::Kind::Text) font = list.texts[c.textRun].font;
+    }
+    EXPECT_EQ(TextureNames().Name(texture), name);
+    EXPECT_EQ(FontNames().Name(font), name);
+  }
+}
+
+TEST_F(RenderTest, AListOverAnOffScreenImageDiffersOnceItsPictureChanges) {
+  AddCamera();
+  Add<Sprite>("screen")->texture = "ListTestImage";
+  auto image = RenderTexture::Create("ListTestImage", 4, 4);
+  const RenderList first = Frame();
+  EXPECT_TRUE(Frame().SameAs(first)) << "the same picture";
+  std::vector<uint8_t> next(4 * 4 * 4, 200);
+  ASSERT_TRUE(image->SwapPixels(next));
+  const RenderList swapped = Frame();
+  EXPECT_FALSE(swapped.SameAs(first)) << "same vertices, a new picture under them";
+  image->Clear({0, 0, 1, 1});
+  EXPECT_FALSE(Frame().SameAs(swapped));
+  // Gone, the id draws its file (or nothing) again: a change too.
+  const RenderList last = Frame();
+  image.reset();
+  EXPECT_FALSE(Frame().SameAs(last));
 }
 
 }  // namespace

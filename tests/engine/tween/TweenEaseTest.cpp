@@ -21,6 +21,18 @@ TEST(TweenEase, EveryCurveStartsAtZeroAndEndsAtOneExactly) {
   }
 }
 
+TEST(TweenEase, TheInlineCurvesAreTheTablesToTheBit) {
+  // Evaluate works the common curves out inline; a tween must land on the
+  // same values whichever way its curve is reached.
+  for (Ease e : {Ease::OutQuad, Ease::Linear}) {
+    SCOPED_TRACE(EaseName(e));
+    for (int k = 1; k < 4096; ++k) {
+      const float t = float(k) / 4096.0f;
+      ASSERT_EQ(Evaluate(e, t), EvaluateCurve(e, t)) << t;
+    }
+  }
+}
+
 TEST(TweenEase, FormulasAtSamplePoints) {
   struct Case {
     Ease ease;
