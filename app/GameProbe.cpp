@@ -216,17 +216,11 @@ void DumpUi(nlohmann::json& j) {
   game::EndlessWorldUiController* ui = game::EndlessWorldUiController::Instance();
   if (!ui) return;
   nlohmann::json buttons = nlohmann::json::array();
-  int theme = -1, index = 0;
+  const int theme = ui->PickedThemeIndex();
   for (const auto& ref : ui->BackgroundColorButtons()) {
     game::EndlessMenuBackgroundColorButton* b = ref.get();
     if (!b) continue;
     buttons.push_back({{"name", b->gameObject().name()}, {"night", b->IsNightModeTheme()}});
-    const Color c = b->PickedColor(), a = ui->AppliedThemeColor();
-    const auto near = [](float x, float y) { return std::abs(x - y) < 1e-3f; };
-    if (theme < 0 && ui->HasAppliedTheme() && b->IsNightModeTheme() == ui->IsNightModeEnabled() &&
-        near(c.r, a.r) && near(c.g, a.g) && near(c.b, a.b) && near(c.a, a.a))
-      theme = index;
-    ++index;
   }
   // Without a sound manager the switches are what the settings store holds.
   game::SoundManager* sm = game::SoundManager::I();

@@ -441,6 +441,13 @@ void EndlessWorldUiController::LowerHudScoreTextsForOverlay() {
   PushHudTextBehindOverlay(hudHighScoreText.get(), -0.92f, -22);
   PushHudTextBehindOverlay(hudHighScoreShadowText.get(), -0.93f, -23);
   PushHudSymbolBehindOverlay(hudHighScoreSymbol.get(), hudHighScoreSymbolRenderer.get(), -0.94f, -24);
+  // The high-score plate goes down with its label and symbol, below both: a
+  // plate left at its own order would cover them while the end screen drops in.
+  World& w = world();
+  if (auto* r = GetComponentFromMarker<EndlessHudHighScoreBackgroundRef, RoundedRect>(w))
+    r->sortingOrder = -25;
+  if (auto* r = GetComponentFromMarker<EndlessHudHighScoreBackgroundShadowRef, RoundedRect>(w))
+    r->sortingOrder = -26;
 }
 
 void RegisterEndlessUiComponents() {

@@ -121,6 +121,12 @@ class EndlessWorldUiController : public Component {
   // The theme applied last (by a pick or from the settings), if any.
   bool HasAppliedTheme() const { return hasAppliedTheme_; }
   Color AppliedThemeColor() const { return appliedThemeColor_; }
+  // Row index of the theme button whose theme is applied, -1 for none.
+  int PickedThemeIndex() const;
+  // The ring drawn around the picked theme button (a child of that name).
+  static constexpr const char* PickedThemeMarkName = "PickedMark";
+  float pickedThemeMarkRadius = 0.52f;
+  Color pickedThemeMarkColor{1.0f, 0.902f, 0.42f, 1};
 
   // --- entry points ---
   void ShowGameOver(int finalScore);
@@ -165,6 +171,7 @@ class EndlessWorldUiController : public Component {
   std::string GetBackgroundColorPrefsKeyPrefix() const;
   void ApplyBackgroundThemeColor(Color color);
   void ApplyNightModeState(bool enabled);
+  void RefreshPickedThemeMark();
   void CacheNightModeHiderRenderers();
   void EnsureNightModeHiderSortingOrder();
   void CacheToggleButtonImageCopies();
