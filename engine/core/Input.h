@@ -47,6 +47,11 @@ class Input {
   const Touch* FirstTouch() const { return touches_.empty() ? nullptr : &touches_.front(); }
   bool KeyPressed(const std::string& key) const { return keysPressed_.count(key) > 0; }
   bool KeyHeld(const std::string& key) const { return keysHeld_.count(key) > 0; }
+  // The keys that mean "back": Escape on a keyboard, the system back key on
+  // phones (the names the SDL backend gives them).
+  static constexpr const char* EscapeKey = "Escape";
+  static constexpr const char* SystemBackKey = "AC Back";
+  bool BackPressed() const { return KeyPressed(EscapeKey) || KeyPressed(SystemBackKey); }
 
   // Marks the press of this frame as consumed by the screen interface, so the
   // world's colliders do not also receive it.

@@ -98,7 +98,22 @@ void EndlessWorldUiController::SetMenuAreaShown(bool shown) {
 
 void EndlessWorldUiController::Start() { ApplySavedBackgroundColorIfAny(); }
 
-void EndlessWorldUiController::Update() { HandleLegacyMenuButtonClick(); }
+void EndlessWorldUiController::Update() {
+  HandleLegacyMenuButtonClick();
+  if (world().input().BackPressed()) HandleBackKey();
+}
+
+void EndlessWorldUiController::HandleBackKey() {
+  // The topmost panel goes first; the end screen is the run's result and only
+  // its own button leaves it. Otherwise the key is the menu toggle, with the
+  // toggle's guard, sound and squish.
+  if (isTutorialVisible) {
+    HandleTutorialExitPressed();
+    return;
+  }
+  if (isGameOverVisible) return;
+  OnTogglePressed();
+}
 
 void EndlessWorldUiController::OnDestroy() {
   if (Instance() != this) return;

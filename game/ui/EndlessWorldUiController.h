@@ -132,6 +132,8 @@ class EndlessWorldUiController : public Component {
   void ShowGameOver(int finalScore);
   void HandlePlayAgainPressed();
   void HandleBackPressed();
+  // Escape or the system back key: leaves the tutorial, else opens or closes the menu.
+  void HandleBackKey();
   void HandleTutorialOpenPressed();
   void HandleTutorialPlayPressed();
   void HandleTutorialExitPressed();

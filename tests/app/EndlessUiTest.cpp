@@ -181,6 +181,30 @@ TEST_F(EndlessUi, ARunThatBrokeTheRecordSaysSo) {
   EXPECT_EQ(ui->EndGameScoreStatusShadowText()->text(), "New high score!");
 }
 
+TEST_F(EndlessUi, TheBackKeyLeavesTheTutorialThenWorksTheMenuButNeverTheEndScreen) {
+  auto back = [&](const char* key) {
+    game.world.input().InjectKeyDown(key);
+    game.Step();
+    game.world.input().InjectKeyUp(key);
+    Seconds(0.5f);
+  };
+  back("Escape");
+  EXPECT_TRUE(ui->IsMenuOpen());
+  ui->HandleTutorialOpenPressed();
+  Seconds(0.5f);
+  ASSERT_TRUE(ui->IsTutorialVisible());
+  back("AC Back");
+  EXPECT_FALSE(ui->IsTutorialVisible()) << "the topmost panel goes first";
+  EXPECT_TRUE(ui->IsMenuOpen());
+  back("AC Back");
+  EXPECT_FALSE(ui->IsMenuOpen());
+  GameManager::Instance()->LoseGame();
+  Steps(2);
+  back("Escape");
+  EXPECT_TRUE(ui->IsGameOverVisible());
+  EXPECT_FALSE(ui->IsMenuOpen());
+}
+
 TEST_F(EndlessUi, OnlyThePickedThemeButtonWearsTheRing) {
   auto marked = [&] {
     std::vector<std::string> names;
