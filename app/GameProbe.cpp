@@ -11,6 +11,8 @@
 #include "engine/core/Platform.h"
 #include "engine/core/Settings.h"
 #include "engine/core/World.h"
+#include "engine/render/RoundedRect.h"
+#include "engine/render/TextLabel.h"
 #include "engine/tween/Tween.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/RectTransform.h"
@@ -20,11 +22,13 @@
 #include "game/board/GameManager.h"
 #include "game/levels/LevelManager.h"
 #include "game/levels/ScreenOverlayFader.h"
+#include "game/levels/UIManager.h"
 #include "game/progress/BarManager.h"
 #include "game/progress/EndlessScoreManager.h"
 #include "game/save/SaveManager.h"
 #include "game/services/EndlessAchievementService.h"
 #include "game/services/EndlessAchievementType.h"
+#include "game/ui/DrawnBounds.h"
 #include "game/ui/EndlessMenuButtons.h"
 #include "game/ui/EndlessWorldUiController.h"
 #include "game/words/LetterPicker.h"
@@ -239,6 +243,53 @@ void DumpUi(nlohmann::json& j) {
              {"cameraY", cam ? cam->gameObject().Position().y : 0.0f}};
 }
 
+nlohmann::json RectJson(const Rect& r) { return nlohmann::json::array({r.x, r.y, r.w, r.h}); }
+
+// A world box as the main camera shows it, in pixels (bottom-left origin).
+Rect OnScreen(const Camera& cam, const Rect& w) {
+  const Vec2 a = cam.WorldToScreenPoint({w.x, w.y, 0}), b = cam.WorldToScreenPoint({w.x + w.w, w.y + w.h, 0});
+  return {std::min(a.x, b.x), std::min(a.y, b.y), std::abs(b.x - a.x), std::abs(b.y - a.y)};
+}
+
+// Where what the player reads and taps is on screen: the window, its safe
+// area and one rectangle per item.
+void DumpLayout(World& world, nlohmann::json& j) {
+  Camera* cam = world.MainCamera();
+  if (!cam) return;
+  const Vec2 screen = cam->Screen();
+  const Rect safe = world.platform() ? world.platform()->SafeArea() : Rect{0, 0, screen.x, screen.y};
+  nlohmann::json items = nlohmann::json::array();
+  auto add = [&](const std::string& name, const std::optional<Rect>& worldBox) {
+    if (worldBox) items.push_back({{"name", name}, {"rect", RectJson(OnScreen(*cam, *worldBox))}});
+  };
+  auto addScreen = [&](const std::string& name, Button* b) {
+    if (!b || !b->gameObject().activeInHierarchy()) return;
+    if (RectTransform* rt = b->gameObject().GetComponent<RectTransform>())
+      items.push_back({{"name", name}, {"rect", RectJson(rt->ScreenRect())}});
+  };
+  if (auto* bar = world.FindObjectOfType<game::BarManager>())
+    add("bar", game::DrawnBounds(bar->gameObject()));
+  if (game::EndlessScoreManager* s = game::EndlessScoreManager::Instance()) {
+    if (TextLabel* t = s->scoreText.get()) add("score", game::DrawnBounds(*t));
+    if (RoundedRect* r = s->highScoreBackgroundRect.get()) add("best", game::DrawnBounds(r->gameObject()));
+  }
+  game::EndlessWorldUiController* ui = game::EndlessWorldUiController::Instance();
+  if (ui) addScreen("menuToggle", ui->ToggleButton());
+  if (game::UIManager* lm = game::UIManager::Instance()) addScreen("menuToggle", lm->menuToggleButton.get());
+  if (game::WordSelector* ws = game::WordSelector::Instance()) {
+    int i = 0;
+    for (game::WordCard* c : ws->Cards())
+      add("card" + std::to_string(i++), game::DrawnBounds(c->gameObject()));
+  }
+  if (Tilemap* map = world.FindObjectOfType<Tilemap>()) add("board", game::DrawnBounds(map->gameObject()));
+  if (ui && ui->IsMenuOpen())
+    if (GameObject* menu = ui->MenuRoot())
+      for (GameObject* child : menu->Children())
+        if (child->activeInHierarchy() && child->GetComponent<Collider>())
+          add(child->name(), game::DrawnBounds(*child));
+  j["layout"] = {{"window", {screen.x, screen.y}}, {"safeArea", RectJson(safe)}, {"items", std::move(items)}};
+}
+
 // The tutorial panel's video: the last failure's reason, or null.
 void DumpVideo(nlohmann::json& j) {
   game::EndlessWorldUiController* ui = game::EndlessWorldUiController::Instance();
@@ -267,6 +318,7 @@ nlohmann::json BuildStateDump(World& world) {
   DumpLevel(j);
   DumpUi(j);
   DumpVideo(j);
+  DumpLayout(world, j);
   j["savePending"] = game::SaveManager::HasPendingSnapshot();
   j["saveFileExists"] = Files::Exists(game::SaveManager::FilePath());
   j["activeTweens"] = world.tweens().ActiveCount();

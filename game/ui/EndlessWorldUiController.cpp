@@ -22,6 +22,7 @@
 #include "game/ui/EndlessMenuAudioToggleButton.h"
 #include "game/ui/EndlessMenuButtons.h"
 #include "game/ui/EndlessRefs.h"
+#include "game/ui/PlayfieldFitter.h"
 
 namespace qs::game {
 
@@ -267,6 +268,22 @@ bool MenuDrawableBoundsY(GameObject& root, float& minY, float& maxY) {
 
 }  // namespace
 
+void EndlessWorldUiController::MoveCameraGamePosition(Vec3 game) {
+  Camera* cam = gameplayCamera.get();
+  const bool resting = cam && !cameraTween.IsActive() && !isMenuOpen;
+  cameraGamePosition = game;
+  cameraMenuPosition.x = game.x;
+  cameraMenuPosition.z = game.z;
+  endScreenShownPosition = {game.x, game.y, endScreenShownPosition.z};
+  endScreenAnimationStartPosition = endScreenShownPosition + Vec3{0, endScreenHiddenOffsetY, 0};
+  endGameHiderShownPosition = endScreenShownPosition + endGameHiderLocalOffset;
+  if (resting) cam->gameObject().SetPosition(game);
+  if (isGameOverVisible && !endScreenTween.IsActive() && !endScreenShowDelayTween.IsActive()) {
+    gameObject().SetPosition(endScreenShownPosition);
+    if (GameObject* hider = endGameHiderRoot.get()) hider->SetPosition(endGameHiderShownPosition);
+  }
+}
+
 void EndlessWorldUiController::CacheInitialPositions() {
   GameObject& screen = gameObject();
   endScreenEditPosition = screen.Position();
@@ -467,6 +484,7 @@ void EndlessWorldUiController::LowerHudScoreTextsForOverlay() {
 
 void RegisterEndlessUiComponents() {
   RegisterEndlessRefs();
+  RegisterPlayfieldFitter();
   RegisterEndlessMenuButtons();
   ComponentRegistry::Get().Register<EndlessWorldUiController>("EndlessWorldUiController");
 }

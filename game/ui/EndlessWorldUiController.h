@@ -116,6 +116,9 @@ class EndlessWorldUiController : public Component {
   TextLabel* EndGameScoreStatusShadowText() const;
   Vec3 CameraGamePosition() const { return cameraGamePosition; }
   Vec3 CameraMenuPosition() const { return cameraMenuPosition; }
+  // The camera's place over the board changed (the window's shape did): what
+  // is placed after it follows, and a camera resting there moves there.
+  void MoveCameraGamePosition(Vec3 game);
   Vec3 EndScreenEditPosition() const { return endScreenEditPosition; }
   Vec3 EndScreenShownPosition() const { return endScreenShownPosition; }
   // The theme applied last (by a pick or from the settings), if any.

@@ -90,7 +90,7 @@ TEST_F(EndlessUi, TheMenuSlidesTheCameraUpAndBlocksTheBoardUntilClosed) {
   EXPECT_FALSE(ui->IsMenuOpen());
   EXPECT_FALSE(gm->IsExternalInputBlocked());
   Seconds(0.5f);
-  EXPECT_NEAR(CameraY(), 0, 1e-4);
+  EXPECT_NEAR(CameraY(), ui->CameraGamePosition().y, 1e-4);
 }
 
 TEST_F(EndlessUi, ATapCountsWhereItWasReleasedWhenTheFingerMovesOnInTheSameFrame) {
@@ -121,7 +121,7 @@ TEST_F(EndlessUi, ALossDropsTheEndScreenInAndPlayAgainRestartsThroughTheShrink) 
   Steps(2);
   ASSERT_TRUE(ui->IsGameOverVisible());
   EXPECT_FALSE(ui->IsMenuOpen());
-  EXPECT_NEAR(CameraY(), 0, 1e-4);
+  EXPECT_NEAR(CameraY(), ui->CameraGamePosition().y, 1e-4);
   EXPECT_FALSE(ui->ToggleButton()->interactable);
   EXPECT_TRUE(gm->IsExternalInputBlocked());
   EXPECT_FALSE(gm->AllowsTapRestart()) << "the end screen's button restarts, not a tap anywhere";

@@ -8,6 +8,7 @@
 #include "app/Script.h"
 #include "app/ScriptRunner.h"
 #include "engine/core/Log.h"
+#include "game/ui/EndlessWorldUiController.h"
 
 namespace qs::app {
 namespace {
@@ -71,7 +72,9 @@ TEST_F(UiScriptRun, TheMenuCommandAndTheUiDump) {
   ASSERT_EQ(Play("menu\nwait 0.5\n"), "");
   ui = BuildStateDump(game.world)["ui"];
   EXPECT_FALSE(ui["menuOpen"]);
-  EXPECT_FLOAT_EQ(ui["cameraY"].get<float>(), 0);
+  // Back where the window's layout put the camera over the board.
+  EXPECT_FLOAT_EQ(ui["cameraY"].get<float>(),
+                  game::EndlessWorldUiController::Instance()->CameraGamePosition().y);
 }
 
 }  // namespace
