@@ -43,16 +43,24 @@ void Include(std::optional<Rect>& into, const std::optional<Rect>& b) {
   if (b) into = into ? Union(*into, *b) : *b;
 }
 
-// Screen buttons that stay put whatever the camera does: every active button
-// of a canvas that lies on screen (a panel parked off screen does not count).
-std::vector<Rect> ScreenButtons(World& w, Vec2 screen) {
+// The menu toggles: the screen buttons that stay over the play screen
+// (the endless one in a corner, a level's at the top).
+std::vector<Button*> MenuToggles() {
+  std::vector<Button*> out;
+  if (EndlessWorldUiController* ui = EndlessWorldUiController::Instance())
+    if (Button* b = ui->ToggleButton()) out.push_back(b);
+  if (UIManager* lm = UIManager::Instance())
+    if (Button* b = lm->menuToggleButton.get()) out.push_back(b);
+  return out;
+}
+
+std::vector<Rect> ScreenButtons() {
   std::vector<Rect> out;
-  for (Button* b : w.FindObjectsOfType<Button>()) {
+  for (Button* b : MenuToggles()) {
     RectTransform* rt = b->gameObject().GetComponent<RectTransform>();
     if (!rt || !b->gameObject().activeInHierarchy()) continue;
     const Rect r = rt->ScreenRect();
-    if (r.w <= 0 || r.h <= 0 || !Overlaps(r, {0, 0, screen.x, screen.y})) continue;
-    out.push_back(r);
+    if (r.w > 0 && r.h > 0) out.push_back(r);
   }
   return out;
 }
@@ -113,7 +121,7 @@ PlayfieldLayoutInput PlayfieldFitter::Gather(Camera& cam) const {
     in.cardsLocal = {-halfW, lowest - halfH, 2 * halfW, highest - lowest + 2 * halfH};
     in.cardsX = designCardsX_.value_or(ws->gameObject().Position().x);
   }
-  in.screenButtons = ScreenButtons(w, in.screen);
+  in.screenButtons = ScreenButtons();
   return in;
 }
 
@@ -175,11 +183,10 @@ void PlayfieldFitter::Fit() {
 // on that side moves them in by its width, so they keep the margin the scene
 // gave them from the safe area's edge.
 void PlayfieldFitter::KeepTogglesInSafeArea(Vec2 screen, const Rect& s) {
-  std::vector<Button*> toggles;
-  if (EndlessWorldUiController* ui = EndlessWorldUiController::Instance())
-    toggles.push_back(ui->ToggleButton());
-  if (UIManager* lm = UIManager::Instance(); lm && !lm->isMenuOpen && !lm->IsSliding())
-    toggles.push_back(lm->menuToggleButton.get());
+  // A level's toggle is left alone while its menu is out: it is sliding or parked.
+  UIManager* lm = UIManager::Instance();
+  if (lm && (lm->isMenuOpen || lm->IsSliding())) return;
+  std::vector<Button*> toggles = MenuToggles();
   for (Button* b : toggles) {
     RectTransform* rt = b ? b->gameObject().GetComponent<RectTransform>() : nullptr;
     Canvas* canvas = rt ? rt->GetCanvas() : nullptr;

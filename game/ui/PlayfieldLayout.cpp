@@ -38,7 +38,8 @@ Rect ScreenToWorld(const Rect& px, Vec2 c, const View& v) {
 }
 
 // The stack under the top block, at the bottom of the safe area (where the
-// thumb is); spare height goes half above the top block, half between the two.
+// thumb is); spare height goes half above the top block, half between the two,
+// or more of it above when a screen button at the top is in the way.
 std::optional<PlayfieldLayout> Stacked(const PlayfieldLayoutInput& in, const View& v) {
   const float m = in.margin, k = v.k();
   const float cardsH = in.hasCards ? in.cardsLocal.h + in.gap : 0;
@@ -46,31 +47,33 @@ std::optional<PlayfieldLayout> Stacked(const PlayfieldLayoutInput& in, const Vie
   const float height = v.safe.h / k;
   if (height < need) return std::nullopt;
   const float spare = height - need;
-  PlayfieldLayout out;
-  out.orthographicSize = v.size;
-  out.cameraY = in.top.y + in.top.h + m + (in.hasCards ? spare / 2 : spare / 2) -
-                (v.safe.y + v.safe.h - v.screen.y / 2) / k;
-  const Vec2 c{in.cameraX, out.cameraY};
-  const Rect safe = v.SafeWorld(c);
-  if (!Inside(in.top, safe, m)) return std::nullopt;
-  std::vector<Rect> buttons;
-  for (const Rect& b : in.screenButtons) buttons.push_back(Grow(ScreenToWorld(b, c, v), in.gap));
-  for (const Rect& b : buttons)
-    if (Overlaps(b, in.top)) return std::nullopt;
-  if (!in.hasCards) return out;
-  out.cards = {in.cardsX, safe.y + m - in.cardsLocal.y};
-  auto cardsBox = [&] {
-    return Rect{out.cards.x + in.cardsLocal.x, out.cards.y + in.cardsLocal.y, in.cardsLocal.w,
-                in.cardsLocal.h};
-  };
-  // A screen button in the way pushes the stack to the right of it.
-  for (const Rect& b : buttons)
-    if (Overlaps(b, cardsBox())) out.cards.x = b.x + b.w - in.cardsLocal.x;
-  const Rect cards = cardsBox();
-  if (!Inside(cards, safe, m)) return std::nullopt;
-  for (const Rect& b : buttons)
-    if (Overlaps(b, cards)) return std::nullopt;
-  return out;
+  for (float above : {0.5f, 0.75f, 1.0f, 0.25f, 0.0f}) {
+    PlayfieldLayout out;
+    out.orthographicSize = v.size;
+    out.cameraY = in.top.y + in.top.h + m + spare * above - (v.safe.y + v.safe.h - v.screen.y / 2) / k;
+    const Vec2 c{in.cameraX, out.cameraY};
+    const Rect safe = v.SafeWorld(c);
+    if (!Inside(in.top, safe, m)) continue;
+    std::vector<Rect> buttons;
+    for (const Rect& b : in.screenButtons) buttons.push_back(Grow(ScreenToWorld(b, c, v), in.gap));
+    bool clear = true;
+    for (const Rect& b : buttons) clear = clear && !Overlaps(b, in.top);
+    if (!clear) continue;
+    if (!in.hasCards) return out;
+    out.cards = {in.cardsX, safe.y + m - in.cardsLocal.y};
+    auto cardsBox = [&] {
+      return Rect{out.cards.x + in.cardsLocal.x, out.cards.y + in.cardsLocal.y, in.cardsLocal.w,
+                  in.cardsLocal.h};
+    };
+    // A screen button in the way pushes the stack to the right of it.
+    for (const Rect& b : buttons)
+      if (Overlaps(b, cardsBox())) out.cards.x = b.x + b.w - in.cardsLocal.x;
+    const Rect cards = cardsBox();
+    if (!Inside(cards, safe, m)) continue;
+    for (const Rect& b : buttons) clear = clear && !Overlaps(b, cards);
+    if (clear) return out;
+  }
+  return std::nullopt;
 }
 
 // The stack right of the top block, both centred on the safe area's height.
