@@ -79,10 +79,17 @@ void PlayfieldFitter::OnDestroy() { Slot::Release(*this); }
 // controller has cached the camera's place by then and is told of the new one.
 void PlayfieldFitter::Start() { Fit(); }
 
+// The BEST plate widens with the high score's digits as a record is set.
+static float PlateWidth() {
+  const EndlessScoreManager* s = EndlessScoreManager::Instance();
+  const RoundedRect* r = s ? s->highScoreBackgroundRect.get() : nullptr;
+  return r ? r->width : 0;
+}
+
 bool PlayfieldFitter::InputsChanged(const Camera& cam) const {
   const GameManager* gm = GameManager::Instance();
   return cam.Screen() != lastScreen_ || SafeAreaOf(world(), cam.Screen()) != lastSafe_ ||
-         (gm && gm->BoardCells().size() != lastBoardCount_);
+         (gm && gm->BoardCells().size() != lastBoardCount_) || PlateWidth() != lastPlateWidth_;
 }
 
 void PlayfieldFitter::LateUpdate() {
@@ -177,6 +184,7 @@ void PlayfieldFitter::Fit() {
   lastScreen_ = cam->Screen();
   lastSafe_ = in.safeArea;
   if (const GameManager* gm = GameManager::Instance()) lastBoardCount_ = gm->BoardCells().size();
+  lastPlateWidth_ = PlateWidth();
 }
 
 // The menu toggles sit in a corner of their canvas; a notch or a system bar

@@ -7,7 +7,8 @@
 // the screen-space buttons. The menu area and the tutorial panel get their
 // own camera size; while the camera slides between the board and the menu
 // the size follows it. Dimming panels are widened to cover the whole view.
-// It works again whenever the window, its safe area or the board changes.
+// It works again whenever the window, its safe area, the board or the width
+// of the BEST plate (a record with more digits) changes.
 
 #include <optional>
 #include <string>
@@ -65,6 +66,7 @@ class PlayfieldFitter : public Component {
   Vec2 lastScreen_{};
   Rect lastSafe_{};
   size_t lastBoardCount_ = 0;
+  float lastPlateWidth_ = 0;
 };
 
 void RegisterPlayfieldFitter();

@@ -13,6 +13,7 @@
 #include "app/HeadlessGame.h"
 #include "engine/core/Camera.h"
 #include "engine/core/Log.h"
+#include "engine/core/Settings.h"
 #include "game/ui/EndlessWorldUiController.h"
 #include "game/ui/PlayfieldFitter.h"
 
@@ -127,6 +128,18 @@ TEST_F(LayoutFit, TheEndlessBoardShowsWholeAndClearAtEveryWindowShape) {
     Rect safe;
     const std::vector<Item> items = Items(safe);
     ExpectClean(items, safe, w.Label(), {"bar", "score", "best", "menuToggle", "board", "card0", "card4"});
+  }
+}
+
+TEST_F(LayoutFit, ALongHighScoreKeepsItsPlateOnScreen) {
+  for (const Window& w : {Windows()[1], Windows()[5]}) {
+    Open("Endless_new", w);
+    Settings().SetInt("Endless_HighScore", 109999);
+    Settings().Save();
+    game->world.LoadSceneImmediate("Endless_new");
+    Seconds(2.5f);
+    Rect safe;
+    ExpectClean(Items(safe), safe, w.Label() + " BEST 109999", {"best", "score", "board"});
   }
 }
 
