@@ -211,7 +211,14 @@ void PlayfieldFitter::KeepTogglesInSafeArea(Vec2 screen, const Rect& s) {
     if (rt->anchorMin.x >= 1 && rt->anchorMax.x >= 1) shift.x = -(screen.x - s.x - s.w) / k;
     if (rt->anchorMin.y <= 0 && rt->anchorMax.y <= 0) shift.y = s.y / k;
     if (rt->anchorMin.y >= 1 && rt->anchorMax.y >= 1) shift.y = -(screen.y - s.y - s.h) / k;
+    const Vec2 moved = it->second + shift - rt->anchoredPosition;
     rt->anchoredPosition = it->second + shift;
+    // A level's menu slides its toggle between two places it took at start:
+    // both move with it, or closing the menu would put it back under the notch.
+    if (lm && lm->Started() && lm->toggleRect.get() == rt) {
+      lm->toggleButtonOnScreenPos = lm->toggleButtonOnScreenPos + moved;
+      lm->toggleButtonOffScreenPos = lm->toggleButtonOffScreenPos + moved;
+    }
   }
 }
 

@@ -14,6 +14,7 @@
 #include "engine/core/Camera.h"
 #include "engine/core/Log.h"
 #include "engine/core/Settings.h"
+#include "game/levels/UIManager.h"
 #include "game/ui/EndlessWorldUiController.h"
 #include "game/ui/PlayfieldFitter.h"
 
@@ -171,6 +172,21 @@ TEST_F(LayoutFit, ALevelShowsWholeAndClearAtEveryWindowShape) {
     Rect safe;
     ExpectClean(Items(safe), safe, w.Label(), {"bar", "menuToggle", "board", "card0"});
   }
+}
+
+TEST_F(LayoutFit, ALevelMenuToggleMovedInByANotchInPlayComesBackThereAfterTheMenu) {
+  Open("Level_05", {{540, 960}, {}});
+  game->platform.SetSafeArea({0, 0, 540, 960 - 80});  // a notch appears (the window turned)
+  Seconds(0.1f);
+  Rect safe;
+  ExpectClean(Items(safe), safe, "notch", {"menuToggle"});
+  game::UIManager* lm = game::UIManager::Instance();
+  ASSERT_NE(lm, nullptr);
+  lm->ToggleMenu();
+  Seconds(0.6f);
+  lm->ToggleMenu();
+  Seconds(0.6f);
+  ExpectClean(Items(safe), safe, "after the menu", {"menuToggle"});
 }
 
 TEST_F(LayoutFit, ANewWindowShapeInPlayIsFittedAgain) {
