@@ -132,7 +132,7 @@ PlayfieldLayoutInput PlayfieldFitter::Gather(Camera& cam) const {
   return in;
 }
 
-float PlayfieldFitter::FitMenu(Camera& cam, const PlayfieldLayoutInput& in) const {
+float PlayfieldFitter::FitMenu(const PlayfieldLayoutInput& in) const {
   EndlessWorldUiController* ui = EndlessWorldUiController::Instance();
   GameObject* menu = ui ? ui->MenuRoot() : nullptr;
   if (!menu) return layout_.orthographicSize;
@@ -146,7 +146,6 @@ float PlayfieldFitter::FitMenu(Camera& cam, const PlayfieldLayoutInput& in) cons
       const Vec3 at = panel->Position();
       boxes.push_back({b->x - at.x + centre.x, b->y - at.y + centre.y, b->w, b->h});
     }
-  (void)cam;
   return FitOrthographicSize(in.screen, in.safeArea, centre, boxes, in.screenButtons, margin, gap);
 }
 
@@ -170,7 +169,7 @@ void PlayfieldFitter::Fit() {
   }
   EndlessWorldUiController* ui = EndlessWorldUiController::Instance();
   menuY_ = ui && ui->MenuRoot() ? ui->CameraMenuPosition().y : layout_.cameraY;
-  menuSize_ = FitMenu(*cam, in);
+  menuSize_ = FitMenu(in);
   Vec3 camPos = cam->gameObject().Position();
   const Vec3 game{camPos.x, layout_.cameraY, camPos.z};
   if (ui) {

@@ -53,7 +53,7 @@ class PlayfieldFitter : public Component {
 
  private:
   PlayfieldLayoutInput Gather(Camera& cam) const;
-  float FitMenu(Camera& cam, const PlayfieldLayoutInput& in) const;
+  float FitMenu(const PlayfieldLayoutInput& in) const;
   void CoverViewWithHiders(const Camera& cam);
   bool InputsChanged(const Camera& cam) const;
   void KeepTogglesInSafeArea(Vec2 screen, const Rect& safe);
