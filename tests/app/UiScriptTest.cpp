@@ -15,16 +15,19 @@ namespace {
 
 TEST(UiScript, MenuAndPressObjectParse) {
   std::string error;
-  auto s = ParseScript("menu\npress-object Main Camera\n", error);
+  auto s = ParseScript("menu\npress-object Main Camera\nkey AC Back\n", error);
   ASSERT_TRUE(s) << error;
-  ASSERT_EQ(s->commands.size(), 2u);
+  ASSERT_EQ(s->commands.size(), 3u);
   EXPECT_EQ(s->commands[0].kind, ScriptCommand::Kind::Menu);
   EXPECT_EQ(s->commands[1].kind, ScriptCommand::Kind::PressObject);
   EXPECT_EQ(s->commands[1].file, "Main Camera") << "names may hold spaces";
+  EXPECT_EQ(s->commands[2].kind, ScriptCommand::Kind::Key);
+  EXPECT_EQ(s->commands[2].file, "AC Back");
 
   const std::pair<const char*, const char*> bad[] = {
       {"menu now\n", "line 1: menu takes no arguments"},
       {"wait 1\npress-object\n", "line 2: press-object needs an object name"},
+      {"key\n", "line 1: key needs a key name"},
   };
   for (auto& [text, message] : bad) {
     EXPECT_FALSE(ParseScript(text, error));
@@ -53,6 +56,13 @@ TEST_F(UiScriptRun, PressObjectNamesTheLineOfAnObjectItCannotPress) {
   EXPECT_EQ(Play("press-object HiderNightMode\n"), "line 1: \"HiderNightMode\" is not active");
   EXPECT_EQ(Play("press-object Title\n"), "line 1: \"Title\" is not active") << "the closed menu is off";
   EXPECT_EQ(Play("press-object Score\n"), "line 1: \"Score\" has no collider or screen button to press");
+}
+
+TEST_F(UiScriptRun, TheEscapeKeyOpensAndClosesTheMenu) {
+  ASSERT_EQ(Play("frames 3\nkey Escape\nwait 0.5\n"), "");
+  EXPECT_TRUE(BuildStateDump(game.world)["ui"]["menuOpen"]);
+  ASSERT_EQ(Play("key Escape\nwait 0.5\n"), "");
+  EXPECT_FALSE(BuildStateDump(game.world)["ui"]["menuOpen"]);
 }
 
 TEST_F(UiScriptRun, TheMenuCommandAndTheUiDump) {
