@@ -165,7 +165,10 @@ void PlayfieldFitter::Fit() {
     // The stack's place is the fitter's now; the scene's anchor would move it back.
     if (auto* anchor = stack.GetComponent<WorldSafeAreaAnchor>()) anchor->SetEnabled(false);
     const Vec3 p = stack.Position();
+    const Vec3 moved{layout_.cards.x - p.x, layout_.cards.y - p.y, 0};
     stack.SetPosition({layout_.cards.x, layout_.cards.y, p.z});
+    for (const std::string& name : moveWithCards)
+      if (GameObject* o = w.Find(name)) o->SetPosition(o->Position() + moved);
   }
   EndlessWorldUiController* ui = EndlessWorldUiController::Instance();
   menuY_ = ui && ui->MenuRoot() ? ui->CameraMenuPosition().y : layout_.cameraY;
@@ -248,7 +251,8 @@ void PlayfieldFitter::CoverViewWithHiders(const Camera& cam) {
 void RegisterPlayfieldFitter() {
   ComponentRegistry::Get().Register<PlayfieldFitter>(
       "PlayfieldFitter", [](PlayfieldFitter& c, FieldReader& f) {
-        f("margin", c.margin)("gap", c.gap)("cardSideExtent", c.cardSideExtent)("alsoFit", c.alsoFit);
+        f("margin", c.margin)("gap", c.gap)("cardSideExtent", c.cardSideExtent)("alsoFit", c.alsoFit)(
+            "moveWithCards", c.moveWithCards);
       });
 }
 

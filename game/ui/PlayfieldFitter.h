@@ -39,6 +39,9 @@ class PlayfieldFitter : public Component {
   // the heads-up score, counted hidden or shown: the endless first-move hint
   // under the heads-up row, a level's title.
   std::vector<std::string> alsoFit{"FirstTimeHint", "LevelLabel"};
+  // Named objects that mark a place on the card stack without being under it
+  // (where the first level's finger points at the cards): they move with it.
+  std::vector<std::string> moveWithCards{"TutorialCardHint"};
 
   static PlayfieldFitter* Instance();
   void Awake() override;

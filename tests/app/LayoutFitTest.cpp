@@ -17,6 +17,7 @@
 #include "game/levels/UIManager.h"
 #include "game/ui/EndlessWorldUiController.h"
 #include "game/ui/PlayfieldFitter.h"
+#include "game/words/WordSelector.h"
 
 namespace qs::app {
 namespace {
@@ -171,6 +172,21 @@ TEST_F(LayoutFit, ALevelShowsWholeAndClearAtEveryWindowShape) {
     Open("Level_05", w);
     Rect safe;
     ExpectClean(Items(safe), safe, w.Label(), {"bar", "menuToggle", "board", "card0"});
+  }
+}
+
+TEST_F(LayoutFit, TheFirstLevelsFingerStillPointsAtTheCardsWhereverTheyGo) {
+  auto offset = [&](const Window& w) {
+    Open("Level_01", w);
+    const Vec3 stack = game::WordSelector::Instance()->gameObject().Position();
+    const Vec3 hint = game->world.Find("TutorialCardHint")->Position();
+    return Vec2{hint.x - stack.x, hint.y - stack.y};
+  };
+  const Vec2 phone = offset(Windows()[6]);  // 540x960, the shape the scene was built at
+  for (const Window& w : {Windows()[1], Windows()[5]}) {
+    const Vec2 o = offset(w);
+    EXPECT_NEAR(o.x, phone.x, 1e-3f) << w.Label();
+    EXPECT_NEAR(o.y, phone.y, 1e-3f) << w.Label();
   }
 }
 
