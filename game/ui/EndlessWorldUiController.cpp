@@ -196,6 +196,11 @@ void EndlessWorldUiController::ResolveReferences() {
   hudScoreShadowText = label((EndlessHudScoreShadowTextRef*)nullptr);
   hudHighScoreText = label((EndlessHudHighScoreTextRef*)nullptr);
   hudHighScoreShadowText = label((EndlessHudHighScoreShadowTextRef*)nullptr);
+  // The plate behind them, lowered with them (its content belongs to the score keeper).
+  if (auto* r = GetComponentFromMarker<EndlessHudHighScoreBackgroundRef, RoundedRect>(w))
+    hudHighScorePlate = r->RefTo<RoundedRect>();
+  if (auto* r = GetComponentFromMarker<EndlessHudHighScoreBackgroundShadowRef, RoundedRect>(w))
+    hudHighScorePlateShadow = r->RefTo<RoundedRect>();
   if (auto* s = FindMarker<EndlessHudHighScoreSymbolRef>(w)) {
     hudHighScoreSymbol = s->gameObject().GetRef();
     if (Sprite* sp = s->gameObject().GetComponent<Sprite>()) hudHighScoreSymbolRenderer = sp->RefTo<Sprite>();
@@ -475,11 +480,8 @@ void EndlessWorldUiController::LowerHudScoreTextsForOverlay() {
   PushHudSymbolBehindOverlay(hudHighScoreSymbol.get(), hudHighScoreSymbolRenderer.get(), -0.94f, -24);
   // The high-score plate goes down with its label and symbol, below both: a
   // plate left at its own order would cover them while the end screen drops in.
-  World& w = world();
-  if (auto* r = GetComponentFromMarker<EndlessHudHighScoreBackgroundRef, RoundedRect>(w))
-    r->sortingOrder = -25;
-  if (auto* r = GetComponentFromMarker<EndlessHudHighScoreBackgroundShadowRef, RoundedRect>(w))
-    r->sortingOrder = -26;
+  if (RoundedRect* r = hudHighScorePlate.get()) r->sortingOrder = -25;
+  if (RoundedRect* r = hudHighScorePlateShadow.get()) r->sortingOrder = -26;
 }
 
 void RegisterEndlessUiComponents() {

@@ -280,6 +280,7 @@ class EndlessWorldUiController : public Component {
   Ref<TextLabel> hudScoreText, hudScoreShadowText, hudHighScoreText, hudHighScoreShadowText;
   Ref<GameObject> hudHighScoreSymbol;
   Ref<Sprite> hudHighScoreSymbolRenderer;
+  Ref<RoundedRect> hudHighScorePlate, hudHighScorePlateShadow;
   Ref<GameObject> endGameHiderRoot;
   Ref<RoundedRect> endGameHiderRect;
   Ref<GameObject> nightModeHider;

@@ -79,17 +79,22 @@ void PlayfieldFitter::OnDestroy() { Slot::Release(*this); }
 // controller has cached the camera's place by then and is told of the new one.
 void PlayfieldFitter::Start() { Fit(); }
 
-// The BEST plate widens with the high score's digits as a record is set.
-static float PlateWidth() {
+// The BEST plate widens with the high score's digits as a record is set; only
+// a plate that outgrows the measured top block asks for a new layout (the
+// check allocates nothing, so steady frames stay free of allocations).
+static std::optional<Rect> PlateBounds() {
   const EndlessScoreManager* s = EndlessScoreManager::Instance();
   const RoundedRect* r = s ? s->highScoreBackgroundRect.get() : nullptr;
-  return r ? r->width : 0;
+  return r ? DrawnBounds(*r) : std::nullopt;
 }
 
 bool PlayfieldFitter::InputsChanged(const Camera& cam) const {
   const GameManager* gm = GameManager::Instance();
-  return cam.Screen() != lastScreen_ || SafeAreaOf(world(), cam.Screen()) != lastSafe_ ||
-         (gm && gm->BoardCells().size() != lastBoardCount_) || PlateWidth() != lastPlateWidth_;
+  if (cam.Screen() != lastScreen_ || SafeAreaOf(world(), cam.Screen()) != lastSafe_ ||
+      (gm && gm->BoardCells().size() != lastBoardCount_))
+    return true;
+  const std::optional<Rect> plate = PlateBounds();
+  return plate && Union(*plate, lastTop_) != lastTop_;
 }
 
 void PlayfieldFitter::LateUpdate() {
@@ -186,7 +191,7 @@ void PlayfieldFitter::Fit() {
   lastScreen_ = cam->Screen();
   lastSafe_ = in.safeArea;
   if (const GameManager* gm = GameManager::Instance()) lastBoardCount_ = gm->BoardCells().size();
-  lastPlateWidth_ = PlateWidth();
+  lastTop_ = in.top;
 }
 
 // The menu toggles sit in a corner of their canvas; a notch or a system bar

@@ -69,7 +69,7 @@ class PlayfieldFitter : public Component {
   Vec2 lastScreen_{};
   Rect lastSafe_{};
   size_t lastBoardCount_ = 0;
-  float lastPlateWidth_ = 0;
+  Rect lastTop_{};
 };
 
 void RegisterPlayfieldFitter();
