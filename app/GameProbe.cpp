@@ -12,6 +12,8 @@
 #include "engine/core/Platform.h"
 #include "engine/core/Settings.h"
 #include "engine/core/World.h"
+#include "engine/render/RoundedRect.h"
+#include "engine/render/TextLabel.h"
 #include "engine/tween/Tween.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/RectTransform.h"
@@ -21,6 +23,7 @@
 #include "game/board/GameManager.h"
 #include "game/levels/LevelManager.h"
 #include "game/levels/ScreenOverlayFader.h"
+#include "game/levels/UIManager.h"
 #include "game/progress/BarManager.h"
 #include "game/progress/BestRuns.h"
 #include "game/progress/EndlessScoreManager.h"
@@ -28,6 +31,7 @@
 #include "game/services/EndlessAchievementService.h"
 #include "game/services/EndlessAchievementType.h"
 #include "game/tutorial/TutorialManager.h"
+#include "game/ui/DrawnBounds.h"
 #include "game/ui/EndlessMenuButtons.h"
 #include "game/ui/EndlessWorldUiController.h"
 #include "game/ui/HighScoresPanel.h"
@@ -229,17 +233,11 @@ void DumpUi(nlohmann::json& j) {
   game::EndlessWorldUiController* ui = game::EndlessWorldUiController::Instance();
   if (!ui) return;
   nlohmann::json buttons = nlohmann::json::array();
-  int theme = -1, index = 0;
+  const int theme = ui->PickedThemeIndex();
   for (const auto& ref : ui->BackgroundColorButtons()) {
     game::EndlessMenuBackgroundColorButton* b = ref.get();
     if (!b) continue;
     buttons.push_back({{"name", b->gameObject().name()}, {"night", b->IsNightModeTheme()}});
-    const Color c = b->PickedColor(), a = ui->AppliedThemeColor();
-    const auto near = [](float x, float y) { return std::abs(x - y) < 1e-3f; };
-    if (theme < 0 && ui->HasAppliedTheme() && b->IsNightModeTheme() == ui->IsNightModeEnabled() &&
-        near(c.r, a.r) && near(c.g, a.g) && near(c.b, a.b) && near(c.a, a.a))
-      theme = index;
-    ++index;
   }
   // Without a sound manager the switches are what the settings store holds.
   game::SoundManager* sm = game::SoundManager::I();
@@ -263,6 +261,53 @@ void DumpUi(nlohmann::json& j) {
   const game::HighScoresPanel* panel = game::HighScoresPanel::Instance();
   j["ui"]["highScoresVisible"] = panel && panel->IsShown();
   j["ui"]["highScores"] = runs;
+}
+
+nlohmann::json RectJson(const Rect& r) { return nlohmann::json::array({r.x, r.y, r.w, r.h}); }
+
+// A world box as the main camera shows it, in pixels (bottom-left origin).
+Rect OnScreen(const Camera& cam, const Rect& w) {
+  const Vec2 a = cam.WorldToScreenPoint({w.x, w.y, 0}), b = cam.WorldToScreenPoint({w.x + w.w, w.y + w.h, 0});
+  return {std::min(a.x, b.x), std::min(a.y, b.y), std::abs(b.x - a.x), std::abs(b.y - a.y)};
+}
+
+// Where what the player reads and taps is on screen: the window, its safe
+// area and one rectangle per item.
+void DumpLayout(World& world, nlohmann::json& j) {
+  Camera* cam = world.MainCamera();
+  if (!cam) return;
+  const Vec2 screen = cam->Screen();
+  const Rect safe = world.platform() ? world.platform()->SafeArea() : Rect{0, 0, screen.x, screen.y};
+  nlohmann::json items = nlohmann::json::array();
+  auto add = [&](const std::string& name, const std::optional<Rect>& worldBox) {
+    if (worldBox) items.push_back({{"name", name}, {"rect", RectJson(OnScreen(*cam, *worldBox))}});
+  };
+  auto addScreen = [&](const std::string& name, Button* b) {
+    if (!b || !b->gameObject().activeInHierarchy()) return;
+    if (RectTransform* rt = b->gameObject().GetComponent<RectTransform>())
+      items.push_back({{"name", name}, {"rect", RectJson(rt->ScreenRect())}});
+  };
+  if (auto* bar = world.FindObjectOfType<game::BarManager>())
+    add("bar", game::DrawnBounds(bar->gameObject()));
+  if (game::EndlessScoreManager* s = game::EndlessScoreManager::Instance()) {
+    if (TextLabel* t = s->scoreText.get()) add("score", game::DrawnBounds(*t));
+    if (RoundedRect* r = s->highScoreBackgroundRect.get()) add("best", game::DrawnBounds(r->gameObject()));
+  }
+  game::EndlessWorldUiController* ui = game::EndlessWorldUiController::Instance();
+  if (ui) addScreen("menuToggle", ui->ToggleButton());
+  if (game::UIManager* lm = game::UIManager::Instance()) addScreen("menuToggle", lm->menuToggleButton.get());
+  if (game::WordSelector* ws = game::WordSelector::Instance()) {
+    int i = 0;
+    for (game::WordCard* c : ws->Cards())
+      add("card" + std::to_string(i++), game::DrawnBounds(c->gameObject()));
+  }
+  if (Tilemap* map = world.FindObjectOfType<Tilemap>()) add("board", game::DrawnBounds(map->gameObject()));
+  if (ui && ui->IsMenuOpen())
+    if (GameObject* menu = ui->MenuRoot())
+      for (GameObject* child : menu->Children())
+        if (child->activeInHierarchy() && child->GetComponent<Collider>())
+          add(child->name(), game::DrawnBounds(*child));
+  j["layout"] = {{"window", {screen.x, screen.y}}, {"safeArea", RectJson(safe)}, {"items", std::move(items)}};
 }
 
 // The tutorial panel's video: the last failure's reason, or null.
@@ -297,6 +342,7 @@ nlohmann::json BuildStateDump(World& world) {
   DumpOptions(j);
   DumpDaily(j);
   DumpStats(j);
+  DumpLayout(world, j);
   j["savePending"] = game::SaveManager::HasPendingSnapshot();
   j["saveFileExists"] = Files::Exists(game::SaveManager::FilePath());
   j["activeTweens"] = world.tweens().ActiveCount();

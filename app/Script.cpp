@@ -105,6 +105,11 @@ std::optional<Script> ParseScript(const std::string& text, std::string& error) {
       if (args < 1) return fail("press-object needs an object name");
       c.kind = ScriptCommand::Kind::PressObject;
       for (size_t i = 1; i < w.size(); ++i) c.file += (i > 1 ? " " : "") + w[i];
+    } else if (op == "key") {
+      // Key names as the window reports them ("Escape", "AC Back"): the rest of the line.
+      if (args < 1) return fail("key needs a key name");
+      c.kind = ScriptCommand::Kind::Key;
+      for (size_t i = 1; i < w.size(); ++i) c.file += (i > 1 ? " " : "") + w[i];
     } else if (op == "dump" || op == "screenshot") {
       c.kind = op == "dump" ? ScriptCommand::Kind::Dump : ScriptCommand::Kind::Screenshot;
       if (!need(1)) return fail(op + " needs a file name");

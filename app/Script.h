@@ -6,7 +6,7 @@
 //   press X,Y | move X,Y | release | tap X,Y
 //   press-world x y | press-screen px py
 //   pause | resume | quit
-//   menu | press-object NAME
+//   menu | press-object NAME | key NAME
 //   dump FILE | screenshot FILE
 
 #include <optional>
@@ -37,6 +37,7 @@ struct ScriptCommand {
     Screenshot,
     Menu,
     PressObject,
+    Key,
   };
   Kind kind;
   int line = 0;

@@ -117,6 +117,16 @@ bool ScriptRunner::BeforeFrame(World& w) {
         in.InjectPointerUp(in.PointerPosition());
         Next();
         return true;
+      case Kind::Key:
+        // Down in one frame, up in the next, as a key press arrives.
+        if (sub_ == 0) {
+          in.InjectKeyDown(c.file);
+          sub_ = 1;
+          return true;
+        }
+        in.InjectKeyUp(c.file);
+        Next();
+        return true;
       case Kind::PressWorld:
       case Kind::PressScreen: {
         Vec2 px = c.point;

@@ -12,6 +12,8 @@ void Input::InjectTouchMove(int64_t id, Vec2 px) { queue_.push_back({Event::Kind
 void Input::InjectTouchUp(int64_t id, Vec2 px) { queue_.push_back({Event::Kind::TouchUp, px, id}); }
 void Input::InjectKeyDown(const std::string& key) { queue_.push_back({Event::Kind::KeyDown, {}, 0, key}); }
 void Input::InjectKeyUp(const std::string& key) { queue_.push_back({Event::Kind::KeyUp, {}, 0, key}); }
+void Input::InjectPointerLeave() { queue_.push_back({Event::Kind::Leave}); }
+void Input::InjectPointerEnter() { queue_.push_back({Event::Kind::Enter}); }
 
 void Input::ApplyPointer(const Event& e) {
   switch (e.kind) {
@@ -22,6 +24,7 @@ void Input::ApplyPointer(const Event& e) {
       break;
     case Event::Kind::Move:
       position_ = e.pos;
+      inWindow_ = true;
       break;
     case Event::Kind::Up:
       position_ = e.pos;
@@ -98,6 +101,12 @@ void Input::BeginFrame() {
         break;
       case Event::Kind::KeyUp:
         keysHeld_.erase(e.key);
+        break;
+      case Event::Kind::Leave:
+        inWindow_ = false;
+        break;
+      case Event::Kind::Enter:
+        inWindow_ = true;
         break;
     }
   }

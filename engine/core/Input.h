@@ -34,6 +34,9 @@ class Input {
   void InjectTouchUp(int64_t id, Vec2 px);
   void InjectKeyDown(const std::string& key);
   void InjectKeyUp(const std::string& key);
+  // The mouse left the window, or came back into it (a move also brings it back).
+  void InjectPointerLeave();
+  void InjectPointerEnter();
 
   // Applies the events queued since the last frame. Called once per frame by the world.
   void BeginFrame();
@@ -43,10 +46,16 @@ class Input {
   bool PointerHeld() const { return held_; }          // is down
   bool PointerReleased() const { return released_; }  // went up this frame
   Vec2 PointerPosition() const { return position_; }
+  bool PointerInWindow() const { return inWindow_; }
   int TouchCount() const { return int(touches_.size()); }
   const Touch* FirstTouch() const { return touches_.empty() ? nullptr : &touches_.front(); }
   bool KeyPressed(const std::string& key) const { return keysPressed_.count(key) > 0; }
   bool KeyHeld(const std::string& key) const { return keysHeld_.count(key) > 0; }
+  // The keys that mean "back": Escape on a keyboard, the system back key on
+  // phones (the names the SDL backend gives them).
+  static constexpr const char* EscapeKey = "Escape";
+  static constexpr const char* SystemBackKey = "AC Back";
+  bool BackPressed() const { return KeyPressed(EscapeKey) || KeyPressed(SystemBackKey); }
 
   // Marks the press of this frame as consumed by the screen interface, so the
   // world's colliders do not also receive it.
@@ -55,7 +64,7 @@ class Input {
 
  private:
   struct Event {
-    enum class Kind { Down, Move, Up, TouchDown, TouchMove, TouchUp, KeyDown, KeyUp } kind;
+    enum class Kind { Down, Move, Up, TouchDown, TouchMove, TouchUp, KeyDown, KeyUp, Leave, Enter } kind;
     Vec2 pos{};
     int64_t id = 0;
     std::string key{};
@@ -64,6 +73,7 @@ class Input {
 
   std::vector<Event> queue_;
   bool pressed_ = false, held_ = false, released_ = false;
+  bool inWindow_ = true;
   bool pointerOverUi_ = false;
   Vec2 position_;
   std::vector<Touch> touches_;

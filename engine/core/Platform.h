@@ -2,6 +2,7 @@
 // What the world needs from a platform backend. The null backend records;
 // the SDL2 backend opens a window, reads devices and draws.
 
+#include <algorithm>
 #include <string>
 
 #include "engine/core/Math.h"
@@ -35,16 +36,28 @@ class Platform {
   // The application is in the background (minimised or hidden window): the
   // world polls events but runs no frame.
   virtual bool AppPaused() const { return false; }
-  // The safe area (pixels, bottom-left origin): the whole screen on desktop.
+  // What the host reports around the drawable in pixels: notches, rounded
+  // corners, system bars (a browser page's safe-area insets, a phone's cutouts).
+  struct Insets {
+    float left = 0, bottom = 0, right = 0, top = 0;
+  };
+  void SetSafeAreaInsets(Insets insets) { insets_ = insets; }
+  Insets SafeAreaInsets() const { return insets_; }
+  // The safe area (pixels, bottom-left origin): the drawable without the
+  // insets; the whole screen on desktop, where there are none.
   virtual Rect SafeArea() const {
     const Vec2 s = DrawableSize();
-    return {0, 0, s.x, s.y};
+    const Insets& i = insets_;
+    return {i.left, i.bottom, std::max(0.0f, s.x - i.left - i.right), std::max(0.0f, s.y - i.bottom - i.top)};
   }
   // Writes the last presented frame as PNG; false when not possible.
   virtual bool SaveScreenshot(const std::string& path) {
     (void)path;
     return false;
   }
+
+ private:
+  Insets insets_{};
 };
 
 // Screen-space interface: sees the pointer before the world's colliders.

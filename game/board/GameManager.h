@@ -121,6 +121,8 @@ class GameManager : public Component {
   void SetCurrentWord(const std::optional<std::string>& w);
   void BeginDraw();
   void ContinueDraw();
+  // One edge-neighbour step of a draw; false when the step was refused.
+  bool StepDrawTo(Cell cell);
   void EndDraw();
   // Drops a draw in progress (preview gone, cancel sound); nothing without one.
   void CancelDraw();

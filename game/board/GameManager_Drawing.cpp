@@ -59,13 +59,39 @@ void GameManager::BeginDraw() {
 
 void GameManager::ContinueDraw() {
   const Cell cell = GetMouseCell();
-  if (cell == _lastCell || !IsAdjacent(cell, _lastCell) || !IsCellAllowed(cell)) return;
-  if (_path.size() >= 2 && cell == _path[_path.size() - 2]) {
-    Backtrack();
+  if (cell == _lastCell) return;
+  if (IsAdjacent(cell, _lastCell)) {
+    StepDrawTo(cell);
     return;
   }
+  // A fast finger or a slow frame can carry the pointer several cells along a
+  // row or a column between two samples. The cells it passed over are taken in
+  // turn, each by the same rule as a slow drag, and the walk stops at the first
+  // one that rule refuses. Any other jump (a diagonal, a bend) could have gone
+  // more than one way, so it is ignored as before.
+  if (cell.x != _lastCell.x && cell.y != _lastCell.y) return;
+  const Cell step{cell.x > _lastCell.x   ? 1
+                  : cell.x < _lastCell.x ? -1
+                                         : 0,
+                  cell.y > _lastCell.y   ? 1
+                  : cell.y < _lastCell.y ? -1
+                                         : 0};
+  while (_isDrawing && _lastCell != cell) {
+    const Cell next{_lastCell.x + step.x, _lastCell.y + step.y};
+    if (!StepDrawTo(next)) return;
+  }
+}
+
+bool GameManager::StepDrawTo(Cell cell) {
+  if (!IsCellAllowed(cell)) return false;
+  if (_path.size() >= 2 && cell == _path[_path.size() - 2]) {
+    Backtrack();
+    return true;
+  }
   const bool inPath = std::find(_path.begin(), _path.end(), cell) != _path.end();
-  if (!inPath && _currentWord && size_t(_nextLetterIdx) < _currentWord->size()) AddPreviewLetter(cell);
+  if (inPath || !_currentWord || size_t(_nextLetterIdx) >= _currentWord->size()) return false;
+  AddPreviewLetter(cell);
+  return true;
 }
 
 void GameManager::RecolorPreview() {

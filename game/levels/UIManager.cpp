@@ -115,6 +115,11 @@ void UIManager::UpdateNavigationButtons(bool canGoNext, bool canGoPrevious) {
 }
 
 void UIManager::Update() {
+  // Escape or the system back key works the menu's toggle, with its rules.
+  if (world().input().BackPressed()) {
+    ToggleMenu();
+    return;
+  }
   if (!isMenuOpen || !world().screenUi()) return;
   // A tap anywhere outside the interface closes the menu (a touch, or the
   // mouse on desktop).

@@ -31,8 +31,10 @@ void CursorManager::Awake() {
   }
   if (!Slot::ClaimOrDestroyObject(*this)) return;
   if (!gameObject().parent()) world().DontDestroyOnLoad(&gameObject());
+  // Matched to the height alone: the cursor keeps one size against the
+  // window's height, whatever its shape.
   overlay_ =
-      BuildPointerOverlay(world(), "CursorCanvas", "Cursor", {1920, 1080}, 0.5f, kCursorSortingOrder, true);
+      BuildPointerOverlay(world(), "CursorCanvas", "Cursor", {1920, 1080}, 1.0f, kCursorSortingOrder, true);
   Vec2 size = SpritePixelSize(world().assetsDir, cursorSprite);
   if (size.x <= 0) {
     Log::Warning("[CursorManager] Cannot read the cursor image \"" + cursorSprite +
@@ -41,7 +43,8 @@ void CursorManager::Awake() {
   }
   overlay_.image->sprite = cursorSprite;
   overlay_.image->color = pointerColor;
-  overlay_.rect->sizeDelta = size;
+  overlay_.rect->sizeDelta =
+      referenceHeight > 0 ? Vec2{size.x * referenceHeight / size.y, referenceHeight} : size;
   overlay_.rect->pivot = {hotspot.x / size.x, 1 - hotspot.y / size.y};
   overlay_.imageObject->SetLocalScale({baseScale, baseScale, baseScale});
   if (world().platform()) {
@@ -67,6 +70,17 @@ void CursorManager::Update() {
     const Vec2 at = PointerScreenPosition(w);
     smoothPos_ = {at.x, at.y, 0};
   }
+  // A mouse outside the window leaves no cursor parked at the edge; back
+  // inside, it shows where the mouse is instead of gliding in from there.
+  const bool inside = in.PointerInWindow() || in.TouchCount() > 0;
+  if (inside != overlay_.imageObject->activeSelf()) {
+    overlay_.imageObject->SetActive(inside);
+    if (inside) {
+      const Vec2 at = PointerScreenPosition(w);
+      smoothPos_ = {at.x, at.y, 0};
+    }
+  }
+  if (!inside) return;
   const float dt = w.time().UnscaledDeltaTime();
   const float k = overlay_.canvas->ScaleFactor();
   const Vec2 target = PointerScreenPosition(w) + pointerOffset * k;
@@ -77,10 +91,23 @@ void CursorManager::Update() {
   PlaceAtScreen(overlay_, {smoothPos_.x, smoothPos_.y});
 
   isPressed_ = in.PointerHeld() || in.TouchCount() > 0;
-  const float targetScale = (isPressed_ ? clickScale : 1.0f) * baseScale * k;
+  // The overlay already scales with the window; the image's own scale only
+  // says pressed or not.
+  const float targetScale = (isPressed_ ? clickScale : 1.0f) * baseScale;
   float s = overlay_.imageObject->LocalScale().x;
   s += (targetScale - s) * Clamp01(dt * scaleSmoothSpeed);
   overlay_.imageObject->SetLocalScale({s, s, 1});
+}
+
+void CursorManager::EnsureInstance(World& world) {
+  if (Instance()) return;
+  const Platform* p = world.platform();
+  if (p && p->Kind() == PlatformKind::Mobile) return;
+  world.BeginCreationBatch();
+  GameObject* o = world.CreateObject("Cursor");  // lasts: a root object, see Awake
+  auto* c = o->AddComponent<CursorManager>();
+  c->hotspot = {4, 4};  // the tip of the shipped arrow
+  world.EndCreationBatch();
 }
 
 void CursorManager::OnDestroy() {

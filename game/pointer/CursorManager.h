@@ -4,7 +4,8 @@
 // moving while game time is paused, and shrinks a little while pressed. The
 // system cursor is hidden while it lives. It survives scene loads with its
 // overlay; the copy in a reloaded scene removes itself. Phones have no mouse
-// cursor to replace, so there it removes itself too.
+// cursor to replace, so there it removes itself too. It is hidden while the
+// mouse is outside the window.
 
 #include <string>
 
@@ -22,12 +23,18 @@ class CursorManager : public Component {
   Vec2 hotspot{0, 0};  // sprite pixels from its top-left corner
   Color pointerColor = Color::White();
   Vec2 pointerOffset{0, 0};  // reference pixels
+  // Drawn height in pixels on a window 1080 px tall; the overlay scales it with
+  // the window's height and the width follows the image. 0: the image's own size.
+  float referenceHeight = 32;
   float baseScale = 1;
   float clickScale = 0.85f;
   float posSmoothSpeed = 15;    // per second
   float scaleSmoothSpeed = 12;  // per second
 
   static CursorManager* Instance();
+  // Gives every scene a cursor: creates a lasting one when none lives (a game
+  // started on a scene without its own).
+  static void EnsureInstance(World& world);
 
   void Awake() override;
   void Update() override;

@@ -12,6 +12,7 @@
 #include "engine/tween/Tween.h"
 #include "engine/tween/TweenShortcuts.h"
 #include "engine/ui/UiText.h"
+#include "game/pointer/CursorManager.h"
 #include "game/startup/EnableOnPlay.h"
 
 namespace qs::game {
@@ -126,6 +127,7 @@ void InstallStartupHooks(World& world) {
   *token = world.OnSceneLoaded([&world, token](const std::string&) {
     EnableOnPlay::ActivateAndSelfDestruct(world);
     RuntimeWarmup::EnsureInstance(world);
+    CursorManager::EnsureInstance(world);
     world.RemoveSceneCallback(*token);
   });
 }

@@ -24,6 +24,7 @@
 #include "game/ui/EndlessMenuButtons.h"
 #include "game/ui/EndlessRefs.h"
 #include "game/ui/HighScoresPanel.h"
+#include "game/ui/PlayfieldFitter.h"
 
 namespace qs::game {
 
@@ -100,7 +101,22 @@ void EndlessWorldUiController::SetMenuAreaShown(bool shown) {
 
 void EndlessWorldUiController::Start() { ApplySavedBackgroundColorIfAny(); }
 
-void EndlessWorldUiController::Update() { HandleLegacyMenuButtonClick(); }
+void EndlessWorldUiController::Update() {
+  HandleLegacyMenuButtonClick();
+  if (world().input().BackPressed()) HandleBackKey();
+}
+
+void EndlessWorldUiController::HandleBackKey() {
+  // The topmost panel goes first; the end screen is the run's result and only
+  // its own button leaves it. Otherwise the key is the menu toggle, with the
+  // toggle's guard, sound and squish.
+  if (isTutorialVisible) {
+    HandleTutorialExitPressed();
+    return;
+  }
+  if (isGameOverVisible) return;
+  OnTogglePressed();
+}
 
 void EndlessWorldUiController::OnDestroy() {
   if (Instance() != this) return;
@@ -182,6 +198,11 @@ void EndlessWorldUiController::ResolveReferences() {
   hudScoreShadowText = label((EndlessHudScoreShadowTextRef*)nullptr);
   hudHighScoreText = label((EndlessHudHighScoreTextRef*)nullptr);
   hudHighScoreShadowText = label((EndlessHudHighScoreShadowTextRef*)nullptr);
+  // The plate behind them, lowered with them (its content belongs to the score keeper).
+  if (auto* r = GetComponentFromMarker<EndlessHudHighScoreBackgroundRef, RoundedRect>(w))
+    hudHighScorePlate = r->RefTo<RoundedRect>();
+  if (auto* r = GetComponentFromMarker<EndlessHudHighScoreBackgroundShadowRef, RoundedRect>(w))
+    hudHighScorePlateShadow = r->RefTo<RoundedRect>();
   if (auto* s = FindMarker<EndlessHudHighScoreSymbolRef>(w)) {
     hudHighScoreSymbol = s->gameObject().GetRef();
     if (Sprite* sp = s->gameObject().GetComponent<Sprite>()) hudHighScoreSymbolRenderer = sp->RefTo<Sprite>();
@@ -253,6 +274,22 @@ bool MenuDrawableBoundsY(GameObject& root, float& minY, float& maxY) {
 }
 
 }  // namespace
+
+void EndlessWorldUiController::MoveCameraGamePosition(Vec3 game) {
+  Camera* cam = gameplayCamera.get();
+  const bool resting = cam && !cameraTween.IsActive() && !isMenuOpen;
+  cameraGamePosition = game;
+  cameraMenuPosition.x = game.x;
+  cameraMenuPosition.z = game.z;
+  endScreenShownPosition = {game.x, game.y, endScreenShownPosition.z};
+  endScreenAnimationStartPosition = endScreenShownPosition + Vec3{0, endScreenHiddenOffsetY, 0};
+  endGameHiderShownPosition = endScreenShownPosition + endGameHiderLocalOffset;
+  if (resting) cam->gameObject().SetPosition(game);
+  if (isGameOverVisible && !endScreenTween.IsActive() && !endScreenShowDelayTween.IsActive()) {
+    gameObject().SetPosition(endScreenShownPosition);
+    if (GameObject* hider = endGameHiderRoot.get()) hider->SetPosition(endGameHiderShownPosition);
+  }
+}
 
 void EndlessWorldUiController::CacheInitialPositions() {
   GameObject& screen = gameObject();
@@ -445,10 +482,15 @@ void EndlessWorldUiController::LowerHudScoreTextsForOverlay() {
   PushHudTextBehindOverlay(hudHighScoreText.get(), -0.92f, -22);
   PushHudTextBehindOverlay(hudHighScoreShadowText.get(), -0.93f, -23);
   PushHudSymbolBehindOverlay(hudHighScoreSymbol.get(), hudHighScoreSymbolRenderer.get(), -0.94f, -24);
+  // The high-score plate goes down with its label and symbol, below both: a
+  // plate left at its own order would cover them while the end screen drops in.
+  if (RoundedRect* r = hudHighScorePlate.get()) r->sortingOrder = -25;
+  if (RoundedRect* r = hudHighScorePlateShadow.get()) r->sortingOrder = -26;
 }
 
 void RegisterEndlessUiComponents() {
   RegisterEndlessRefs();
+  RegisterPlayfieldFitter();
   RegisterEndlessMenuButtons();
   RegisterHighScoresPanel();
   ComponentRegistry::Get().Register<EndlessWorldUiController>("EndlessWorldUiController");

@@ -116,16 +116,27 @@ class EndlessWorldUiController : public Component {
   TextLabel* EndGameScoreStatusShadowText() const;
   Vec3 CameraGamePosition() const { return cameraGamePosition; }
   Vec3 CameraMenuPosition() const { return cameraMenuPosition; }
+  // The camera's place over the board changed (the window's shape did): what
+  // is placed after it follows, and a camera resting there moves there.
+  void MoveCameraGamePosition(Vec3 game);
   Vec3 EndScreenEditPosition() const { return endScreenEditPosition; }
   Vec3 EndScreenShownPosition() const { return endScreenShownPosition; }
   // The theme applied last (by a pick or from the settings), if any.
   bool HasAppliedTheme() const { return hasAppliedTheme_; }
   Color AppliedThemeColor() const { return appliedThemeColor_; }
+  // Row index of the theme button whose theme is applied, -1 for none.
+  int PickedThemeIndex() const;
+  // The ring drawn around the picked theme button (a child of that name).
+  static constexpr const char* PickedThemeMarkName = "PickedMark";
+  float pickedThemeMarkRadius = 0.52f;
+  Color pickedThemeMarkColor{1.0f, 0.902f, 0.42f, 1};
 
   // --- entry points ---
   void ShowGameOver(int finalScore);
   void HandlePlayAgainPressed();
   void HandleBackPressed();
+  // Escape or the system back key: leaves the tutorial, else opens or closes the menu.
+  void HandleBackKey();
   void HandleTutorialOpenPressed();
   void HandleTutorialPlayPressed();
   void HandleTutorialExitPressed();
@@ -165,6 +176,7 @@ class EndlessWorldUiController : public Component {
   std::string GetBackgroundColorPrefsKeyPrefix() const;
   void ApplyBackgroundThemeColor(Color color);
   void ApplyNightModeState(bool enabled);
+  void RefreshPickedThemeMark();
   void CacheNightModeHiderRenderers();
   void EnsureNightModeHiderSortingOrder();
   void CacheToggleButtonImageCopies();
@@ -270,6 +282,7 @@ class EndlessWorldUiController : public Component {
   Ref<TextLabel> hudScoreText, hudScoreShadowText, hudHighScoreText, hudHighScoreShadowText;
   Ref<GameObject> hudHighScoreSymbol;
   Ref<Sprite> hudHighScoreSymbolRenderer;
+  Ref<RoundedRect> hudHighScorePlate, hudHighScorePlateShadow;
   Ref<GameObject> endGameHiderRoot;
   Ref<RoundedRect> endGameHiderRect;
   Ref<GameObject> nightModeHider;

@@ -2,16 +2,19 @@
 // tint, one optional night theme with its overlay and greyed toggle images,
 // kept in the settings store and applied again at every start.
 #include <algorithm>
+#include <cmath>
 #include <map>
 
 #include "engine/core/Camera.h"
 #include "engine/core/Settings.h"
 #include "engine/core/World.h"
+#include "engine/render/Disc.h"
 #include "engine/render/Drawable.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/TextLabel.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
+#include "game/ui/EndlessMenuButtons.h"
 #include "game/ui/EndlessWorldUiController.h"
 
 namespace qs::game {
@@ -45,6 +48,50 @@ void EndlessWorldUiController::ApplyNightModeState(bool enabled) {
   EnsureNightModeHiderSortingOrder();
   if (GameObject* o = nightModeHider.get()) o->SetActive(enabled);
   ApplyToggleButtonNightModeVisuals();
+  // Every path that applies a theme ends here, with colour and night flag set.
+  RefreshPickedThemeMark();
+}
+
+int EndlessWorldUiController::PickedThemeIndex() const {
+  if (!hasAppliedTheme_) return -1;
+  const auto near = [](float x, float y) { return std::abs(x - y) < 1e-3f; };
+  const Color a = appliedThemeColor_;
+  int index = 0;
+  for (const auto& ref : backgroundColorButtons) {
+    const EndlessMenuBackgroundColorButton* b = ref.get();
+    if (!b) continue;
+    const Color c = b->PickedColor();
+    if (b->IsNightModeTheme() == isNightModeEnabled && near(c.r, a.r) && near(c.g, a.g) && near(c.b, a.b) &&
+        near(c.a, a.a))
+      return index;
+    ++index;
+  }
+  return -1;
+}
+
+void EndlessWorldUiController::RefreshPickedThemeMark() {
+  const int picked = PickedThemeIndex();
+  int index = 0;
+  for (const auto& ref : backgroundColorButtons) {
+    EndlessMenuBackgroundColorButton* b = ref.get();
+    if (!b) continue;
+    const bool isPicked = index++ == picked;
+    GameObject& button = b->gameObject();
+    GameObject* mark = FindChildByName(&button, PickedThemeMarkName);
+    if (!mark && !isPicked) continue;
+    if (!mark) {
+      // A ring just outside the button's face, in the heads-up yellow: a dot
+      // in the colour of the background it paints would otherwise vanish in it.
+      mark = world().CreateObject(PickedThemeMarkName, &button);
+      mark->SetLocalPosition({0, 0, -0.005f});
+      auto* ring = mark->AddComponent<Disc>();
+      ring->radius = pickedThemeMarkRadius;
+      ring->thickness = 0.07f;
+      ring->color = pickedThemeMarkColor;
+      ring->sortingOrder = 14;
+    }
+    mark->SetActive(isPicked);
+  }
 }
 
 void EndlessWorldUiController::CacheNightModeHiderRenderers() {

@@ -14,6 +14,7 @@
 #include "engine/core/DataPaths.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
+#include "engine/render/Disc.h"
 #include "engine/render/Drawable.h"
 #include "engine/render/RoundedRect.h"
 #include "engine/render/Sprite.h"
@@ -141,9 +142,12 @@ void EndlessWorldUiController::EnsurePlayButtonCollider(GameObject* playButton) 
   if (!playButton || playButton->GetComponent<Collider>()) return;
   auto* box = playButton->AddComponent<BoxCollider>();
   box->size = {1, 1, 0.25f};
-  // A sprite with an image gives the button its size; anything else is a unit square.
+  // A sprite with an image gives the button its size, a drawn disc its
+  // diameter (a tap anywhere on the disc counts); anything else is a unit square.
   if (auto* sprite = playButton->GetComponent<Sprite>(); sprite && !sprite->texture.empty())
     box->size = {std::max(0.1f, sprite->size.x), std::max(0.1f, sprite->size.y), 0.25f};
+  else if (auto* disc = playButton->GetComponent<Disc>())
+    box->size = {std::max(0.1f, 2 * disc->radius), std::max(0.1f, 2 * disc->radius), 0.25f};
 }
 
 void EndlessWorldUiController::EnsureTutorialVideoSurface(GameObject* videoSpace) {

@@ -10,12 +10,14 @@
 #include "engine/core/Camera.h"
 #include "engine/core/Log.h"
 #include "engine/core/Settings.h"
+#include "engine/render/RoundedRect.h"
 #include "engine/render/TextLabel.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "game/board/GameManager.h"
 #include "game/progress/EndlessScoreManager.h"
 #include "game/ui/EndlessMenuAudioToggleButton.h"
+#include "game/ui/EndlessMenuButtons.h"
 #include "game/ui/EndlessWorldUiController.h"
 
 namespace qs::app {
@@ -88,7 +90,7 @@ TEST_F(EndlessUi, TheMenuSlidesTheCameraUpAndBlocksTheBoardUntilClosed) {
   EXPECT_FALSE(ui->IsMenuOpen());
   EXPECT_FALSE(gm->IsExternalInputBlocked());
   Seconds(0.5f);
-  EXPECT_NEAR(CameraY(), 0, 1e-4);
+  EXPECT_NEAR(CameraY(), ui->CameraGamePosition().y, 1e-4);
 }
 
 TEST_F(EndlessUi, ATapCountsWhereItWasReleasedWhenTheFingerMovesOnInTheSameFrame) {
@@ -119,7 +121,7 @@ TEST_F(EndlessUi, ALossDropsTheEndScreenInAndPlayAgainRestartsThroughTheShrink) 
   Steps(2);
   ASSERT_TRUE(ui->IsGameOverVisible());
   EXPECT_FALSE(ui->IsMenuOpen());
-  EXPECT_NEAR(CameraY(), 0, 1e-4);
+  EXPECT_NEAR(CameraY(), ui->CameraGamePosition().y, 1e-4);
   EXPECT_FALSE(ui->ToggleButton()->interactable);
   EXPECT_TRUE(gm->IsExternalInputBlocked());
   EXPECT_FALSE(gm->AllowsTapRestart()) << "the end screen's button restarts, not a tap anywhere";
@@ -129,6 +131,12 @@ TEST_F(EndlessUi, ALossDropsTheEndScreenInAndPlayAgainRestartsThroughTheShrink) 
   EXPECT_EQ(ui->EndGameScoreStatusShadowText()->text(), "Score:");
   const Vec3 shown = ui->EndScreenShownPosition();
   EXPECT_GT(ui->EndScreenRoot()->Position().y, shown.y + 10) << "waits above the board for its delay";
+  // The heads-up row went behind the overlay as one: the BEST plate stays
+  // under its own label, so the label does not vanish while the screen drops in.
+  auto* bestPlate = game.world.Find("BestPlate")->GetComponent<RoundedRect>();
+  auto* bestText = game.world.Find("BestText")->GetComponent<TextLabel>();
+  EXPECT_LT(bestText->sortingOrder, 0);
+  EXPECT_LT(bestPlate->sortingOrder, bestText->sortingOrder);
 
   // The toggle does nothing while the end screen is up.
   ToggleMenu();
@@ -171,6 +179,51 @@ TEST_F(EndlessUi, ARunThatBrokeTheRecordSaysSo) {
   EXPECT_EQ(ui->EndGameScoreText()->text(), "3");
   EXPECT_EQ(ui->EndGameScoreStatusText()->text(), "New high score!");
   EXPECT_EQ(ui->EndGameScoreStatusShadowText()->text(), "New high score!");
+}
+
+TEST_F(EndlessUi, TheBackKeyLeavesTheTutorialThenWorksTheMenuButNeverTheEndScreen) {
+  auto back = [&](const char* key) {
+    game.world.input().InjectKeyDown(key);
+    game.Step();
+    game.world.input().InjectKeyUp(key);
+    Seconds(0.5f);
+  };
+  back("Escape");
+  EXPECT_TRUE(ui->IsMenuOpen());
+  ui->HandleTutorialOpenPressed();
+  Seconds(0.5f);
+  ASSERT_TRUE(ui->IsTutorialVisible());
+  back("AC Back");
+  EXPECT_FALSE(ui->IsTutorialVisible()) << "the topmost panel goes first";
+  EXPECT_TRUE(ui->IsMenuOpen());
+  back("AC Back");
+  EXPECT_FALSE(ui->IsMenuOpen());
+  GameManager::Instance()->LoseGame();
+  Steps(2);
+  back("Escape");
+  EXPECT_TRUE(ui->IsGameOverVisible());
+  EXPECT_FALSE(ui->IsMenuOpen());
+}
+
+TEST_F(EndlessUi, OnlyThePickedThemeButtonWearsTheRing) {
+  auto marked = [&] {
+    std::vector<std::string> names;
+    for (const auto& ref : ui->BackgroundColorButtons())
+      if (GameObject* mark = EndlessWorldUiController::FindChildByName(&ref->gameObject(), "PickedMark"))
+        if (mark->activeSelf()) names.push_back(ref->gameObject().name());
+    return names;
+  };
+  EXPECT_TRUE(marked().empty()) << "no theme picked yet";
+  ToggleMenu();
+  Seconds(0.5f);
+  for (const char* name : {"ThemeOcean", "ThemeNight", "ThemeInk"}) {
+    Press(name);
+    EXPECT_EQ(marked(), std::vector<std::string>{name});
+  }
+  game.world.LoadScene("Endless_new");
+  Steps(3);
+  ui = EndlessWorldUiController::Instance();
+  EXPECT_EQ(marked(), std::vector<std::string>{"ThemeInk"}) << "the saved theme is marked at the next start";
 }
 
 TEST_F(EndlessUi, ANightThemeShowsItsOverlayAndComesBackOnTheNextStart) {

@@ -1,6 +1,7 @@
 // Pointer events that arrive faster than frames, on the shipped endless scene:
 // a finger that presses and moves on before the next frame still starts its
-// drag on the cell it pressed.
+// drag on the cell it pressed, and a flick whose samples land cells apart
+// still writes the whole word.
 #include "EndlessPlay.h"
 
 namespace qs::app::test {
@@ -24,6 +25,29 @@ TEST_F(QuickPointer, ADragWhoseFirstMoveCameWithThePressStartsOnThePressedCell) 
   Release();
   Wait(0.5f);
   for (size_t i = 0; i < path.size(); ++i) EXPECT_EQ(LetterAt(path[i]), word[i]) << "cell " << i;
+}
+
+TEST_F(QuickPointer, AFlickWhoseSamplesLandTwoCellsApartPlacesTheWord) {
+  // A four-letter word across a row of four, seen only at every other cell.
+  for (uint32_t seed : {7u, 3u, 11u, 29u, 5u, 13u}) {
+    Open(seed);
+    Wait(2.5f);
+    int card = -1;
+    for (int i = 0; i < int(cards().Cards().size()) && card < 0; ++i)
+      if (CardWord(i).size() == 4) card = i;
+    if (card < 0) continue;
+    const std::string word = CardWord(card);
+    TapCard(card);
+    const std::vector<Cell> path = Row(1, 4);
+    Press(path[0]);
+    MoveTo(path[2]);
+    MoveTo(path[3]);
+    Release();
+    Wait(0.5f);
+    for (size_t i = 0; i < path.size(); ++i) EXPECT_EQ(LetterAt(path[i]), word[i]) << "cell " << i;
+    return;
+  }
+  FAIL() << "no seed dealt a four-letter card";
 }
 
 }  // namespace

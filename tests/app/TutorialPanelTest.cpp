@@ -325,15 +325,25 @@ TEST_F(TutorialPanel, TheOffScreenImageTakesTheClipsSizeAndTheSurfaceIsASquare) 
   EXPECT_NEAR(local.y, 1.75f, 1e-4);
 }
 
-TEST_F(TutorialPanel, ThePlayButtonGetsAColliderAndTheForegroundOrder) {
+TEST_F(TutorialPanel, ThePlayDiscTakesATapAnywhereOnItAndDrawsInTheForeground) {
   Start({{{"tutorial.mp4", GoodVideo()}}});
   GameObject* play = ui->TutorialPlayButton();
   ASSERT_NE(play, nullptr);
   EXPECT_EQ(play->parent(), ui->TutorialRoot());
-  auto* box = play->GetComponent<BoxCollider>();
-  ASSERT_NE(box, nullptr);
-  EXPECT_EQ(box->size, (Vec3{1, 1, 0.25f}));
+  ASSERT_NE(play->GetComponent<BoxCollider>(), nullptr);
   EXPECT_EQ(play->GetComponent<Drawable>()->sortingOrder, 40);
+  // A tap near the disc's rim, 0.7 of its 0.8 radius from the centre, plays.
+  OpenMenu();
+  ui->HandleTutorialOpenPressed();
+  ASSERT_TRUE(StepUntil([&] { return StillShown(); }));
+  Steps(30);  // the panel has settled
+  const Camera* cam = game->world.MainCamera();
+  const Vec2 px = cam->WorldToScreenPoint(play->Position() + Vec3{0.7f, 0, 0});
+  game->world.input().InjectPointerMove(px);
+  game->world.input().InjectPointerDown(px);
+  game->Step();
+  game->world.input().InjectPointerUp(px);
+  EXPECT_TRUE(StepUntil([&] { return player->isPlaying(); }));
 }
 
 TEST_F(TutorialPanel, MemoryStaysFlatOverManyOpenPlayCloseCycles) {

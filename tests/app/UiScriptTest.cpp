@@ -11,22 +11,26 @@
 #include "game/progress/BestRuns.h"
 #include "game/progress/EndlessScoreManager.h"
 #include "game/ui/HighScoresPanel.h"
+#include "game/ui/EndlessWorldUiController.h"
 
 namespace qs::app {
 namespace {
 
 TEST(UiScript, MenuAndPressObjectParse) {
   std::string error;
-  auto s = ParseScript("menu\npress-object Main Camera\n", error);
+  auto s = ParseScript("menu\npress-object Main Camera\nkey AC Back\n", error);
   ASSERT_TRUE(s) << error;
-  ASSERT_EQ(s->commands.size(), 2u);
+  ASSERT_EQ(s->commands.size(), 3u);
   EXPECT_EQ(s->commands[0].kind, ScriptCommand::Kind::Menu);
   EXPECT_EQ(s->commands[1].kind, ScriptCommand::Kind::PressObject);
   EXPECT_EQ(s->commands[1].file, "Main Camera") << "names may hold spaces";
+  EXPECT_EQ(s->commands[2].kind, ScriptCommand::Kind::Key);
+  EXPECT_EQ(s->commands[2].file, "AC Back");
 
   const std::pair<const char*, const char*> bad[] = {
       {"menu now\n", "line 1: menu takes no arguments"},
       {"wait 1\npress-object\n", "line 2: press-object needs an object name"},
+      {"key\n", "line 1: key needs a key name"},
   };
   for (auto& [text, message] : bad) {
     EXPECT_FALSE(ParseScript(text, error));
@@ -57,6 +61,13 @@ TEST_F(UiScriptRun, PressObjectNamesTheLineOfAnObjectItCannotPress) {
   EXPECT_EQ(Play("press-object Score\n"), "line 1: \"Score\" has no collider or screen button to press");
 }
 
+TEST_F(UiScriptRun, TheEscapeKeyOpensAndClosesTheMenu) {
+  ASSERT_EQ(Play("frames 3\nkey Escape\nwait 0.5\n"), "");
+  EXPECT_TRUE(BuildStateDump(game.world)["ui"]["menuOpen"]);
+  ASSERT_EQ(Play("key Escape\nwait 0.5\n"), "");
+  EXPECT_FALSE(BuildStateDump(game.world)["ui"]["menuOpen"]);
+}
+
 TEST_F(UiScriptRun, TheMenuCommandAndTheUiDump) {
   ASSERT_EQ(Play("frames 3\nmenu\nwait 0.5\npress-object ThemePlum\nframes 2\n"), "");
   nlohmann::json ui = BuildStateDump(game.world)["ui"];
@@ -75,7 +86,9 @@ TEST_F(UiScriptRun, TheMenuCommandAndTheUiDump) {
   ASSERT_EQ(Play("menu\nwait 0.5\n"), "");
   ui = BuildStateDump(game.world)["ui"];
   EXPECT_FALSE(ui["menuOpen"]);
-  EXPECT_FLOAT_EQ(ui["cameraY"].get<float>(), 0);
+  // Back where the window's layout put the camera over the board.
+  EXPECT_FLOAT_EQ(ui["cameraY"].get<float>(),
+                  game::EndlessWorldUiController::Instance()->CameraGamePosition().y);
 }
 
 // Without a game-services board, "High scores" shows the device's own best

@@ -25,17 +25,53 @@ TEST_F(Drawing, PressOffTheBoardOrWithoutAWordStartsNothing) {
   EXPECT_EQ(PreviewText(), "C");
 }
 
-TEST_F(Drawing, OneEdgeNeighbourPerFrameNoDiagonals) {
+TEST_F(Drawing, NoDiagonalsAndNoBends) {
   gm->SetCurrentWord(std::optional<std::string>("word"));
   Press({0, 1});
   MoveTo({1, 2});  // diagonal
   EXPECT_EQ(gm->CurrentPathLength(), 1);
-  MoveTo({2, 1});  // skips a cell
+  MoveTo({2, 2});  // a bend: could have gone either way round
   EXPECT_EQ(gm->CurrentPathLength(), 1);
   MoveTo({1, 1});
   MoveTo({1, 2});
   EXPECT_EQ(PreviewText(), "WOR");
   EXPECT_EQ(gm->Path(), (std::vector<Cell>{{0, 1}, {1, 1}, {1, 2}}));
+}
+
+// Pointer samples that land several cells apart along a row or a column (a
+// flick, a slow frame): the cells in between are taken one by one by the rules
+// of a slow drag. The board's playable cells are x 0..3 in rows 1..3, and (4, 0).
+TEST_F(Drawing, ASampleFarAlongARowOrColumnFillsInTheCellsBetween) {
+  struct Case {
+    const char* what;
+    const char* word;
+    std::vector<Cell> samples;  // the press, then one move per frame
+    std::vector<Cell> path;
+  };
+  const std::vector<Case> cases{
+      {"two cells apart", "word", {{0, 1}, {2, 1}, {3, 1}}, {{0, 1}, {1, 1}, {2, 1}, {3, 1}}},
+      {"a whole row at once", "word", {{0, 1}, {3, 1}}, {{0, 1}, {1, 1}, {2, 1}, {3, 1}}},
+      {"down a column", "cat", {{2, 3}, {2, 1}}, {{2, 3}, {2, 2}, {2, 1}}},
+      {"stops where the word ends", "ab", {{0, 1}, {3, 1}}, {{0, 1}, {1, 1}}},
+      {"stops at a cell off the board", "words", {{3, 3}, {3, 1}, {3, -1}}, {{3, 3}, {3, 2}, {3, 1}}},
+      {"stops at a cell already in the path",
+       "words",
+       {{0, 1}, {1, 1}, {1, 2}, {0, 2}, {0, -1}},
+       {{0, 1}, {1, 1}, {1, 2}, {0, 2}}},
+      {"back over two cells takes two letters back",
+       "words",
+       {{0, 1}, {1, 1}, {2, 1}, {3, 1}, {1, 1}},
+       {{0, 1}, {1, 1}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    gm->SetCurrentWord(std::optional<std::string>(c.word));
+    Press(c.samples.front());
+    for (size_t i = 1; i < c.samples.size(); ++i) MoveTo(c.samples[i]);
+    EXPECT_EQ(gm->Path(), c.path);
+    EXPECT_EQ(int(PreviewText().size()), int(c.path.size()));
+    Release();
+  }
 }
 
 TEST_F(Drawing, BacktrackOnlyOntoTheSecondToLastCell) {

@@ -81,6 +81,24 @@ TEST_F(Menu, TheToggleSlidesThePanelInAndOutAndASlideBlocksIt) {
   EXPECT_EQ(Plays("ButtonUp"), 2) << "the press during the slide still sounds";
 }
 
+TEST_F(Menu, EscapeAndTheSystemBackKeyOpenAndCloseTheMenu) {
+  withSystems = false;
+  Start("Level_01");
+  for (const char* key : {"Escape", "AC Back"}) {
+    SCOPED_TRACE(key);
+    world.input().InjectKeyDown(key);
+    Step();
+    world.input().InjectKeyUp(key);
+    EXPECT_TRUE(Ui()->isMenuOpen);
+    Seconds(0.4f);
+    world.input().InjectKeyDown(key);
+    Step();
+    world.input().InjectKeyUp(key);
+    EXPECT_FALSE(Ui()->isMenuOpen);
+    Seconds(0.4f);
+  }
+}
+
 TEST_F(Menu, ATapOutsideClosesTheMenuAndATapOnItsButtonDoesNot) {
   withSystems = false;
   Start("Level_01");

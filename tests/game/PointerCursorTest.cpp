@@ -131,7 +131,7 @@ TEST_F(Cursor, ReplacesTheSystemCursorAndComesBackToItWhenGone) {
   EXPECT_FALSE(platform.CursorVisible());
   ASSERT_TRUE(world->Find("CursorCanvas") || c->Overlay().canvas);
   EXPECT_FALSE(c->Overlay().image->raycastTarget) << "never catches the pointer";
-  EXPECT_EQ(c->Overlay().rect->sizeDelta, (Vec2{64, 64})) << "the sprite's own size";
+  EXPECT_EQ(c->Overlay().rect->sizeDelta, (Vec2{32, 32})) << "its height on a window 1080 px tall";
   // A second manager (a reloaded scene's) removes itself and keeps the first overlay.
   CursorManager* again = Make();
   (void)again;
@@ -156,19 +156,74 @@ TEST_F(Cursor, ClosesAQuarterOfTheGapPerFrameAt60Hz) {
 }
 
 TEST_F(Cursor, AHeldTouchShrinksItTowardTheClickScale) {
-  platform.SetDrawableSize({960, 540});  // an overlay scale factor of 0.5
-  world->SetScreenSize(platform.DrawableSize());
   CursorManager* c = Make();
   c->baseScale = 2;
   world->input().InjectTouchDown(1, {100, 100});
   Step(120);
-  EXPECT_NEAR(c->Overlay().imageObject->LocalScale().x, 0.85f * 2 * 0.5f, 0.001f);
+  EXPECT_NEAR(c->Overlay().imageObject->LocalScale().x, 0.85f * 2, 0.001f) << "the overlay does the rest";
   EXPECT_TRUE(c->IsPressed());
+}
+
+// What the player sees: the cursor's height in window pixels, one scale for
+// every window shape (the overlay's, never the overlay's twice).
+TEST_F(Cursor, ItsDrawnHeightFollowsTheWindowHeightOnly) {
+  struct Case {
+    Vec2 window;
+    float height;
+  };
+  for (const Case& c : std::vector<Case>{{{1920, 1080}, 32},
+                                         {{1080, 1920}, 56.9f},
+                                         {{540, 960}, 28.4f},
+                                         {{412, 915}, 27.1f},
+                                         {{915, 412}, 12.2f}}) {
+    SCOPED_TRACE(std::to_string(int(c.window.x)) + "x" + std::to_string(int(c.window.y)));
+    world = std::make_unique<World>();
+    platform.SetDrawableSize(c.window);
+    SetUp();
+    CursorManager* m = Make();
+    world->input().InjectPointerMove({100, 100});
+    Step(120);
+    const float drawn = m->Overlay().rect->sizeDelta.y * m->Overlay().imageObject->LocalScale().y *
+                        m->Overlay().canvas->ScaleFactor();
+    EXPECT_NEAR(drawn, c.height, 0.1f);
+    world.reset();
+  }
+}
+
+TEST_F(Cursor, GoesWhenTheMouseLeavesTheWindowAndComesBackWhereItEnters) {
+  CursorManager* c = Make();
+  world->input().InjectPointerMove({400, 400});
+  Step();
+  ASSERT_TRUE(c->Overlay().imageObject->activeSelf());
+  world->input().InjectPointerLeave();
+  Step();
+  EXPECT_FALSE(c->Overlay().imageObject->activeSelf()) << "not parked at the edge";
+  world->input().InjectPointerMove({1200, 700});  // moving in brings it back
+  Step();
+  EXPECT_TRUE(c->Overlay().imageObject->activeSelf());
+  EXPECT_EQ(c->SmoothPosition().x, 1200) << "at the mouse, not gliding in from where it left";
+  world->input().InjectPointerLeave();
+  Step();
+  world->input().InjectPointerEnter();
+  Step();
+  EXPECT_TRUE(c->Overlay().imageObject->activeSelf());
+}
+
+TEST_F(Cursor, AStartWithoutACursorGetsOne) {
+  CursorManager::EnsureInstance(*world);
+  CursorManager* first = CursorManager::Instance();
+  ASSERT_NE(first, nullptr) << "a scene without a cursor of its own gets one";
+  EXPECT_EQ(first->hotspot, (Vec2{4, 4}));
+  CursorManager::EnsureInstance(*world);
+  Step();
+  EXPECT_EQ(CursorManager::Instance(), first);
+  EXPECT_EQ(world->FindObjectsOfType<CursorManager>().size(), 1u);
 }
 
 TEST_F(Cursor, PhonesKeepTheirTouchesWithoutACursor) {
   platform.SetKind(PlatformKind::Mobile);
   Make();
+  CursorManager::EnsureInstance(*world);
   Step();
   EXPECT_FALSE(CursorManager::Instance());
   EXPECT_TRUE(platform.CursorVisible());

@@ -352,6 +352,15 @@ void SdlPlatform::Handle(World& world, const SDL_Event& e) {
         case SDL_WINDOWEVENT_FOCUS_GAINED:
           if (Kind() == PlatformKind::Mobile) SetPaused(world, false);
           break;
+        // The game draws its own mouse cursor: it goes when the mouse leaves.
+        case SDL_WINDOWEVENT_LEAVE:
+          in.InjectPointerLeave();
+          stillFrames_ = 0;
+          break;
+        case SDL_WINDOWEVENT_ENTER:
+          in.InjectPointerEnter();
+          stillFrames_ = 0;
+          break;
         default:
           redraw_ = true;
           break;  // exposed, resized, moved: draw again
