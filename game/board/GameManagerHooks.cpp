@@ -53,6 +53,11 @@ void RecordAbandonedEndlessRun() {
   // A lost run was recorded when it was lost.
   if (!gm || !s || gm->IsGameFinished()) return;
   BestRuns::Record(s->CurrentScore(), s->WordsThisRun());
+  // A run given up after a move ends like a lost one for the statistics and
+  // the daily record; one given up before any move was never played.
+  const bool moved = s->WordsThisRun() > 0;
+  if (moved) PlayerStats::NoteRunOver(s->CurrentScore());
+  DailyChallenge::AbandonRun(moved, s->CurrentScore());
 }
 
 void NotifyBoardClear() {

@@ -137,6 +137,19 @@ void DailyChallenge::FinishRun(int score) {
   s.Save();
 }
 
+void DailyChallenge::AbandonRun(bool moved, int score) {
+  if (!State().active || !State().runScored) return;
+  if (moved) {
+    FinishRun(score);
+    return;
+  }
+  State().runScored = false;
+  SettingsStore& s = Settings();
+  s.SetString(kAttemptDateKey, "");
+  s.SetInt(kScoredRunKey, 0);
+  s.Save();
+}
+
 DailyChallenge::Record DailyChallenge::Today() {
   const CalendarDate day = TodayUtc();
   const SettingsStore& s = Settings();

@@ -65,6 +65,10 @@ class DailyChallenge {
   // The run is over: a scored run writes the day's result, the best daily
   // and the streak.
   static void FinishRun(int score);
+  // The run is given up for a new one (the menu's "New run"): after a move
+  // the scored attempt ends with this score; before any move it was never
+  // played, and the day's next fresh start is the scored attempt again.
+  static void AbandonRun(bool moved, int score);
 
   // --- the record, for today ---
   struct Record {

@@ -25,7 +25,8 @@ int RunScore() {
 
 std::string DailyBanner::Text() {
   std::string t = "Daily " + DailyChallenge::RunDay().ToString();
-  if (!DailyChallenge::RunIsScored()) t += " - replay, not scored";
+  if (!DailyChallenge::RunIsScored())
+    t += "\nreplay, not scored";  // two short lines fit between the score and the best
   return t;
 }
 

@@ -23,7 +23,7 @@ class DailyBanner : public Component {
  public:
   const char* TypeName() const override { return "DailyBanner"; }
   void Start() override;
-  // "Daily 2027-01-04" or "Daily 2027-01-04 - replay, not scored"
+  // "Daily 2027-01-04", with a second line "replay, not scored" when it does not count
   static std::string Text();
 };
 

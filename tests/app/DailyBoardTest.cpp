@@ -127,6 +127,31 @@ TEST_F(DailyBoard, OneScoredAttemptADayAndAStreakOfConsecutiveDays) {
   EXPECT_EQ(game::PlayerStats::Read().runs, 5);
 }
 
+// "New run" on the daily gives the attempt up: after a move it ends with its
+// score, as a lost run does; before any move it was never played.
+TEST_F(DailyBoard, ANewRunEndsTheScoredAttemptOnlyOnceItWasPlayed) {
+  SetDay("2027-01-04");
+  Open();
+  StartDaily();
+  OpenMenu();
+  PressObject("RestartButton");
+  Wait(3);
+  EXPECT_TRUE(DailyChallenge::RunIsScored()) << "nothing was played: the fresh start still counts";
+  EXPECT_FALSE(DailyChallenge::Today().scored);
+
+  PlaceFirstCard();
+  const int score = Score();
+  ASSERT_GT(score, 0);
+  OpenMenu();
+  PressObject("RestartButton");
+  Wait(3);
+  EXPECT_FALSE(DailyChallenge::RunIsScored());
+  const DailyChallenge::Record r = DailyChallenge::Today();
+  EXPECT_TRUE(r.scored);
+  EXPECT_EQ(r.todayScore, score);
+  EXPECT_EQ(r.streak, 1);
+}
+
 TEST_F(DailyBoard, TheEndlessRunInProgressIsKeptWhileTheDailyPlays) {
   SetDay("2027-01-04");
   Open();
