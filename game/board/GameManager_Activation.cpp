@@ -98,6 +98,7 @@ void GameManager::HandleIndicatorActivation(ActivationIndicator& ind) {
   ++_boardVersion;
   _expandedCells.insert(cell);
   ++_tilesGrowing;
+  _moveToCapture = true;
   if (corners) _backgroundTiles[cell] = corners->RefTo<TileCornerController>();
   UpdateAffectedTileCorners(cell, false);
   SoundManager::Play(SfxID::NewTile, 1);

@@ -33,7 +33,7 @@ Routine GameManager::CheckStateWhenSettled() {
   // Settled means no tween of any kind, endless loops and paused ones included.
   while (world().tweens().ActiveCount() > 0 || hooks::StartCardsPending()) co_await NextFrame{};
   PerformDefinitiveCheck();
-  if (!_isGameFinished && !_isSelectingExpansion) CaptureStableSnapshot();
+  if (!_isGameFinished && !_isSelectingExpansion && !hooks::StartCardsDealing()) CaptureStableSnapshot();
   _stateCheckRoutine = {};
 }
 
@@ -47,7 +47,7 @@ void GameManager::PerformDefinitiveCheck() {
     NotifyAllTilesUnlockedIfNeeded();
   }
   WordSelector* ws = WordSelector::Instance();
-  if (!_isSelectingExpansion && ws && ws->CountPlaceable() <= 0) LoseGame();
+  if (!_isSelectingExpansion && !_activationDeferred && ws && ws->CountPlaceable() <= 0) LoseGame();
 }
 
 void GameManager::NotifyAllTilesUnlockedIfNeeded() {

@@ -3,6 +3,7 @@
 #include "engine/core/DataPaths.h"
 #include "engine/core/Files.h"
 #include "engine/core/Log.h"
+#include "game/save/SaveWriter.h"
 
 namespace qs::game {
 
@@ -86,7 +87,10 @@ const std::filesystem::path& SaveManager::CurrentFile() {
 void SaveManager::EnterScene(std::string sceneName) {
   auto& pending = LastSnapshot();
   if (pending && pending->sceneName && *pending->sceneName != sceneName) {
-    if (FilePathFor(*pending->sceneName) != FilePathFor(sceneName)) FlushToDisk();
+    if (FilePathFor(*pending->sceneName) != FilePathFor(sceneName)) {
+      FlushToDisk();
+      FinishWrites();  // the scene being left is written before the next is read
+    }
     DropSnapshot();
   }
   CurrentSceneSlot() = std::move(sceneName);
@@ -100,26 +104,40 @@ std::filesystem::path SaveManager::SetAsidePath() {
 
 void SaveManager::CaptureSnapshot(SaveData data) { LastSnapshot() = std::move(data); }
 
-void SaveManager::FlushToDisk() {
+void SaveManager::ForgetLastWritten() { SaveWriter::Shared().Forget(); }
+
+std::function<void()>& SaveManager::CaptureObserver() {
+  static std::function<void()> observer;
+  return observer;
+}
+
+bool SaveManager::FlushToDisk() {
   const auto& s = LastSnapshot();
-  if (!s) return;
+  if (!s) return false;
   // A snapshot goes to its own scene's file, whatever scene is playing now.
   const std::filesystem::path path = s->sceneName ? FilePathFor(*s->sceneName) : FilePath();
   if (KeptUnread()) {
     Log::Once(LogLevel::Warning, "save-kept:" + path.string(),
               "[Save] Not saved: " + path.string() + " could not be read and is kept as it is");
-    return;
+    return false;
   }
   // Atomic: a crash or a full disk mid-write leaves the previous file whole,
   // never a truncated one that the next start would have to throw away.
-  FileStatus status = CurrentDataPaths().EnsureDataFolder();
-  if (status.Ok()) status = Files::WriteAllTextAtomic(path, s->ToJsonText());
-  if (!status.Ok())
-    Log::Once(LogLevel::Warning, "save-write:" + status.message,
-              "[Save] Could not write the run: " + status.message + "; the previous file is kept");
+  return SaveWriter::Shared().Hand(path, s->ToJsonText());
 }
 
+bool SaveManager::PendingDiffersFromFile() {
+  const auto& s = LastSnapshot();
+  if (!s || KeptUnread()) return false;
+  const std::filesystem::path path = s->sceneName ? FilePathFor(*s->sceneName) : FilePath();
+  return !SaveWriter::Shared().Holds(path, s->ToJsonText());
+}
+
+void SaveManager::FinishWrites() { SaveWriter::Shared().Flush(); }
+
 std::optional<SaveData> SaveManager::Load() {
+  FinishWrites();  // a write still on its way is what the file will hold
+  ForgetLastWritten();
   const auto path = FilePath();
   KeptUnreadPath().clear();  // judged afresh on every read
   ReadResult r = Files::ReadAllText(path, kMaxSaveBytes);
@@ -152,6 +170,7 @@ std::optional<SaveData> SaveManager::Load() {
 }
 
 void SaveManager::SetAside(const std::string& why) {
+  ForgetLastWritten();
   const auto path = FilePath();
   const auto aside = SetAsidePath();
   const FileStatus moved = Files::MoveAside(path, aside);
@@ -168,6 +187,9 @@ void SaveManager::SetAside(const std::string& why) {
 
 void SaveManager::Delete() {
   DropSnapshot();
+  // No write of this run may land after the file is gone.
+  SaveWriter::Shared().Cancel();
+  ForgetLastWritten();
   if (KeptUnread() || !Files::Exists(CurrentFile())) return;
   // Said before the file goes, so a log cut short by a kill still tells
   // whether the run ended or was lost by a fault.
@@ -183,6 +205,8 @@ void SaveManager::ResetForTests() {
   SpareSnapshot() = SaveData();
   CurrentSceneSlot().clear();
   KeptUnreadPath().clear();
+  FinishWrites();
+  ForgetLastWritten();
 }
 
 }  // namespace qs::game

@@ -75,12 +75,14 @@ class SaveFile : public ::testing::Test {
 
 TEST_F(SaveFile, NothingIsWrittenWithoutAPendingSnapshot) {
   SaveManager::FlushToDisk();
+  SaveManager::FinishWrites();
   EXPECT_FALSE(fs::exists(SaveManager::FilePath()));
 }
 
 TEST_F(SaveFile, AFlushedSnapshotLoadsBack) {
   SaveManager::CaptureSnapshot(Sample());
   SaveManager::FlushToDisk();
+  SaveManager::FinishWrites();
   std::optional<SaveData> d = SaveManager::Load();
   ASSERT_TRUE(d);
   EXPECT_EQ(*d, Sample());
@@ -163,6 +165,7 @@ TEST_F(SaveFile, AnInterruptedWriteLeavesThePreviousFileWhole) {
   SaveData first = Sample();
   SaveManager::CaptureSnapshot(first);
   SaveManager::FlushToDisk();
+  SaveManager::FinishWrites();
   SaveData second = Sample();
   second.currentScore = 999;
   second.availableWords->assign(500, u"LONGERWORD");
@@ -171,6 +174,7 @@ TEST_F(SaveFile, AnInterruptedWriteLeavesThePreviousFileWhole) {
                   Files::ScopedWriteFault::At::Sync, Files::ScopedWriteFault::At::Rename}) {
     Files::ScopedWriteFault fault(at, 100);
     SaveManager::FlushToDisk();
+    SaveManager::FinishWrites();
   }
   std::optional<SaveData> d = SaveManager::Load();
   ASSERT_TRUE(d);
@@ -197,6 +201,7 @@ TEST_F(SaveFile, RunsOfTheEndlessBoardAndOfTheLevelsNeverReplaceEachOther) {
   level.currentScore = 7;
   SaveManager::CaptureSnapshot(level);
   SaveManager::FlushToDisk();
+  SaveManager::FinishWrites();
   // Another level starts: the level run of Level_03 is kept, not rebuilt here.
   SaveManager::EnterScene("Level_04");
   EXPECT_FALSE(SaveManager::Load());
@@ -224,6 +229,7 @@ TEST_F(SaveFile, AFileWithoutASceneNameIsRestoredOnTheEndlessBoard) {
 TEST_F(SaveFile, DeleteDropsTheSnapshotAndTheFile) {
   SaveManager::CaptureSnapshot(Sample());
   SaveManager::FlushToDisk();
+  SaveManager::FinishWrites();
   SaveManager::Delete();
   EXPECT_FALSE(SaveManager::HasPendingSnapshot());
   EXPECT_FALSE(fs::exists(SaveManager::FilePath()));
