@@ -33,6 +33,10 @@ void GameServicesSocialPlatform::ClearProvider() {
   ++providerSerial_;
 }
 
+bool GameServicesSocialPlatform::IsActive() const {
+  return plugin_ != nullptr && PluginCallThread::Available();
+}
+
 void GameServicesSocialPlatform::NoteLocalUserSignedIn() {
   if (plugin_) localUserAuthenticated_ = true;
 }
