@@ -16,6 +16,7 @@
 #include "game/board/GameManagerHooks.h"
 #include "game/board/TileCornerController.h"
 #include "game/progress/BarManager.h"
+#include "game/words/WordListProblemMessage.h"
 #include "game/words/WordSelector.h"
 
 namespace qs::game {
@@ -47,6 +48,9 @@ void GameManager::PerformDefinitiveCheck() {
     NotifyAllTilesUnlockedIfNeeded();
   }
   WordSelector* ws = WordSelector::Instance();
+  // Without a playable word list no card ever comes: the board shows why
+  // (the word list's message) rather than a lost run.
+  if (world().Find(kWordListProblemObject)) return;
   if (!_isSelectingExpansion && !_activationDeferred && ws && ws->CountPlaceable() <= 0) LoseGame();
 }
 
