@@ -1,5 +1,7 @@
 #include "game/save/SaveManager.h"
 
+#include <unistd.h>
+
 #include "engine/core/DataPaths.h"
 #include "engine/core/Files.h"
 #include "engine/core/Log.h"
@@ -19,6 +21,12 @@ std::filesystem::path& KeptUnreadPath() {
 }
 bool KeptUnread() { return !KeptUnreadPath().empty() && KeptUnreadPath() == SaveManager::CurrentFile(); }
 void KeepUnread() { KeptUnreadPath() = SaveManager::FilePath(); }
+
+// Whether files can be made and removed in the folder (a read-only folder
+// keeps whatever run is in it, finished or not).
+bool FolderWritable(const std::filesystem::path& folder) {
+  return ::access((folder.empty() ? std::filesystem::path(".") : folder).c_str(), W_OK) == 0;
+}
 
 // Save files are a few kilobytes; anything this large is not ours.
 constexpr std::size_t kMaxSaveBytes = std::size_t(4) << 20;
@@ -163,6 +171,11 @@ std::optional<SaveData> SaveManager::Load() {
     Log::Info("[Save] The saved run belongs to " + *d->sceneName + "; it is kept and a new run starts");
     return std::nullopt;
   } else {
+    if (!FolderWritable(path.parent_path()))
+      Log::Once(LogLevel::Warning, "save-readonly:" + path.parent_path().string(),
+                "[Save] The data folder " + path.parent_path().string() +
+                    " cannot be written: the run is restored, but moves from now on are not saved, and "
+                    "if this run is lost it will come back at the next start");
     return d;  // the file stays until a newer snapshot replaces it or the run is lost
   }
   SetAside(why);
@@ -197,7 +210,8 @@ void SaveManager::Delete() {
   const FileStatus status = Files::Delete(FilePath());
   if (!status.Ok())
     Log::Once(LogLevel::Warning, "save-delete:" + status.message,
-              "[Save] Could not delete: " + status.message);
+              "[Save] Could not delete the finished run: " + status.message +
+                  "; the next start will bring it back (is the data folder read-only?)");
 }
 
 void SaveManager::ResetForTests() {
