@@ -274,6 +274,8 @@ nlohmann::json BuildStateDump(World& world) {
   DumpUi(j);
   DumpVideo(j);
   j["savePending"] = game::SaveManager::HasPendingSnapshot();
+  // What the file holds once the writes handed over so far have landed.
+  game::SaveManager::FinishWrites();
   j["saveFileExists"] = Files::Exists(game::SaveManager::FilePath());
   j["activeTweens"] = world.tweens().ActiveCount();
   return j;
