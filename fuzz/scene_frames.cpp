@@ -27,7 +27,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   world.LoadBuildList(world.assetsDir);
   world.time().SetFixedStep(1.0f / 60.0f);
   world.SetScreenSize({540, 960});
-  world.RegisterSceneBuilder("Fuzz_Scene", [&text](World& w) { SceneLoader::LoadSceneText(w, text, "fuzz scene"); });
+  world.RegisterSceneBuilder("Fuzz_Scene",
+                             [&text](World& w) { SceneLoader::LoadSceneText(w, text, "fuzz scene"); });
   world.LoadScene("Fuzz_Scene");
   // Long enough for the first frames, the opening deal and the first checks.
   for (int frame = 0; frame < 90; ++frame) world.Step(1.0f / 60.0f);

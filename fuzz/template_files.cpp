@@ -38,7 +38,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   while (files < 16) {
     const size_t cut = input.find("\n---\n", from);
     const std::string part = input.substr(from, cut == std::string::npos ? std::string::npos : cut - from);
-    std::ofstream(gAssets / "templates" / ("FuzzT" + std::to_string(files++) + ".json"), std::ios::binary) << part;
+    std::ofstream(gAssets / "templates" / ("FuzzT" + std::to_string(files++) + ".json"), std::ios::binary)
+        << part;
     if (cut == std::string::npos) break;
     from = cut + 5;
   }
