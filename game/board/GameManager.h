@@ -262,6 +262,12 @@ class GameManager : public Component {
   // A restored run's full bar waits to enter activation mode: the board is
   // not judged before the player has had the tile it was owed.
   bool _activationDeferred = false;
+  // Points of a restored run that were on their way to its full bar: they
+  // land when its level-up ends, as the held popups would have.
+  int _restoredPendingPoints = 0;
+  // Popups waiting for a full bar's tile (each carries one point).
+  int CountHeldPopups() const;
+  void LandRestoredPendingPoints();
   bool _isLevelUpPause = false;
   bool _isGameFinished = false;
   bool _isGameOverStateActive = false;

@@ -31,6 +31,7 @@ void GameManager::EndLevelUpPause() {
   if (!_isGameFinished) {
     world().tweens().Play(POPUP_ID);
     if (BarManager* b = barManager.get()) b->ClearIfPending();
+    LandRestoredPendingPoints();
   }
 }
 

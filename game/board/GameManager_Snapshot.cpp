@@ -79,6 +79,7 @@ void GameManager::FillSnapshot(SaveData& d) const {
     d.barFillIndex = 0;
     d.barClearPending = false;
   }
+  d.pendingPoints = (_isLevelUpPause ? CountHeldPopups() : 0) + _restoredPendingPoints;
   if (EndlessScoreManager* s = EndlessScoreManager::Instance()) {
     d.currentScore = s->CurrentScore();
     d.didCelebrateRecordThisRun = s->DidCelebrateRecordThisRun();
@@ -86,6 +87,25 @@ void GameManager::FillSnapshot(SaveData& d) const {
   } else {
     d.currentScore = 0;
     d.didCelebrateRecordThisRun = d.canCelebrateRecordThisRun = false;
+  }
+}
+
+int GameManager::CountHeldPopups() const {
+  // Walked rather than searched by tag: a capture takes no memory.
+  int n = 0;
+  for (const auto& o : world().Objects())
+    if (!o->IsDestroyRequested() && o->tag() == "Popup") ++n;
+  return n;
+}
+
+void GameManager::LandRestoredPendingPoints() {
+  // One by one, as popups land: a point that fills the bar again starts the
+  // next level-up, and the rest wait for it as held popups would.
+  BarManager* bar = barManager.get();
+  while (_restoredPendingPoints > 0 && !_isLevelUpPause && !_isGameFinished) {
+    --_restoredPendingPoints;
+    if (bar) bar->AddPoints(1);
+    if (endlessMode) AddScorePoint();
   }
 }
 
@@ -201,6 +221,7 @@ bool GameManager::TryRestoreFromSave() {
                        played && d.activeCardWords.has_value());
   }
   _hasShownEndlessWinMessage = d.hasShownEndlessWinMessage;
+  if (d.barClearPending) _restoredPendingPoints = d.pendingPoints;
   if (d.barClearPending && !_isSelectingExpansion) {
     _activationDeferred = true;
     StartRoutine(DeferredEnterActivationMode());

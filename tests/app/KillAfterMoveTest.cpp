@@ -141,10 +141,20 @@ std::string RunTrial(const fs::path& root, const Trial& t) {
     }
     return "no run came back, though " + dumps.back().filename().string() + " was written";
   }
-  const nlohmann::json board = Board(after);
+  // A run saved on a board with no card left to play is judged lost at its
+  // first check, as it would have been live; the lose wave then takes the
+  // level's markers away before the dump. The rest of the board still shows.
+  const std::string nextLog = KillAfterMove::Read(dir / "next.log");
+  const bool lostAtOnce = nextLog.find("[Save] The run is over; deleting ") != std::string::npos;
+  auto seen = [lostAtOnce](const nlohmann::json& d) {
+    nlohmann::json b = Board(d);
+    if (lostAtOnce) b.erase("indicators");
+    return b;
+  };
+  const nlohmann::json board = seen(after);
   for (size_t k = 0; k < allowed && k < dumps.size(); ++k) {
     const nlohmann::json written = ReadJson(dumps[dumps.size() - 1 - k]);
-    if (!written.is_discarded() && Board(written) == board) return "";
+    if (!written.is_discarded() && seen(written) == board) return "";
   }
   return "the board that came back is none of the last moves' boards (" + std::to_string(dumps.size()) +
          " dumps)\n restored: " + board.dump().substr(0, 600) +
