@@ -1,6 +1,5 @@
 #include "game/save/SaveWriter.h"
 
-#include "engine/core/DataPaths.h"
 #include "engine/core/Files.h"
 #include "engine/core/Log.h"
 
@@ -31,7 +30,9 @@ SaveWriter::~SaveWriter() {
 }
 
 bool SaveWriter::WriteOne(const std::filesystem::path& path, const std::string& text) {
-  FileStatus status = CurrentDataPaths().EnsureDataFolder();
+  // The file's own folder, known from the path: the data paths are the frame
+  // thread's to change.
+  FileStatus status = Files::CreateFolders(path.parent_path().empty() ? "." : path.parent_path());
   if (status.Ok()) status = Files::WriteAllTextAtomic(path, text);
   if (!status.Ok())
     Log::Once(LogLevel::Warning, "save-write:" + status.message,
