@@ -1,5 +1,6 @@
-// The run snapshot: captured after each settled check, written when the app
-// goes to the background or quits, and rebuilt on the next start.
+// The run snapshot: captured and written after each settled move (and kept
+// in memory after each settled check), written again when the app goes to
+// the background or quits, and rebuilt on the next start.
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "game/board/ActivationIndicator.h"

@@ -1,9 +1,10 @@
 #pragma once
 // Holds the pending run snapshot and is the only reader and writer of the
-// save file. The snapshot lives across scene loads; the file is written only
-// when the app goes to the background or quits mid-run (a signal that ends
-// the process counts as a quit), and deleted only when the run is lost or
-// restarted, so no exit, clean or not, leaves the player without a run.
+// save file. The snapshot lives across scene loads; the file is written (on
+// the writer's thread, SaveWriter) after every settled move and when the app
+// goes to the background or quits mid-run (a signal that ends the process
+// counts as a quit), and deleted only when the run is lost or restarted, so
+// no exit, clean or not, leaves the player without a run.
 
 #include <filesystem>
 #include <functional>
