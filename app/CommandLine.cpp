@@ -33,7 +33,8 @@ std::string Usage() {
   return "usage: quillsong [--scene NAME] [--data-dir DIR] [--assets DIR] [--seed N] [--headless]\n"
          "                 [--fixed-dt S] [--frames N | --seconds S] [--script FILE] [--autoplay] [--dump "
          "FILE]\n"
-         "                 [--screenshot FILE.png] [--words FILE] [--set Component.field=value]... [--window "
+         "                 [--dump-captures DIR] [--screenshot FILE.png] [--words FILE] [--set "
+         "Component.field=value]... [--window "
          "WxH]\n"
          "                 [--date YYYY-MM-DD]\n";
 }
@@ -63,6 +64,8 @@ std::optional<std::string> Parse(const std::vector<std::string>& args, Options& 
       if (!value(o.script) || o.script.empty()) return "--script needs a file";
     } else if (a == "--dump") {
       if (!value(o.dump) || o.dump.empty()) return "--dump needs a file name";
+    } else if (a == "--dump-captures") {
+      if (!value(o.dumpCaptures) || o.dumpCaptures.empty()) return "--dump-captures needs a folder";
     } else if (a == "--words") {
       if (!value(o.words) || o.words.empty()) return "--words needs a word-list file";
     } else if (a == "--autoplay") {

@@ -27,6 +27,9 @@ struct Options {
   int windowWidth = 540, windowHeight = 960;
   std::string script;
   std::string dump;
+  // A folder that gets a state dump each time a move's run is written
+  // (capture-000001.json, ...): what the save file holds, seen as the board.
+  std::string dumpCaptures;
   std::string words;
   std::string date;  // --date YYYY-MM-DD: the day the daily board believes it is (checked when parsed)
   bool autoplay = false;

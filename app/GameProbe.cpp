@@ -344,6 +344,8 @@ nlohmann::json BuildStateDump(World& world) {
   DumpStats(j);
   DumpLayout(world, j);
   j["savePending"] = game::SaveManager::HasPendingSnapshot();
+  // What the file holds once the writes handed over so far have landed.
+  game::SaveManager::FinishWrites();
   j["saveFileExists"] = Files::Exists(game::SaveManager::FilePath());
   j["activeTweens"] = world.tweens().ActiveCount();
   return j;

@@ -24,6 +24,7 @@
 #include "engine/core/World.h"
 #include "engine/shim/MainLoop.h"
 #include "game/daily/CalendarDate.h"
+#include "game/save/SaveManager.h"
 #ifdef QS_HAVE_SDL
 #include "engine/core/WindowPlatform.h"
 #define QS_USE_SDL 1
@@ -134,6 +135,10 @@ struct Session {
 }  // namespace
 
 int Run(const Options& options, const char* argv0) {
+  // Gone after the session: its quit notification may still write a move.
+  struct DropObserver {
+    ~DropObserver() { game::SaveManager::CaptureObserver() = nullptr; }
+  } dropObserver;
   auto session = std::make_unique<Session>(options);
   const Options& o = session->o;
   DataPaths paths;
@@ -231,6 +236,17 @@ int Run(const Options& options, const char* argv0) {
     scene = world.BuildList().front().name;
   }
   game::InstallStartupHooks(world);
+  if (!o.dumpCaptures.empty()) {
+    std::error_code ec;
+    std::filesystem::create_directories(o.dumpCaptures, ec);
+    game::SaveManager::CaptureObserver() = [&world, folder = std::filesystem::path(o.dumpCaptures),
+                                            n = 0]() mutable {
+      char name[32];
+      std::snprintf(name, sizeof name, "capture-%06d.json", ++n);
+      WriteStateDump(world, (folder / name).string());
+      Log::Info(std::string("[Save] Dumped ") + name);
+    };
+  }
   if (!world.LoadScene(scene)) return 2;
 
   using Clock = std::chrono::steady_clock;
@@ -284,6 +300,7 @@ int Run(const Options& options, const char* argv0) {
     }
     return true;
   });
+  game::SaveManager::FinishWrites();
   if (failed) return failed;
   if (!o.dump.empty() && !WriteStateDump(world, o.dump)) return 1;
   if (!o.screenshot.empty() && !platform->SaveScreenshot(o.screenshot)) {

@@ -60,8 +60,13 @@ std::optional<AudioFileInfo> ProbeWav(const Source& src, std::string& error) {
         error = "the WAV format is not one of plain samples";
         return std::nullopt;
       }
-      // A streamed file may claim more data than it has: trust the file's size.
+      // A file may claim more data than it has (cut short, or a header that
+      // lies): trust the file's size, and say so.
       const uint64_t bytes = std::min<uint64_t>(len, src.size - (pos + 8));
+      if (bytes < len)
+        info.problem = "the WAV header claims " + std::to_string(len) +
+                       " bytes of sound but the file holds " + std::to_string(bytes) +
+                       "; the file is cut short or its header is wrong, and it plays as far as it goes";
       info.lengthSeconds = double(bytes / uint64_t(info.channels * bits / 8)) / info.sampleRate;
       return info;
     }
@@ -101,6 +106,10 @@ std::optional<AudioFileInfo> ProbeOgg(const Source& src, std::string& error) {
     const uint64_t granule = Le64(tail.data() + i + 6);
     if (granule == ~uint64_t(0)) continue;  // a page where no packet ends
     info.lengthSeconds = double(granule) / info.sampleRate;
+    // The stream's last page carries the end-of-stream flag; without it the
+    // file stops somewhere inside the stream.
+    if (!(uint8_t(tail[i + 5]) & 0x04))
+      info.problem = "the Ogg stream has no last page; the file is cut short and plays as far as it goes";
     return info;
   }
   error = "no Ogg page with a position at the end of the file";

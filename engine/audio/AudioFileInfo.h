@@ -14,6 +14,10 @@ struct AudioFileInfo {
   int channels = 0;
   int sampleRate = 0;
   double lengthSeconds = 0;
+  // What is wrong with a file that still plays (cut short, a header that
+  // claims more than the file holds); empty when nothing is. The loaders
+  // say it once per file.
+  std::string problem;
 };
 
 // RIFF/WAVE (PCM or float) and Ogg Vorbis. Nothing, with a reason in error, otherwise.

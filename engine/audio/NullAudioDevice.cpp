@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/audio/AudioFileInfo.h"
+#include "engine/core/Log.h"
 #include "engine/core/World.h"
 
 namespace qs {
@@ -24,6 +25,9 @@ std::optional<float> NullAudioDevice::LoadData(const AudioClip& clip, const std:
   Intern(clip.name());
   auto info = ProbeAudioFile(file, error);
   if (!info) return std::nullopt;
+  if (!info->problem.empty())
+    Log::Once(LogLevel::Warning, "clip-problem:" + file.string(),
+              "[Audio] " + file.string() + ": " + info->problem);
   return float(info->lengthSeconds);
 }
 

@@ -32,6 +32,14 @@ LogState& State() {
 }
 
 void WriteLocked(LogState& s, LogLevel level, std::string_view text) {
+  // A line is a message, not a payload: whatever a file or a plugin put in
+  // it, the log keeps at most this much of it.
+  std::string cut;
+  if (text.size() > Log::kMaxLineBytes) {
+    cut.assign(text.substr(0, Log::kMaxLineBytes));
+    cut += "... (" + std::to_string(text.size() - Log::kMaxLineBytes) + " more bytes cut)";
+    text = cut;
+  }
   for (LogCapture* c : s.captures) LogCaptureAccess::Append(*c, {level, std::string(text)});
   if (s.consoleEnabled && level >= s.consoleLevel) {
     WriteConsoleLine(level, Log::LevelName(level), text);

@@ -25,6 +25,9 @@ struct LogLine {
 
 namespace Log {
 void Debug(std::string_view text);
+// Longer lines are cut to this many bytes, with a note of how much was cut.
+inline constexpr size_t kMaxLineBytes = 8192;
+
 void Info(std::string_view text);
 void Warning(std::string_view text);
 void Error(std::string_view text);

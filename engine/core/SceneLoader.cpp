@@ -23,6 +23,13 @@ constexpr std::size_t kMaxFileBytes = std::size_t(8) << 20;
 constexpr int kMaxObjectDepth = 64;    // children within children, templates counted
 constexpr int kMaxTemplateDepth = 16;  // templates within templates
 constexpr int kMaxObjectsPerLoad = 100000;
+// A template built while the game plays (a letter, a popup) is a handful of
+// objects; one that fans out through templates within templates is cut off
+// here, for each instantiation with all it nests.
+constexpr int kMaxObjectsPerInstantiation = 4096;
+// However they come (loads, instantiations on every move), a scene holds at
+// most this many objects; past it nothing more is built from data.
+constexpr std::size_t kMaxSceneObjects = 100000;
 
 // Reads a scene or template file: a regular file within the size limit. The
 // reason for a failure goes to why.
@@ -53,6 +60,7 @@ bool ParseText(const std::string& text, const std::string& label, json& out, std
 // What one load has used so far, shared by the builders of its templates.
 struct LoadBudget {
   int objects = 0;
+  int limit = kMaxObjectsPerLoad;      // for this load or instantiation, all it nests included
   std::vector<std::string> templates;  // the templates being built, outermost first
   bool reportedTooMany = false;
 };
@@ -72,10 +80,22 @@ class Builder {
       ctx_.Error(path, "objects nest more than " + std::to_string(kMaxObjectDepth) + " levels deep");
       return nullptr;
     }
-    if (budget_.objects >= kMaxObjectsPerLoad) {
+    if (budget_.objects >= budget_.limit) {
       if (!budget_.reportedTooMany)
-        ctx_.Error(path,
-                   "more than " + std::to_string(kMaxObjectsPerLoad) + " objects; the rest are left out");
+        ctx_.Error(path, "more than " + std::to_string(budget_.limit) +
+                             (budget_.limit == kMaxObjectsPerLoad ? " objects in one load"
+                                                                  : " objects in one instantiation") +
+                             ", templates within templates counted; the rest are left out");
+      budget_.reportedTooMany = true;
+      return nullptr;
+    }
+    if (world_.Objects().size() >= kMaxSceneObjects) {
+      // Met again on every build from then on: said once for the scene.
+      if (!budget_.reportedTooMany)
+        Log::Once(LogLevel::Error, "scene-objects:" + world_.ActiveSceneName(),
+                  "Load error in " + ctx_.file() + " at " + (path.empty() ? "/" : path) +
+                      ": the scene already holds " + std::to_string(kMaxSceneObjects) +
+                      " objects; nothing more is built from data");
       budget_.reportedTooMany = true;
       return nullptr;
     }
@@ -384,6 +404,7 @@ GameObject* SceneLoader::Instantiate(World& world, const TemplateRef& t, GameObj
   ctx.reportOnce = true;
   world.BeginCreationBatch();
   LoadBudget budget;
+  budget.limit = kMaxObjectsPerInstantiation;
   budget.templates.push_back(t->name());
   Builder b(world, ctx, budget);
   GameObject* o = b.Build(t->data(), "", parent, 0);

@@ -1,5 +1,7 @@
 #include "engine/core/SharedLibrary.h"
 
+#include "engine/core/ElfCheck.h"
+
 #if defined(__EMSCRIPTEN__) || !__has_include(<dlfcn.h>)
 #define QS_NO_DLOPEN 1
 #else
@@ -30,6 +32,14 @@ std::unique_ptr<SharedLibrary> SharedLibrary::Open(const std::filesystem::path& 
   // the caller named may be loaded.
   std::filesystem::path exact = file;
   if (!exact.has_parent_path()) exact = std::filesystem::path(".") / exact;
+#ifdef __linux__
+  // The loader maps what the headers promise; a file cut short would fault
+  // inside dlopen instead of failing.
+  if (std::optional<std::string> problem = CheckElfFile(exact)) {
+    error = exact.string() + ": " + *problem;
+    return nullptr;
+  }
+#endif
   dlerror();
   void* handle = dlopen(exact.c_str(), RTLD_NOW | RTLD_LOCAL | RTLD_NODELETE);
   if (handle == nullptr) {

@@ -240,6 +240,24 @@ bool TweenManager::IsTweening(std::string_view id, bool alsoCheckPlaying) const 
   return false;
 }
 
+bool TweenManager::AnyPlayingToAnEnd() const {
+  if (destroying_) return false;
+  for (const Impl::Entry& e : impl_->active) {
+    const Slot& s = impl_->slots[e.index];
+    if (s.gen == e.gen && !(s.flags & (kDead | kOwned | kPaused)) && !s.TargetDied() && s.loops >= 0)
+      return true;
+  }
+  return false;
+}
+
+int TweenManager::CompletePlayingToAnEnd() {
+  return ForEachTop([&](uint32_t i, const Slot& s) {
+    if ((s.flags & kPaused) || s.loops < 0) return false;
+    CompleteSlot(i);
+    return true;
+  });
+}
+
 int TweenManager::PauseTarget(const void* key) {
   if (!key) return 0;
   return ForEachTop([&](uint32_t i, const Slot&) {

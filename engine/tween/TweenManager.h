@@ -46,6 +46,14 @@ class TweenManager {
   // Top-level tweens and sequences that have not ended: running, paused,
   // delayed or looping forever. A sequence counts once, its children not.
   int ActiveCount() const { return activeCount_; }
+  // Whether a top-level tween is playing towards an end of its own: not
+  // paused and not looping forever. What is left when this is false only
+  // decorates (pulses, guidance loops) or waits to be played again.
+  bool AnyPlayingToAnEnd() const;
+  // Completes every such tween at once (their callbacks run, so they may
+  // start new ones: call again until AnyPlayingToAnEnd() is false). Paused
+  // and endless tweens are left as they are. Returns how many completed.
+  int CompletePlayingToAnEnd();
   // Distinct ids carried by live tweens (ids are forgotten with their last tween).
   size_t IdCount() const;
 

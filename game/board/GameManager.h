@@ -197,6 +197,16 @@ class GameManager : public Component {
   void FillSnapshot(SaveData& d) const;
   void PrepareSnapshotRoom();
   bool TryRestoreFromSave();
+  // A move's consequences have all landed: no tween is playing towards an
+  // end (decorative loops and the popups held by a full bar do not count),
+  // the first cards are dealt, no tile is still growing.
+  bool IsMoveSettled() const;
+  // Captures the run and hands it to the save file's writer.
+  void CaptureSettledMove();
+  // Hands the pending snapshot to the save file's writer.
+  void WritePendingRun();
+  // Plays a move still under way to its end at once (pause and quit).
+  void SettleMoveInFlight();
 
   // --- lifecycle ---
   void OnApplicationPause(bool paused) override;
@@ -204,6 +214,7 @@ class GameManager : public Component {
   void Awake() override;
   void Start() override;
   void Update() override;
+  void LateUpdate() override;
   void OnDestroy() override;
 
  private:
@@ -252,6 +263,18 @@ class GameManager : public Component {
   bool _isSelectingExpansion = false;
   int _remainingSelection = 0;
   int _tilesGrowing = 0;  // accepted indicators whose tile has not finished growing
+  // A word was placed or a tile unlocked since the run was last written:
+  // once it settles, the run is captured and written (LateUpdate).
+  bool _moveToCapture = false;
+  // A restored run's full bar waits to enter activation mode: the board is
+  // not judged before the player has had the tile it was owed.
+  bool _activationDeferred = false;
+  // Points of a restored run that were on their way to its full bar: they
+  // land when its level-up ends, as the held popups would have.
+  int _restoredPendingPoints = 0;
+  // Popups waiting for a full bar's tile (each carries one point).
+  int CountHeldPopups() const;
+  void LandRestoredPendingPoints();
   bool _isLevelUpPause = false;
   bool _isGameFinished = false;
   bool _isGameOverStateActive = false;

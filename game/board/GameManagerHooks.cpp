@@ -111,6 +111,11 @@ bool StartCardsPending() {
   return ws && ws->IsActiveAndEnabled() && !ws->StartWaveBegun();
 }
 
+bool StartCardsDealing() {
+  WordSelector* ws = WordSelector::Instance();
+  return ws && ws->IsActiveAndEnabled() && !ws->StartWaveDone();
+}
+
 bool ScreenTransitionRunning() {
   ScreenOverlayFader* fader = ScreenOverlayFader::Instance();
   return fader && fader->IsTransitioning();

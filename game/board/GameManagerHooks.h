@@ -37,5 +37,8 @@ bool ScreenTransitionRunning();
 // The card queue has not dealt the run's first cards yet: a board without
 // cards is not judged before they come.
 bool StartCardsPending();
+// The start wave is not over: a run caught between two of its cards would
+// be saved with half a hand.
+bool StartCardsDealing();
 
 }  // namespace qs::game::hooks

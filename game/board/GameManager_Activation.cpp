@@ -32,6 +32,7 @@ void GameManager::EndLevelUpPause() {
   if (!_isGameFinished) {
     world().tweens().Play(POPUP_ID);
     if (BarManager* b = barManager.get()) b->ClearIfPending();
+    LandRestoredPendingPoints();
   }
 }
 
@@ -100,6 +101,7 @@ void GameManager::HandleIndicatorActivation(ActivationIndicator& ind) {
   _expandedCells.insert(cell);
   ++_tilesGrowing;
   hooks::NoteTileUnlocked();
+  _moveToCapture = true;
   if (corners) _backgroundTiles[cell] = corners->RefTo<TileCornerController>();
   UpdateAffectedTileCorners(cell, false);
   SoundManager::Play(SfxID::NewTile, 1);

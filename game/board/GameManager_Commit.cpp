@@ -44,6 +44,7 @@ CellInfo& GameManager::AddPlacedLetter(Cell cell, char16_t c, int overlap) {
 
 int GameManager::CommitPreviewToGrid(const std::vector<Cell>& placedPath) {
   if (!_currentWord) return 0;
+  _moveToCapture = true;
   const std::u16string& word = *_currentWord;
   int removed = 0;
   int processed = 0;

@@ -17,6 +17,7 @@
 #include "game/board/GameManagerHooks.h"
 #include "game/board/TileCornerController.h"
 #include "game/progress/BarManager.h"
+#include "game/words/WordListProblemMessage.h"
 #include "game/words/WordSelector.h"
 
 namespace qs::game {
@@ -34,7 +35,7 @@ Routine GameManager::CheckStateWhenSettled() {
   // Settled means no tween of any kind, endless loops and paused ones included.
   while (world().tweens().ActiveCount() > 0 || hooks::StartCardsPending()) co_await NextFrame{};
   PerformDefinitiveCheck();
-  if (!_isGameFinished && !_isSelectingExpansion) CaptureStableSnapshot();
+  if (!_isGameFinished && !_isSelectingExpansion && !hooks::StartCardsDealing()) CaptureStableSnapshot();
   _stateCheckRoutine = {};
 }
 
@@ -48,7 +49,10 @@ void GameManager::PerformDefinitiveCheck() {
     NotifyAllTilesUnlockedIfNeeded();
   }
   WordSelector* ws = WordSelector::Instance();
-  if (!_isSelectingExpansion && ws && ws->CountPlaceable() <= 0) LoseGame();
+  // Without a playable word list no card ever comes: the board shows why
+  // (the word list's message) rather than a lost run.
+  if (world().Find(kWordListProblemObject)) return;
+  if (!_isSelectingExpansion && !_activationDeferred && ws && ws->CountPlaceable() <= 0) LoseGame();
 }
 
 void GameManager::NotifyAllTilesUnlockedIfNeeded() {

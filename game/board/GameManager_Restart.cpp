@@ -96,6 +96,9 @@ std::map<Cell, std::vector<std::array<float, 4>>>& GameManager::RestartTileCorne
 }
 
 void GameManager::RestartCurrentScene() {
+  // The run is given up: its moves are on disk as they settle, and must not
+  // come back on the new board.
+  hooks::DeleteSavedRun();
   const int index = world().ActiveSceneBuildIndex();
   if (!hooks::FadeAndLoad(world(), index)) {
     if (index >= 0)
@@ -123,6 +126,7 @@ void GameManager::RestartCurrentSceneWithBoardShrink(float shrinkDuration) {
 
 Routine GameManager::RestartCurrentSceneWithBoardShrinkSequence(float duration) {
   _isRestartWithShrinkInProgress = true;
+  hooks::DeleteSavedRun();  // the run is given up (see RestartCurrentScene)
   _isInputBlockedExternally = true;
   CancelDraw();
   // The run being shrunk away is abandoned: a check left pending would judge

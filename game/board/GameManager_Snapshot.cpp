@@ -1,5 +1,6 @@
-// The run snapshot: captured after each settled check, written when the app
-// goes to the background or quits, and rebuilt on the next start.
+// The run snapshot: captured and written after each settled move (and kept
+// in memory after each settled check), written again when the app goes to
+// the background or quits, and rebuilt on the next start.
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "game/board/ActivationIndicator.h"
@@ -81,6 +82,7 @@ void GameManager::FillSnapshot(SaveData& d) const {
     d.barFillIndex = 0;
     d.barClearPending = false;
   }
+  d.pendingPoints = (_isLevelUpPause ? CountHeldPopups() : 0) + _restoredPendingPoints;
   if (EndlessScoreManager* s = EndlessScoreManager::Instance()) {
     d.currentScore = s->CurrentScore();
     d.wordsPlaced = s->WordsThisRun();
@@ -93,14 +95,87 @@ void GameManager::FillSnapshot(SaveData& d) const {
   }
 }
 
+int GameManager::CountHeldPopups() const {
+  // Walked rather than searched by tag: a capture takes no memory.
+  int n = 0;
+  for (const auto& o : world().Objects())
+    if (!o->IsDestroyRequested() && o->tag() == "Popup") ++n;
+  return n;
+}
+
+void GameManager::LandRestoredPendingPoints() {
+  // One by one, as popups land: a point that fills the bar again starts the
+  // next level-up, and the rest wait for it as held popups would.
+  BarManager* bar = barManager.get();
+  while (_restoredPendingPoints > 0 && !_isLevelUpPause && !_isGameFinished) {
+    --_restoredPendingPoints;
+    if (bar) bar->AddPoints(1);
+    if (endlessMode) AddScorePoint();
+  }
+}
+
+bool GameManager::IsMoveSettled() const {
+  return !world().tweens().AnyPlayingToAnEnd() && _tilesGrowing == 0 && !hooks::StartCardsDealing() &&
+         !hooks::ScreenTransitionRunning();
+}
+
+void GameManager::LateUpdate() {
+  // The run on disk follows the player: each move is written as soon as its
+  // points are counted and its cards dealt, so a kill at any later moment
+  // finds it. A full bar waiting for its tile is such a moment too; guidance
+  // and pulse loops never keep it from coming.
+  if (_moveToCapture && IsMoveSettled()) CaptureSettledMove();
+}
+
+void GameManager::CaptureSettledMove() {
+  if (_isGameFinished || _isRestartWithShrinkInProgress) return;
+  _moveToCapture = false;
+  CaptureStableSnapshot();
+  WritePendingRun();
+}
+
+void GameManager::WritePendingRun() {
+  // A tool watching the writes sees each board before the file can hold it,
+  // and waits for its write: whatever moment it is stopped at, the file
+  // holds the last board it saw or the one before. (What is pending is the
+  // board as it stands: it was captured at the last settled moment, and
+  // nothing has moved since but what SettleMoveInFlight played out.)
+  if (const auto& observer = SaveManager::CaptureObserver()) {
+    if (!SaveManager::PendingDiffersFromFile()) return;
+    observer();
+    SaveManager::FlushToDisk();
+    SaveManager::FinishWrites();
+    return;
+  }
+  SaveManager::FlushToDisk();
+}
+
+void GameManager::SettleMoveInFlight() {
+  if (!_moveToCapture || _isGameFinished || _isRestartWithShrinkInProgress) return;
+  // The app is leaving (or may be killed in the background) while a move
+  // still plays out: its animations jump to their ends, so its points land
+  // and its cards are dealt, and that board is what gets written. Each round
+  // may start the next step of the move (a full bar's level-up); a move has
+  // only a few, so the bound is never reached by a real one.
+  TweenManager& tm = world().tweens();
+  for (int round = 0; round < 64 && tm.AnyPlayingToAnEnd(); ++round) tm.CompletePlayingToAnEnd();
+  if (IsMoveSettled()) CaptureSettledMove();
+}
+
 void GameManager::OnApplicationPause(bool paused) {
-  if (paused && !_isGameFinished) SaveManager::FlushToDisk();
-  if (paused) SaveRecordsIfChanged();
+  if (!paused || _isGameFinished) return;
+  SettleMoveInFlight();
+  WritePendingRun();
+  SaveRecordsIfChanged();
 }
 
 void GameManager::OnApplicationQuit() {
-  if (!_isGameFinished) SaveManager::FlushToDisk();
+  if (!_isGameFinished) {
+    SettleMoveInFlight();
+    WritePendingRun();
+  }
   SaveRecordsIfChanged();
+  SaveManager::FinishWrites();
 }
 
 bool GameManager::TryRestoreFromSave() {
@@ -144,21 +219,34 @@ bool GameManager::TryRestoreFromSave() {
   if (BarManager* b = barManager.get()) b->RestoreFill(d.barFillIndex, d.barClearPending);
   if (EndlessScoreManager* s = EndlessScoreManager::Instance())
     s->RestoreState(d.currentScore, d.didCelebrateRecordThisRun, d.canCelebrateRecordThisRun, d.wordsPlaced);
-  if (WordSelector* ws = WordSelector::Instance())
-    ws->PrepareRestore(d.activeCardWords.value_or(std::vector<std::u16string>{}), d.alternateRotation);
+  if (WordSelector* ws = WordSelector::Instance()) {
+    // A run under way that had no cards left keeps none; only a run saved
+    // before anything happened gets the start wave for an empty list.
+    const bool played = !d.gridCells.empty() || !d.expandedCells.empty() || d.barFillIndex > 0 ||
+                        d.barClearPending || d.currentScore > 0;
+    ws->PrepareRestore(d.activeCardWords.value_or(std::vector<std::u16string>{}), d.alternateRotation,
+                       played && d.activeCardWords.has_value());
+  }
   _hasShownEndlessWinMessage = d.hasShownEndlessWinMessage;
-  if (d.barClearPending && !_isSelectingExpansion) StartRoutine(DeferredEnterActivationMode());
+  if (d.barClearPending) _restoredPendingPoints = d.pendingPoints;
+  if (d.barClearPending && !_isSelectingExpansion) {
+    _activationDeferred = true;
+    StartRoutine(DeferredEnterActivationMode());
+  }
   // The file stays on disk until a newer snapshot replaces it, so an exit of
   // any kind (even a kill) before the next pause still finds this run; and
   // the restored run is pending, so a pause before the board settles again
   // writes it back.
   SaveManager::CaptureSnapshot(d);
+  Log::Info("[Save] Restored the run of " + world().ActiveSceneName() + " from " +
+            SaveManager::FilePath().filename().string());
   return true;
 }
 
 Routine GameManager::DeferredEnterActivationMode() {
   while (hooks::ScreenTransitionRunning()) co_await NextFrame{};
   co_await Seconds{0.5f};
+  _activationDeferred = false;
   if (_isGameFinished || _isSelectingExpansion) co_return;
   // The saved bar was full and waiting for its tile: resume that level-up
   // where the live one stood after its wave, inside the pause, so that the

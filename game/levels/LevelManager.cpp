@@ -135,6 +135,23 @@ void LevelManager::OnSceneLoaded() {
   wonNextLevel_ = 0;
   const int number = GetLevelNumberFromBuildIndex(world().ActiveSceneBuildIndex());
   if (number < 0) return;
+  if (!world().LastSceneProblem().empty()) {
+    // A level file that cannot be read leaves an empty scene: no board, no
+    // menu, no way on. The level mode goes back to level 1, and the stored
+    // last level with it, so the next start and the next press of Levels do
+    // not come back here.
+    Log::Warning(
+        "[LevelManager] Nie udało się wczytać poziomu " + std::to_string(number) + " (" +
+        world().LastSceneProblem() + "). " +
+        (number == 1 ? std::string("Brak poziomu, do którego można wrócić.") : "Wracam do poziomu 1."));
+    currentLevelListIndex_ = 0;
+    if (!uruchomWTrybieTestowym) {
+      Settings().SetInt(LastPlayedLevelPrefsKey, 1);
+      Settings().Save();
+    }
+    if (number != 1) LoadLevelByIndex(0);
+    return;
+  }
   currentLevelListIndex_ = number - 1;
   if (uruchomWTrybieTestowym) return;
   SettingsStore& s = Settings();

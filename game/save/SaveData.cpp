@@ -125,6 +125,7 @@ std::string SaveData::ToJsonText() const {
   j["alternateRotation"] = alternateRotation;
   j["barFillIndex"] = barFillIndex;
   j["barClearPending"] = barClearPending;
+  if (pendingPoints > 0) j["pendingPoints"] = pendingPoints;
   j["currentScore"] = currentScore;
   j["wordsPlaced"] = wordsPlaced;
   j["didCelebrateRecordThisRun"] = didCelebrateRecordThisRun;
@@ -177,6 +178,7 @@ std::optional<SaveData> SaveData::FromJsonText(std::string_view text) {
       (has("alternateRotation") && !ReadBool(j["alternateRotation"], d.alternateRotation)) ||
       (has("barFillIndex") && !ReadInt(j["barFillIndex"], d.barFillIndex)) ||
       (has("barClearPending") && !ReadBool(j["barClearPending"], d.barClearPending)) ||
+      (has("pendingPoints") && !ReadInt(j["pendingPoints"], d.pendingPoints)) ||
       (has("currentScore") && !ReadInt(j["currentScore"], d.currentScore)) ||
       (has("wordsPlaced") && !ReadInt(j["wordsPlaced"], d.wordsPlaced)) ||
       (has("didCelebrateRecordThisRun") &&
@@ -184,6 +186,8 @@ std::optional<SaveData> SaveData::FromJsonText(std::string_view text) {
       (has("canCelebrateRecordThisRun") &&
        !ReadBool(j["canCelebrateRecordThisRun"], d.canCelebrateRecordThisRun)))
     return std::nullopt;
+  // A word's popups: a handful, never a negative number.
+  if (d.pendingPoints < 0 || d.pendingPoints > 1000) return std::nullopt;
   if (has("gridCells")) {
     const auto& a = j["gridCells"];
     if (!a.is_array() || a.size() > kMaxCells) return std::nullopt;

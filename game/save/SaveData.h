@@ -48,6 +48,9 @@ struct SaveData {
   bool alternateRotation = false;
   int32_t barFillIndex = 0;
   bool barClearPending = false;
+  // Points on their way to a full bar (its popups wait for the tile); they
+  // land when the restored level-up ends. Written only when there are any.
+  int32_t pendingPoints = 0;
   int32_t currentScore = 0;
   int32_t wordsPlaced = 0;  // words placed in the run (older files: 0)
   bool didCelebrateRecordThisRun = false;

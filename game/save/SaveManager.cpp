@@ -1,9 +1,12 @@
 #include "game/save/SaveManager.h"
 
+#include <unistd.h>
+
 #include "engine/core/DataPaths.h"
 #include "engine/core/Files.h"
 #include "engine/core/Log.h"
 #include "game/daily/DailyChallenge.h"
+#include "game/save/SaveWriter.h"
 
 namespace qs::game {
 
@@ -19,6 +22,12 @@ std::filesystem::path& KeptUnreadPath() {
 }
 bool KeptUnread() { return !KeptUnreadPath().empty() && KeptUnreadPath() == SaveManager::CurrentFile(); }
 void KeepUnread() { KeptUnreadPath() = SaveManager::FilePath(); }
+
+// Whether files can be made and removed in the folder (a read-only folder
+// keeps whatever run is in it, finished or not).
+bool FolderWritable(const std::filesystem::path& folder) {
+  return ::access((folder.empty() ? std::filesystem::path(".") : folder).c_str(), W_OK) == 0;
+}
 
 // Save files are a few kilobytes; anything this large is not ours.
 constexpr std::size_t kMaxSaveBytes = std::size_t(4) << 20;
@@ -104,7 +113,10 @@ const std::filesystem::path& SaveManager::CurrentFile() {
 void SaveManager::EnterScene(std::string sceneName) {
   auto& pending = LastSnapshot();
   if (pending && pending->sceneName && *pending->sceneName != sceneName) {
-    if (FilePathFor(*pending->sceneName) != FilePathFor(sceneName)) FlushToDisk();
+    if (FilePathFor(*pending->sceneName) != FilePathFor(sceneName)) {
+      FlushToDisk();
+      FinishWrites();  // the scene being left is written before the next is read
+    }
     DropSnapshot();
   }
   CurrentSceneSlot() = std::move(sceneName);
@@ -118,26 +130,40 @@ std::filesystem::path SaveManager::SetAsidePath() {
 
 void SaveManager::CaptureSnapshot(SaveData data) { LastSnapshot() = std::move(data); }
 
-void SaveManager::FlushToDisk() {
+void SaveManager::ForgetLastWritten() { SaveWriter::Shared().Forget(); }
+
+std::function<void()>& SaveManager::CaptureObserver() {
+  static std::function<void()> observer;
+  return observer;
+}
+
+bool SaveManager::FlushToDisk() {
   const auto& s = LastSnapshot();
-  if (!s) return;
+  if (!s) return false;
   // A snapshot goes to its own scene's file, whatever scene is playing now.
   const std::filesystem::path path = s->sceneName ? FilePathFor(*s->sceneName) : FilePath();
   if (KeptUnread()) {
     Log::Once(LogLevel::Warning, "save-kept:" + path.string(),
               "[Save] Not saved: " + path.string() + " could not be read and is kept as it is");
-    return;
+    return false;
   }
   // Atomic: a crash or a full disk mid-write leaves the previous file whole,
   // never a truncated one that the next start would have to throw away.
-  FileStatus status = CurrentDataPaths().EnsureDataFolder();
-  if (status.Ok()) status = Files::WriteAllTextAtomic(path, s->ToJsonText());
-  if (!status.Ok())
-    Log::Once(LogLevel::Warning, "save-write:" + status.message,
-              "[Save] Could not write the run: " + status.message + "; the previous file is kept");
+  return SaveWriter::Shared().Hand(path, s->ToJsonText());
 }
 
+bool SaveManager::PendingDiffersFromFile() {
+  const auto& s = LastSnapshot();
+  if (!s || KeptUnread()) return false;
+  const std::filesystem::path path = s->sceneName ? FilePathFor(*s->sceneName) : FilePath();
+  return !SaveWriter::Shared().Holds(path, s->ToJsonText());
+}
+
+void SaveManager::FinishWrites() { SaveWriter::Shared().Flush(); }
+
 std::optional<SaveData> SaveManager::Load() {
+  FinishWrites();  // a write still on its way is what the file will hold
+  ForgetLastWritten();
   const auto path = FilePath();
   KeptUnreadPath().clear();  // judged afresh on every read
   ReadResult r = Files::ReadAllText(path, kMaxSaveBytes);
@@ -163,6 +189,11 @@ std::optional<SaveData> SaveManager::Load() {
     Log::Info("[Save] The saved run belongs to " + *d->sceneName + "; it is kept and a new run starts");
     return std::nullopt;
   } else {
+    if (!FolderWritable(path.parent_path()))
+      Log::Once(LogLevel::Warning, "save-readonly:" + path.parent_path().string(),
+                "[Save] The data folder " + path.parent_path().string() +
+                    " cannot be written: the run is restored, but moves from now on are not saved, and "
+                    "if this run is lost it will come back at the next start");
     return d;  // the file stays until a newer snapshot replaces it or the run is lost
   }
   SetAside(why);
@@ -170,6 +201,7 @@ std::optional<SaveData> SaveManager::Load() {
 }
 
 void SaveManager::SetAside(const std::string& why) {
+  ForgetLastWritten();
   const auto path = FilePath();
   const auto aside = SetAsidePath();
   const FileStatus moved = Files::MoveAside(path, aside);
@@ -186,6 +218,9 @@ void SaveManager::SetAside(const std::string& why) {
 
 void SaveManager::Delete() {
   DropSnapshot();
+  // No write of this run may land after the file is gone.
+  SaveWriter::Shared().Cancel();
+  ForgetLastWritten();
   if (KeptUnread() || !Files::Exists(CurrentFile())) return;
   // Said before the file goes, so a log cut short by a kill still tells
   // whether the run ended or was lost by a fault.
@@ -193,7 +228,8 @@ void SaveManager::Delete() {
   const FileStatus status = Files::Delete(FilePath());
   if (!status.Ok())
     Log::Once(LogLevel::Warning, "save-delete:" + status.message,
-              "[Save] Could not delete: " + status.message);
+              "[Save] Could not delete the finished run: " + status.message +
+                  "; the next start will bring it back (is the data folder read-only?)");
 }
 
 void SaveManager::ResetForTests() {
@@ -201,6 +237,8 @@ void SaveManager::ResetForTests() {
   SpareSnapshot() = SaveData();
   CurrentSceneSlot().clear();
   KeptUnreadPath().clear();
+  FinishWrites();
+  ForgetLastWritten();
 }
 
 }  // namespace qs::game

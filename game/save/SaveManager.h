@@ -1,11 +1,13 @@
 #pragma once
 // Holds the pending run snapshot and is the only reader and writer of the
-// save file. The snapshot lives across scene loads; the file is written only
-// when the app goes to the background or quits mid-run (a signal that ends
-// the process counts as a quit), and deleted only when the run is lost or
-// restarted, so no exit, clean or not, leaves the player without a run.
+// save file. The snapshot lives across scene loads; the file is written (on
+// the writer's thread, SaveWriter) after every settled move and when the app
+// goes to the background or quits mid-run (a signal that ends the process
+// counts as a quit), and deleted only when the run is lost or restarted, so
+// no exit, clean or not, leaves the player without a run.
 
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -49,8 +51,18 @@ class SaveManager {
   // the kept memory of the last (for making room ahead of the first capture;
   // what it holds is not pending).
   static SaveData& SnapshotRoom() { return LastSnapshot() ? *LastSnapshot() : SpareSnapshot(); }
-  // Writes the pending snapshot; a failure leaves the older file in place.
-  static void FlushToDisk();
+  // Hands the pending snapshot to the writer thread, which replaces the file
+  // atomically; a failure leaves the older file in place. A snapshot the file
+  // already holds (the same text for the same file) is not written again.
+  // Returns whether a new text went to the writer.
+  static bool FlushToDisk();
+  // Whether FlushToDisk would hand a new text to the writer now.
+  static bool PendingDiffersFromFile();
+  // Waits until every write handed over is on disk (a quit, a test's look).
+  static void FinishWrites();
+  // Called after each move's snapshot went to the writer (a tool's hook:
+  // --dump-captures); empty for none.
+  static std::function<void()>& CaptureObserver();
   // The file's snapshot, or nullopt. The file itself stays where it is: it
   // is the run's only copy until a newer snapshot replaces it. A bad or
   // foreign file is moved to SetAsidePath(); one that cannot be read at all
@@ -70,6 +82,9 @@ class SaveManager {
   static void DropSnapshot();
   static SaveData& SpareSnapshot();
   static std::string& CurrentSceneSlot();
+  // The file may have changed behind the writer (deleted, moved aside, read
+  // anew): the next snapshot is written even if the writer wrote it before.
+  static void ForgetLastWritten();
 };
 
 }  // namespace qs::game

@@ -52,18 +52,16 @@ bool AndroidPlayGamesLeaderboardService::EnsurePlatformActivated() {
     return false;
   }
   if (platformActivated_) return true;
-  QsGameServicesPlatform* instance = nullptr;
+  // The plugin writes the instance into memory the call owns: a call left
+  // behind past its time limit must not write into this frame later.
+  auto slot = std::make_shared<QsGameServicesPlatform*>(nullptr);
   std::optional<std::string> error;
-  if (api_.activate) error = GameServicesPlugin::Guard([&] { return api_.activate(&instance); });
-  if (!error && instance == nullptr) {
-    try {
-      instance = api_.instance();
-    } catch (const std::exception& e) {
-      error = e.what();
-    } catch (...) {
-      error = "unknown error";
-    }
+  if (api_.activate) {
+    auto activate = api_.activate;
+    error = GameServicesPlugin::Guard("activate", [activate, slot] { return activate(slot.get()); });
   }
+  if (!error && *slot == nullptr) error = ReadInstance(slot);
+  QsGameServicesPlatform* instance = *slot;
   if (error) {
     Log::Warning(kTag + "Błąd aktywacji Play Games: " + *error);
     platformActivated_ = false;
@@ -79,13 +77,28 @@ bool AndroidPlayGamesLeaderboardService::EnsurePlatformActivated() {
   return true;
 }
 
+std::optional<std::string> AndroidPlayGamesLeaderboardService::ReadInstance(
+    const std::shared_ptr<QsGameServicesPlatform*>& slot) {
+  if (!api_.instance) return std::nullopt;
+  auto read = api_.instance;
+  auto error = std::make_shared<std::optional<std::string>>();
+  const bool ran = PluginCallThread::RunWork("the instance accessor", [read, slot, error] {
+    try {
+      *slot = read();
+    } catch (const std::exception& e) {
+      *error = PluginCallThread::CopyText(e.what());
+    } catch (...) {
+      *error = std::string("unknown error");
+    }
+  });
+  if (!ran) return std::string(GameServicesPlugin::kCallNotMade);
+  return *error;
+}
+
 QsGameServicesPlatform* AndroidPlayGamesLeaderboardService::GetPlatformInstance() {
   if (platformInstance_ == nullptr && api_.instance) {
-    try {
-      platformInstance_ = api_.instance();
-    } catch (...) {
-      platformInstance_ = nullptr;
-    }
+    auto slot = std::make_shared<QsGameServicesPlatform*>(nullptr);
+    platformInstance_ = ReadInstance(slot) ? nullptr : *slot;
   }
   return platformInstance_;
 }
@@ -125,8 +138,9 @@ bool AndroidPlayGamesLeaderboardService::TryStartAutomaticAuthentication() {
       self.OnCompatAuthenticationResult(a.success);
     });
     QsGameServicesPlatform* instance = GetPlatformInstance();
-    if (auto error = GameServicesPlugin::Guard([&] {
-          return api_.signInCompat(instance, GameServicesCallbackQueue::BoolCallback(), context);
+    auto signIn = api_.signInCompat;
+    if (auto error = GameServicesPlugin::Guard("sign-in", [signIn, instance, context] {
+          return signIn(instance, GameServicesCallbackQueue::BoolCallback(), context);
         })) {
       GameServicesCallbackQueue::Forget(context);
       Log::Warning(kTag + "Błąd Authenticate (compat): " + *error);
@@ -143,8 +157,9 @@ bool AndroidPlayGamesLeaderboardService::InvokeStatusBasedAuthentication(SignInW
     self.OnStatusAuthenticationResult(a.status);
   });
   QsGameServicesPlatform* instance = GetPlatformInstance();
-  if (auto error = GameServicesPlugin::Guard(
-          [&] { return operation(instance, GameServicesCallbackQueue::StatusCallback(), context); })) {
+  if (auto error = GameServicesPlugin::Guard("sign-in", [operation, instance, context] {
+        return operation(instance, GameServicesCallbackQueue::StatusCallback(), context);
+      })) {
     GameServicesCallbackQueue::Forget(context);
     Log::Warning(kTag + "Błąd Authenticate (status): " + *error);
     return false;
@@ -253,16 +268,18 @@ void AndroidPlayGamesLeaderboardService::OpenLeaderboardScreen(const std::string
     void* context = ExpectAnswer([](AndroidPlayGamesLeaderboardService& self, const Answer& a) {
       self.OnShowLeaderboardUiStatus(a.status);
     });
-    error = GameServicesPlugin::Guard([&] {
-      return api_.showLeaderboardWithStatus(instance, id.c_str(), GameServicesCallbackQueue::StatusCallback(),
-                                            context);
+    auto show = api_.showLeaderboardWithStatus;
+    error = GameServicesPlugin::Guard("the leaderboard screen", [show, instance, id, context] {
+      return show(instance, id.c_str(), GameServicesCallbackQueue::StatusCallback(), context);
     });
     if (error) {
       GameServicesCallbackQueue::Forget(context);
       pendingLeaderboardUiCallbackId_.reset();
     }
   } else {
-    error = GameServicesPlugin::Guard([&] { return api_.showLeaderboard(instance, id.c_str()); });
+    auto show = api_.showLeaderboard;
+    error = GameServicesPlugin::Guard("the leaderboard screen",
+                                      [show, instance, id] { return show(instance, id.c_str()); });
     if (!error) Log::Info(kTag + "ShowLeaderboardUI invoked (no status callback available).");
   }
   if (error) Log::Warning(kTag + "Nie udało się otworzyć leaderboard UI: " + *error);

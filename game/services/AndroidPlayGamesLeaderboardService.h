@@ -68,6 +68,8 @@ class AndroidPlayGamesLeaderboardService : public ILeaderboardService {
   void CompleteAuthentication(bool success);
   void OpenLeaderboardScreen(const std::string& platformLeaderboardId);
   QsGameServicesPlatform* GetPlatformInstance();
+  // Reads the plugin's instance accessor into slot; the error, if any.
+  std::optional<std::string> ReadInstance(const std::shared_ptr<QsGameServicesPlatform*>& slot);
   // Registers a handler that runs only while this adapter lives.
   void* ExpectAnswer(void (*handler)(AndroidPlayGamesLeaderboardService&, const Answer&));
 

@@ -32,19 +32,37 @@ std::shared_ptr<const GameServicesPlugin> GameServicesPlugin::Load(const std::fi
     Log::Warning(kTag + file.string() + " is not a file; no game services.");
     return nullptr;
   }
-  std::string error;
-  std::unique_ptr<SharedLibrary> library = SharedLibrary::Open(file, error);
-  if (!library) {
-    Log::Warning(kTag + std::string("Could not load the plugin: ") + error);
+  // Loading runs the library's own start-up code, and the version query is
+  // its code too: both on the plugin thread, under its time limit. What they
+  // produce lives with the job, so a load left behind writes nowhere stale.
+  struct Loaded {
+    std::unique_ptr<SharedLibrary> library;
+    std::string error;
+    bool hasVersion = false;
+    int version = 0;
+  };
+  auto loaded = std::make_shared<Loaded>();
+  if (!PluginCallThread::RunWork("loading the plugin", [loaded, file] {
+        loaded->library = SharedLibrary::Open(file, loaded->error);
+        if (!loaded->library) return;
+        auto version =
+            loaded->library->Function<QsGameServicesApiVersionFn>(QS_GAME_SERVICES_API_VERSION_SYMBOL);
+        loaded->hasVersion = version != nullptr;
+        if (version) loaded->version = version();
+      }))
+    return nullptr;
+  if (!loaded->library) {
+    Log::Warning(kTag + std::string("Could not load the plugin: ") +
+                 PluginCallThread::CopyText(loaded->error.c_str()));
     return nullptr;
   }
-  auto version = library->Function<QsGameServicesApiVersionFn>(QS_GAME_SERVICES_API_VERSION_SYMBOL);
-  if (version == nullptr) {
+  if (!loaded->hasVersion) {
     Log::Warning(kTag + file.string() + " has no " + QS_GAME_SERVICES_API_VERSION_SYMBOL +
                  "; not a game-services plugin, not used.");
     return nullptr;
   }
-  const int answered = version();
+  std::unique_ptr<SharedLibrary> library = std::move(loaded->library);
+  const int answered = loaded->version;
   if (answered != QS_GAME_SERVICES_API_VERSION) {
     Log::Warning(kTag + file.string() + " speaks interface version " + std::to_string(answered) +
                  "; this game speaks version " + std::to_string(QS_GAME_SERVICES_API_VERSION) +

@@ -4,8 +4,8 @@
 // binds it by name when the online services first need it; without a plugin
 // they degrade to local records (see docs/game-services.md).
 
-#include <exception>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -13,6 +13,7 @@
 #include "engine/core/SharedLibrary.h"
 #include "game/services/GameServicesPluginApi.h"
 #include "game/services/GameServicesPluginLocation.h"
+#include "game/services/PluginCallThread.h"
 
 namespace qs::game {
 
@@ -49,20 +50,18 @@ class GameServicesPlugin {
   const Api& api() const { return api_; }
   const std::filesystem::path& File() const { return library_->File(); }
 
-  // Runs one call into the plugin and returns its error text: the text the
-  // operation returned, or the message of anything it threw (a plugin must
-  // not throw, but one that does must not take the game down).
+  // Runs one call into the plugin on the plugin thread (PluginCallThread)
+  // and returns its error text: the text the operation returned (capped),
+  // the message of anything it threw (a plugin must not throw, but one that
+  // does must not take the game down), or kCallNotMade when the call was
+  // abandoned or the plugin is off. The call is kept by value until it
+  // returns, so it must own what it passes (copies of ids, not references).
+  static constexpr const char* kCallNotMade = "the game-services plugin is not answering";
   template <class Call>
-  static std::optional<std::string> Guard(Call&& call) {
-    try {
-      const char* error = call();
-      if (error != nullptr) return std::string(error);
-      return std::nullopt;
-    } catch (const std::exception& e) {
-      return std::string(e.what());
-    } catch (...) {
-      return std::string("unknown error");
-    }
+  static std::optional<std::string> Guard(const char* what, Call call) {
+    PluginCallThread::Result r = PluginCallThread::Run(what, std::function<const char*()>(std::move(call)));
+    if (!r.ran) return std::string(kCallNotMade);
+    return r.error;
   }
 
  private:

@@ -33,6 +33,10 @@ void GameServicesSocialPlatform::ClearProvider() {
   ++providerSerial_;
 }
 
+bool GameServicesSocialPlatform::IsActive() const {
+  return plugin_ != nullptr && PluginCallThread::Available();
+}
+
 void GameServicesSocialPlatform::NoteLocalUserSignedIn() {
   if (plugin_) localUserAuthenticated_ = true;
 }
@@ -55,15 +59,18 @@ void GameServicesSocialPlatform::AuthenticateLocalUser(std::function<void(bool, 
     context = GameServicesCallbackQueue::Expect([finish](const GameServicesCallbackQueue::Answer& a) {
       finish(a.success, a.success ? "" : "the platform refused the sign-in");
     });
-    refused = GameServicesPlugin::Guard(
-        [&] { return api.signInCompat(instance_, GameServicesCallbackQueue::BoolCallback(), context); });
+    auto signIn = api.signInCompat;
+    refused = GameServicesPlugin::Guard("sign-in", [signIn, instance = instance_, context] {
+      return signIn(instance, GameServicesCallbackQueue::BoolCallback(), context);
+    });
   } else if (api.signInWithStatus) {
     context = GameServicesCallbackQueue::Expect([finish](const GameServicesCallbackQueue::Answer& a) {
       const bool ok = IsSuccessStatus(a.status);
       finish(ok, ok ? "" : "sign-in status " + a.status.value_or("<null>"));
     });
-    refused = GameServicesPlugin::Guard([&] {
-      return api.signInWithStatus(instance_, GameServicesCallbackQueue::StatusCallback(), context);
+    auto signIn = api.signInWithStatus;
+    refused = GameServicesPlugin::Guard("sign-in", [signIn, instance = instance_, context] {
+      return signIn(instance, GameServicesCallbackQueue::StatusCallback(), context);
     });
   } else {
     finish(false, "the game-services plugin has no sign-in");
@@ -80,7 +87,8 @@ void GameServicesSocialPlatform::ReportThroughPlugin(const char* what, std::func
   void* context = GameServicesCallbackQueue::Expect([onDone](const GameServicesCallbackQueue::Answer& a) {
     if (onDone) onDone(a.success);
   });
-  if (std::optional<std::string> refused = GameServicesPlugin::Guard([&] { return call(context); })) {
+  if (std::optional<std::string> refused =
+          GameServicesPlugin::Guard(what, [call = std::move(call), context] { return call(context); })) {
     GameServicesCallbackQueue::Forget(context);
     Log::Warning(std::string("[GameServices] ") + what + " refused: " + *refused);
     if (onDone) onDone(false);

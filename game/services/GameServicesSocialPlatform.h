@@ -31,6 +31,8 @@ class GameServicesSocialPlatform : public ISocialPlatform,
 
   bool HasLocalUser() const override { return true; }
   bool IsLocalUserAuthenticated() const override { return localUserAuthenticated_; }
+  // A provider is set and its plugin still answers (no call was abandoned).
+  bool IsActive() const override;
   // The compatible sign-in when the plugin has it, else its silent sign-in with status.
   void AuthenticateLocalUser(std::function<void(bool, const std::string&)> onDone) override;
   void ReportProgress(const std::string& achievementId, double progress,

@@ -17,6 +17,9 @@ class ISocialPlatform {
   // False when the platform has no local user at all.
   virtual bool HasLocalUser() const = 0;
   virtual bool IsLocalUserAuthenticated() const = 0;
+  // Whether a platform serves the interface now. Without one every sign-in
+  // fails at once, so there is no point in asking (or in saying so again).
+  virtual bool IsActive() const { return true; }
   // Completion: success and an error text (may be empty).
   virtual void AuthenticateLocalUser(std::function<void(bool, const std::string&)> onDone) = 0;
   // Progress in percent; 100 unlocks the achievement.

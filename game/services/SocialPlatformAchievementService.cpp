@@ -22,6 +22,14 @@ SocialPlatformAchievementService::~SocialPlatformAchievementService() {
 
 void SocialPlatformAchievementService::Initialize() { EnsureAuthenticated(nullptr); }
 
+void SocialPlatformAchievementService::WarnOnce(const std::string& text) {
+  // Bounded: past this many distinct lines something generates them.
+  constexpr size_t kMaxDistinct = 64;
+  if (warned_.count(text) || warned_.size() >= kMaxDistinct) return;
+  warned_.insert(text);
+  Log::Warning(text);
+}
+
 void SocialPlatformAchievementService::EnsureAuthenticated(Completion callback) {
   if (isAuthenticated_ && platform_ && platform_->IsLocalUserAuthenticated()) {
     if (callback) callback(true);
@@ -57,7 +65,7 @@ void SocialPlatformAchievementService::OnAuthenticated(bool success, const std::
   isAuthenticated_ =
       success && platform_ && platform_->HasLocalUser() && platform_->IsLocalUserAuthenticated();
   if (!isAuthenticated_)
-    Log::Warning(Tag() + "Login failed: " + (IsBlank(error) ? std::string("no details") : error));
+    WarnOnce(Tag() + "Login failed: " + (IsBlank(error) ? std::string("no details") : error));
   // Taken out first: a callback may ask for sign-in again, which must start a
   // fresh list (and a fresh attempt) rather than be answered by this one.
   std::vector<Completion> callbacks;
@@ -74,6 +82,13 @@ void SocialPlatformAchievementService::Unlock(const std::string& platformAchieve
     if (onCompleted) onCompleted(false);
     return;
   }
+  // No platform behind the social interface (a desktop without a plugin):
+  // a sign-in would fail at once, as the first one said. The unlock stays
+  // pending for when a platform comes.
+  if (platform_ && !platform_->IsActive() && !isAuthenticating_) {
+    if (onCompleted) onCompleted(false);
+    return;
+  }
   const std::string id = TrimText(platformAchievementId);
   std::weak_ptr<bool> alive = alive_;
   EnsureAuthenticated([this, id, alive, onCompleted](bool signedIn) {
@@ -82,16 +97,15 @@ void SocialPlatformAchievementService::Unlock(const std::string& platformAchieve
       return;
     }
     if (!signedIn) {
-      Log::Warning(Tag() + "Authentication failed - unlock skipped for ID: " + id);
+      WarnOnce(Tag() + "Authentication failed - unlock skipped for ID: " + id);
       if (onCompleted) onCompleted(false);
       return;
     }
     auto answered = std::make_shared<bool>(false);
-    const std::string tag = Tag();
-    auto done = [answered, tag, id, onCompleted](bool ok) {
+    auto done = [this, alive, answered, id, onCompleted](bool ok) {
       if (*answered) return;
       *answered = true;
-      if (!ok) Log::Warning(tag + "ReportProgress failed for ID: " + id);
+      if (!ok && !alive.expired()) WarnOnce(Tag() + "ReportProgress failed for ID: " + id);
       if (onCompleted) onCompleted(ok);
     };
     try {

@@ -6,6 +6,7 @@
 
 #include <functional>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -35,8 +36,12 @@ class SocialPlatformAchievementService : public IAchievementService {
   void EnsureAuthenticated(Completion callback);
   void OnAuthenticated(bool success, const std::string& error);
   std::string Tag() const { return "[Achievements][" + platformLabel_ + "] "; }
+  // A warning said once by this service (one service per scene): a fault
+  // met on every word must not fill the log.
+  void WarnOnce(const std::string& text);
 
   std::string platformLabel_;
+  std::set<std::string> warned_;
   std::shared_ptr<ISocialPlatform> platform_;
   std::vector<Completion> pendingAuthenticationCallbacks_;
   bool isAuthenticating_ = false;

@@ -13,6 +13,7 @@
 #include "game/board/GameManager.h"
 #include "game/words/LetterPicker.h"
 #include "game/words/LetterPicker_WordSet.h"
+#include "game/words/WordListProblemMessage.h"
 
 namespace qs::game {
 
@@ -224,12 +225,16 @@ void LetterPicker::InitializeRandomizedBankMode() {
                     std::to_string(ABS_MIN_LEN) + " to " + std::to_string(MaxLen()) +
                     " letters spelled from \"" + ToUtf8(activeLetterBankString) +
                     "\"; the letter supply is disabled.");
+    ShowWordListProblemMessage(world());
     SetEnabled(false);
     return;
   }
-  if (!problem.empty())
+  if (!problem.empty()) {
     Log::Once(LogLevel::Warning, "words-unplayable:" + dictionaryFile,
               "[LetterPicker] Word list \"" + dictionaryFile + "\": " + problem + ".");
+    // Not even the shipped list can be played: no card will come.
+    ShowWordListProblemMessage(world());
+  }
   ResetAvailableWords();
   ReserveLevelUpRoom();
   LogCurrentState("Setup");

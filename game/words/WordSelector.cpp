@@ -84,11 +84,12 @@ Routine WordSelector::StartOfRun() {
 }
 
 Routine WordSelector::StartWave() {
-  if (_hasSaveToRestore && _restoredCardWords && !_restoredCardWords->empty()) {
+  if (_hasSaveToRestore && _restoredCardWords && (!_restoredCardWords->empty() || _keepEmptyHand)) {
     _hasSaveToRestore = false;
     const std::vector<std::u16string> words = std::move(*_restoredCardWords);
     _restoredCardWords.reset();
     for (const auto& w : words) SpawnCardWithWord(w, true);
+    startWaveDone_ = true;
     co_return;
   }
   const int n = std::min(startingWordCount, maxActiveWords);
@@ -102,6 +103,7 @@ Routine WordSelector::StartWave() {
     const double due = start + double(startWaveDelay) * double(i + 1) - 1e-6;
     co_await Until{[this, due] { return world().time().TimeSinceStart() >= due; }};
   }
+  startWaveDone_ = true;
 }
 
 // --- dealing ---
@@ -498,9 +500,11 @@ void WordSelector::GetCardWords(std::vector<std::u16string>& out) const {
   out.resize(n);
 }
 
-void WordSelector::PrepareRestore(const std::vector<std::u16string>& words, bool altRotation) {
+void WordSelector::PrepareRestore(const std::vector<std::u16string>& words, bool altRotation,
+                                  bool keepEmptyHand) {
   _restoredCardWords = words;
   _hasSaveToRestore = true;
+  _keepEmptyHand = keepEmptyHand;
   alternateRotation = altRotation;
 }
 

@@ -80,10 +80,14 @@ class WordSelector : public Component {
   std::vector<std::u16string> GetCardWords() const;
   // The same into out, reusing its memory and that of its words.
   void GetCardWords(std::vector<std::u16string>& out) const;
-  void PrepareRestore(const std::vector<std::u16string>& words, bool altRotation);
+  // keepEmptyHand: an empty list means no cards (a run saved with its cards
+  // all played); otherwise an empty list gets the start wave.
+  void PrepareRestore(const std::vector<std::u16string>& words, bool altRotation, bool keepEmptyHand = false);
   bool HasRestorePending() const { return _hasSaveToRestore; }
   // The first cards of the run are on their way (they wait out a screen transition).
   bool StartWaveBegun() const { return startWaveBegun_; }
+  // Every card of the start wave (or of a restored run) has been dealt.
+  bool StartWaveDone() const { return startWaveDone_; }
 
   void Awake() override;
   void Start() override;
@@ -111,7 +115,9 @@ class WordSelector : public Component {
   Ref<WordCard> _selectedCard;
   bool alternateRotation = false;
   bool _hasSaveToRestore = false;
+  bool _keepEmptyHand = false;
   bool startWaveBegun_ = false;
+  bool startWaveDone_ = false;
   std::optional<std::vector<std::u16string>> _restoredCardWords;
   Ref<GameObject> spawnRoot;
   Ref<GameObject> cardSpawnPoint;

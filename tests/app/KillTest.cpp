@@ -46,7 +46,8 @@ TEST_F(KillTest, AfterAKillAtAnyMomentTheNextStartHasTheNewerOrTheOlderRun) {
     ASSERT_TRUE(fs::exists(SaveFile())) << "no write within a minute";
   }
   fs::remove_all(data);
-  std::uniform_int_distribution<int> delayMs(std::max(1, firstWriteMs / 4), std::max(10, firstWriteMs * 3 / 2));
+  std::uniform_int_distribution<int> delayMs(std::max(1, firstWriteMs / 4),
+                                             std::max(10, firstWriteMs * 3 / 2));
 
   std::string older;  // the file before this start, "" for none
   int newer = 0, kept = 0;
@@ -77,7 +78,9 @@ TEST_F(KillTest, AfterAKillAtAnyMomentTheNextStartHasTheNewerOrTheOlderRun) {
     // The next start restores exactly that run.
     ASSERT_EQ(Play("frames 1\ndump " + DumpPath("next.json") + "\n"), 0);
     const nlohmann::json next = Dump("next.json");
-    EXPECT_TRUE(next["savePending"]);
+    // Restored, or restored and lost at once: a run caught with no card left
+    // to play is judged at its first check, as it would have been live.
+    EXPECT_TRUE(next["savePending"] || next["finished"]);
     EXPECT_EQ(next["grid"].size(), parsed->gridCells.size());
     EXPECT_EQ(next["score"]["current"], parsed->currentScore);
     older = Read(SaveFile());

@@ -125,6 +125,7 @@ TEST_F(LevelFlowFaults, TheWinIsRecordedTheMomentTheLastTileOpens) {
   Open("Level_02");
   SaveManager::CaptureSnapshot(game::SaveData{});
   SaveManager::FlushToDisk();
+  SaveManager::FinishWrites();  // the file is written on the save thread
   ASSERT_TRUE(Files::Exists(SaveManager::FilePath()));
   ASSERT_TRUE(AutoplayUntil([&] { return LockedTiles(world()) == 0; }));
   // Long before the win has played out and the fader has covered the screen.
@@ -144,6 +145,7 @@ TEST_F(LevelFlowFaults, RestartStartsAResumedLevelFresh) {
   ASSERT_TRUE(SaveManager::HasPendingSnapshot());
   ASSERT_GE(SaveManager::PendingSnapshot()->gridCells.size(), 3u);
   SaveManager::FlushToDisk();  // the game went to the background
+  SaveManager::FinishWrites();
   ASSERT_TRUE(Files::Exists(SaveManager::FilePath()));
   ASSERT_TRUE(world().LoadSceneImmediate("Level_07"));
   Seconds(1);

@@ -37,6 +37,7 @@ class GameFolder : public ::testing::Test {
     Log::ResetOnce();  // each run is a fresh start of the game
   }
   void TearDown() override {
+    if (std::getenv("QS_KEEP_TEST_DIR")) return;  // kept to look at a failure
     Log::SetConsoleEnabled(true);
     std::error_code ec;
     fs::permissions(dir, fs::perms::owner_all, fs::perm_options::add, ec);

@@ -122,3 +122,40 @@ TEST(AudioFileInfo, DamagedBytesNeverCrashTheProbe) {
 
 }  // namespace
 }  // namespace qs::test
+
+namespace qs::test {
+namespace {
+
+// A clip that still plays but is not what its header says (cut short, or a
+// header that claims gigabytes) is named as such, so the loader can say it.
+TEST(AudioFileInfo, ACutShortOrOverclaimingClipCarriesItsProblem) {
+  std::ifstream ogg(std::filesystem::path(QS_AUDIO_FIXTURES) / "long_stereo.ogg", std::ios::binary);
+  const std::string wholeOgg((std::istreambuf_iterator<char>(ogg)), std::istreambuf_iterator<char>());
+  const std::string wholeWav = WavBytes(WavLayout{});
+  WavLayout lying;
+  lying.claimedDataBytes = int64_t(2147483648LL);
+  const struct {
+    const char* name;
+    std::string bytes;
+    const char* problem;  // a part of the problem, or nullptr for none
+  } cases[] = {
+      {"whole WAV", wholeWav, nullptr},
+      {"WAV cut to 5 %", wholeWav.substr(0, wholeWav.size() / 20), "bytes of sound but the file holds"},
+      {"WAV claiming 2 GB", WavBytes(lying), "claims 2147483648 bytes of sound"},
+      {"whole Ogg", wholeOgg, nullptr},
+      {"Ogg cut to 40 %", wholeOgg.substr(0, wholeOgg.size() * 2 / 5), "the Ogg stream has no last page"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::string error;
+    auto info = ProbeAudioBytes(c.bytes, error);
+    ASSERT_TRUE(info) << error;
+    if (c.problem)
+      EXPECT_NE(info->problem.find(c.problem), std::string::npos) << info->problem;
+    else
+      EXPECT_EQ(info->problem, "");
+  }
+}
+
+}  // namespace
+}  // namespace qs::test

@@ -20,3 +20,15 @@ TEST(Log, CaptureSeesExactLinesWithLevels) {
   EXPECT_TRUE(outer.AnyContaining("Achiev"));
   EXPECT_FALSE(outer.Contains("[Achievements]"));  // exact, not substring
 }
+
+// A line carrying a file's or a plugin's text is cut, and says how much went.
+TEST(Log, ALineLongerThanTheCapIsCutAndSaysSo) {
+  Log::SetConsoleEnabled(false);
+  LogCapture c;
+  Log::Warning(std::string(Log::kMaxLineBytes, 'a'));
+  Log::Warning(std::string(Log::kMaxLineBytes + 1000, 'b'));
+  Log::SetConsoleEnabled(true);
+  ASSERT_EQ(c.Lines().size(), 2u);
+  EXPECT_EQ(c.Lines()[0].text.size(), Log::kMaxLineBytes) << "at the cap: whole";
+  EXPECT_EQ(c.Lines()[1].text, std::string(Log::kMaxLineBytes, 'b') + "... (1000 more bytes cut)");
+}

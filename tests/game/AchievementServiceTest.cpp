@@ -338,22 +338,30 @@ TEST(DisabledAchievementServiceTest, SaysWhyAndTurnsEveryReportDownOnce) {
   }
 }
 
-TEST(AchievementServiceDefaultTest, WithoutGameServicesReportsStayPending) {
+TEST(AchievementServiceDefaultTest, WithoutGameServicesReportsStayPendingAndTheServiceSaysSoOnce) {
   testing::TempSettings settings;
   EndlessAchievementService::SetServiceFactory(nullptr);
   LogCapture log;
   EndlessAchievementService::Configure(EndlessAchievementController::DefaultEntries());
-  EndlessAchievementService::TryUnlock(A::Overflow);
+  // A whole run's worth of unlocks, each one more than once.
+  for (int round = 0; round < 3; ++round)
+    for (A a : {A::Overflow, A::Score30, A::ThreeDown, A::WholeWordDown})
+      EndlessAchievementService::TryUnlock(a);
   // The game builds the Android social service; with no game-services
-  // platform active its sign-in fails and the unlock waits.
+  // platform active its first sign-in fails, and it neither signs in again
+  // nor says anything more on later unlocks: they wait.
   auto* social = dynamic_cast<SocialPlatformAchievementService*>(EndlessAchievementService::Service());
   ASSERT_NE(social, nullptr);
   EXPECT_EQ(social->platformLabel(), "Android");
-  EXPECT_TRUE(log.Contains(LogLevel::Warning,
-                           "[Achievements][Android] Login failed: no game-services platform is active"));
-  EXPECT_TRUE(log.Contains(
-      LogLevel::Warning, "[Achievements][Android] Authentication failed - unlock skipped for ID: overflow"));
-  EXPECT_EQ(EndlessAchievementService::PendingSync().count(A::Overflow), 1u);
+  std::vector<LogLine> said;
+  for (const LogLine& l : log.Lines())
+    if (l.text.rfind("[Achievements]", 0) == 0) said.push_back(l);
+  EXPECT_EQ(
+      said,
+      (std::vector<LogLine>{
+          {LogLevel::Warning, "[Achievements][Android] Login failed: no game-services platform is active"}}));
+  for (A a : {A::Overflow, A::Score30, A::ThreeDown, A::WholeWordDown})
+    EXPECT_EQ(EndlessAchievementService::PendingSync().count(a), 1u);
   EXPECT_TRUE(EndlessAchievementService::InFlight().empty());
   EXPECT_EQ(settings.StoredInt("Endless_Achievement_Unlocked_Overflow"), 1);
 }

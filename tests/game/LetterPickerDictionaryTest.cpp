@@ -4,6 +4,8 @@
 #include <set>
 
 #include "engine/core/SceneLoader.h"
+#include "engine/render/TextLabel.h"
+#include "game/words/WordListProblemMessage.h"
 #include "tests/game/LetterPickerTest.h"
 
 namespace qs::game::test {
@@ -105,6 +107,12 @@ TEST_F(LetterPickerSetup, WithoutUsableWordsTheSupplyIsDisabledWithOneLine) {
 
     EXPECT_EQ(LetterPicker::Instance(), p);
     EXPECT_FALSE(p->enabled());
+    // The player is told too, instead of being left with a board and no cards.
+    GameObject* message = world.Find(kWordListProblemObject);
+    ASSERT_TRUE(message);
+    ASSERT_TRUE(message->FindChild("Text"));
+    EXPECT_NE(message->FindChild("Text")->GetComponent<TextLabel>()->text().find("word list"),
+              std::string::npos);
     EXPECT_FALSE(p->HasBank());
     EXPECT_EQ(p->GetRandomWord(), std::nullopt);
     EXPECT_EQ(S(p->GetBankDisplay()), "N/A");

@@ -8,6 +8,7 @@
 #include "engine/core/DataPaths.h"
 #include "engine/core/Files.h"
 #include "game/save/SaveManager.h"
+#include "game/save/SaveWriter.h"
 
 namespace qs::game::test {
 namespace {
@@ -75,12 +76,14 @@ class SaveFile : public ::testing::Test {
 
 TEST_F(SaveFile, NothingIsWrittenWithoutAPendingSnapshot) {
   SaveManager::FlushToDisk();
+  SaveManager::FinishWrites();
   EXPECT_FALSE(fs::exists(SaveManager::FilePath()));
 }
 
 TEST_F(SaveFile, AFlushedSnapshotLoadsBack) {
   SaveManager::CaptureSnapshot(Sample());
   SaveManager::FlushToDisk();
+  SaveManager::FinishWrites();
   std::optional<SaveData> d = SaveManager::Load();
   ASSERT_TRUE(d);
   EXPECT_EQ(*d, Sample());
@@ -163,6 +166,7 @@ TEST_F(SaveFile, AnInterruptedWriteLeavesThePreviousFileWhole) {
   SaveData first = Sample();
   SaveManager::CaptureSnapshot(first);
   SaveManager::FlushToDisk();
+  SaveManager::FinishWrites();
   SaveData second = Sample();
   second.currentScore = 999;
   second.availableWords->assign(500, u"LONGERWORD");
@@ -171,6 +175,7 @@ TEST_F(SaveFile, AnInterruptedWriteLeavesThePreviousFileWhole) {
                   Files::ScopedWriteFault::At::Sync, Files::ScopedWriteFault::At::Rename}) {
     Files::ScopedWriteFault fault(at, 100);
     SaveManager::FlushToDisk();
+    SaveManager::FinishWrites();
   }
   std::optional<SaveData> d = SaveManager::Load();
   ASSERT_TRUE(d);
@@ -197,6 +202,7 @@ TEST_F(SaveFile, RunsOfTheEndlessBoardAndOfTheLevelsNeverReplaceEachOther) {
   level.currentScore = 7;
   SaveManager::CaptureSnapshot(level);
   SaveManager::FlushToDisk();
+  SaveManager::FinishWrites();
   // Another level starts: the level run of Level_03 is kept, not rebuilt here.
   SaveManager::EnterScene("Level_04");
   EXPECT_FALSE(SaveManager::Load());
@@ -224,10 +230,57 @@ TEST_F(SaveFile, AFileWithoutASceneNameIsRestoredOnTheEndlessBoard) {
 TEST_F(SaveFile, DeleteDropsTheSnapshotAndTheFile) {
   SaveManager::CaptureSnapshot(Sample());
   SaveManager::FlushToDisk();
+  SaveManager::FinishWrites();
   SaveManager::Delete();
   EXPECT_FALSE(SaveManager::HasPendingSnapshot());
   EXPECT_FALSE(fs::exists(SaveManager::FilePath()));
   SaveManager::Delete();  // nothing there: no fault
+}
+
+}  // namespace
+}  // namespace qs::game::test
+
+namespace qs::game::test {
+namespace {
+
+std::string ReadFile(const fs::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+// The writer thread: the file ends up holding the newest text handed over, a
+// text it holds is not written again, a failed write is tried again, and a
+// run deleted after its write was handed over never comes back.
+TEST_F(SaveFile, TheWriterKeepsTheNewestTextRetriesFailuresAndNeverOutlivesADelete) {
+  SaveWriter& w = SaveWriter::Shared();
+  const fs::path file = dir / "writer.json";
+  w.Forget();
+  EXPECT_TRUE(w.Hand(file, "one"));
+  EXPECT_TRUE(w.Hand(file, "two")) << "replaces what waits, or follows what is written";
+  w.Flush();
+  EXPECT_EQ(ReadFile(file), "two");
+  EXPECT_FALSE(w.Hand(file, "two")) << "the file holds it already";
+  {
+    Files::ScopedWriteFault fault(Files::ScopedWriteFault::At::Rename, 0);
+    EXPECT_TRUE(w.Hand(file, "three"));
+    w.Flush();
+  }
+  EXPECT_EQ(ReadFile(file), "two") << "a failed write leaves the older file";
+  EXPECT_TRUE(w.Hand(file, "three")) << "and is tried again";
+  w.Flush();
+  EXPECT_EQ(ReadFile(file), "three");
+
+  SaveManager::EnterScene("Endless_new");
+  for (int round = 0; round < 50; ++round) {
+    SaveData d = Sample();
+    d.currentScore = round;
+    SaveManager::CaptureSnapshot(d);
+    SaveManager::FlushToDisk();
+    SaveManager::Delete();  // the run is lost right after its last move was handed over
+    SaveManager::FinishWrites();
+    ASSERT_FALSE(fs::exists(SaveManager::FilePath())) << "round " << round;
+  }
+  SaveManager::ResetForTests();
 }
 
 }  // namespace

@@ -57,6 +57,9 @@ class FakePlugin {
     Call<void (*)(const char*, const char*)>("fake_refuse", op, message);
   }
   int Held() { return Call<int (*)()>("fake_held"); }
+  // The operation blocks inside the call until Release.
+  void Block(const char* op) { Call<void (*)(const char*)>("fake_block", op); }
+  void Release() { Call<void (*)()>("fake_release"); }
   // Answers the oldest held callback (a status for status callbacks, the flag for bool ones).
   bool Answer(const char* status, bool flag = true) {
     return Call<int (*)(const char*, int)>("fake_answer", status, flag ? 1 : 0) != 0;

@@ -45,6 +45,9 @@ std::optional<float> SdlAudioDevice::LoadData(const AudioClip& clip, const std::
                                               std::string& error) {
   auto info = ProbeAudioFile(file, error);
   if (!info) return std::nullopt;
+  if (!info->problem.empty())
+    Log::Once(LogLevel::Warning, "clip-problem:" + file.string(),
+              "[Audio] " + file.string() + ": " + info->problem);
   ClipData d;
   d.file = file;
   d.vorbis = info->format == AudioFileInfo::Format::OggVorbis;
