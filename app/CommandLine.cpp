@@ -32,7 +32,8 @@ std::string Usage() {
          "                 [--fixed-dt S] [--frames N | --seconds S] [--script FILE] [--autoplay] [--dump "
          "FILE]\n"
          "                 [--screenshot FILE.png] [--words FILE] [--set Component.field=value]... [--window "
-         "WxH]\n";
+         "WxH]\n"
+         "       quillsong --version | --help\n";
 }
 
 std::optional<std::string> Parse(const std::vector<std::string>& args, Options& o) {
@@ -46,6 +47,8 @@ std::optional<std::string> Parse(const std::vector<std::string>& args, Options& 
     std::string v;
     if (a == "--help" || a == "-h") {
       o.help = true;
+    } else if (a == "--version") {
+      o.version = true;
     } else if (a == "--headless") {
       o.headless = true;
     } else if (a == "--scene") {

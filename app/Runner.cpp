@@ -23,6 +23,7 @@
 #include "engine/core/Settings.h"
 #include "engine/core/World.h"
 #include "engine/shim/MainLoop.h"
+#include "game/startup/BuildVersion.h"
 #ifdef QS_HAVE_SDL
 #include "engine/core/WindowPlatform.h"
 #define QS_USE_SDL 1
@@ -133,6 +134,8 @@ struct Session {
 }  // namespace
 
 int Run(const Options& options, const char* argv0) {
+  // First, so every log and bug report starts with the build it came from.
+  Log::Info("Quillsong " + std::string(game::BuildVersion()));
   auto session = std::make_unique<Session>(options);
   const Options& o = session->o;
   DataPaths paths;
@@ -303,6 +306,10 @@ int Main(int argc, char** argv) {
   }
   if (o.help) {
     std::fputs(Usage().c_str(), stdout);
+    return 0;
+  }
+  if (o.version) {
+    std::printf("quillsong %s\n", std::string(game::BuildVersion()).c_str());
     return 0;
   }
   return Run(o, argc > 0 ? argv[0] : "quillsong");
