@@ -7,7 +7,8 @@ set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 "$root/scripts/install-deps.sh"
 dir="$root/build"
-extra=()
+# Tests and benchmarks on, also in a folder play.sh built without them.
+extra=(-DQS_BUILD_TESTS=ON -DQS_BUILD_BENCH=ON)
 sanitize=
 if [ "${1:-}" = "--sanitize" ]; then
   sanitize=1
