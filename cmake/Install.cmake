@@ -29,8 +29,14 @@ foreach(font ${QS_FONT_FILES})
     endif()
   endif()
 endforeach()
-option(QS_LINK_SYSTEM_FONTS "Link the Debian font packages' files instead of installing copies"
-       ${system_fonts_there})
+# AUTO looks again at every configure, so installing the font packages later is enough.
+set(QS_LINK_SYSTEM_FONTS AUTO CACHE STRING
+    "Link the Debian font packages' files instead of installing copies: ON, OFF, or AUTO (when they are there)")
+if(QS_LINK_SYSTEM_FONTS STREQUAL "AUTO")
+  set(qs_link_fonts ${system_fonts_there})
+else()
+  set(qs_link_fonts ${QS_LINK_SYSTEM_FONTS})
+endif()
 
 install(TARGETS quillsong RUNTIME DESTINATION ${QS_INSTALL_GAMESDIR})
 # Modules loaded at run time, from lib/quillsong/ beside the executable's
@@ -51,7 +57,7 @@ install(CODE [[
   file(CREATE_LINK games/quillsong "${link}" SYMBOLIC)
 ]])
 
-if(QS_LINK_SYSTEM_FONTS)
+if(qs_link_fonts)
   install(DIRECTORY ${CMAKE_SOURCE_DIR}/assets/ DESTINATION ${CMAKE_INSTALL_DATADIR}/quillsong/assets
           PATTERN "*.ttf" EXCLUDE)
   # Relative links in an install to /usr (a package's, staged in DESTDIR:
@@ -131,7 +137,7 @@ set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 # The library packages the executable and its modules need, read from their
 # ELF files by dpkg-shlibdeps; the fonts when they are linked.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-if(QS_LINK_SYSTEM_FONTS)
+if(qs_link_fonts)
   set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-lato, fonts-quicksand")
 endif()
 # Stripped binaries in the package, their symbols in quillsong-dbgsym (.ddeb).

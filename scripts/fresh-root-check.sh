@@ -7,8 +7,8 @@
 #   2. as root: ./scripts/play.sh (the game runs 120 frames on SDL's offscreen
 #      and dummy drivers, the arguments going to the game) and then
 #      ./scripts/test.sh, which must pass every test;
-#   3. the Debian package that test.sh's packaging test builds installs into
-#      the root with apt and the installed game starts.
+#   3. the Debian package cpack makes there installs into the root with apt,
+#      and the installed game starts for the user.
 # Run as root (debootstrap, chroot, bind mounts). Needs debootstrap.
 #
 #   fresh-root-check.sh [--without PACKAGE]... [--keep] [--no-cache]
@@ -137,13 +137,16 @@ for clone in "$dir/home/player/quillsong" "$dir/root/quillsong"; do
 done
 chroot "$dir" chown -R player:player /home/player/quillsong
 
-in_root() {  # in_root USER COMMAND: a login-like environment, nothing of ours
+in_root() {  # in_root USER COMMAND: a login-like environment (Debian's PATH for root or a user), nothing of ours
   local user="$1"
   shift
-  local home=/root
-  [ "$user" = root ] || home="/home/$user"
+  local home=/root path=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin
+  if [ "$user" != root ]; then
+    home="/home/$user"
+    path=/usr/local/bin:/usr/bin:/bin:/usr/local/games:/usr/games
+  fi
   chroot --userspec="$user:$user" "$dir" env -i HOME="$home" USER="$user" LANG=C.UTF-8 TERM=dumb \
-    PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin QS_JOBS="${QS_JOBS:-}" \
+    PATH="$path" QS_JOBS="${QS_JOBS:-}" \
     SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy bash -c "cd ~/quillsong && $*"
 }
 
@@ -180,13 +183,15 @@ else
   failed=1
 fi
 
-# 5. The package the README's cpack command makes installs and starts.
+# 5. The package the README's cpack command makes installs, and the installed
+# game starts for a player (the user's PATH has /usr/games; root's has not).
 if [ "$failed" = 0 ]; then
-  step "as root: cpack -G DEB, apt-get install of the package, quillsong --version"
-  if in_root root "cd build && cpack -G DEB >/dev/null && apt-get install -y -qq ./quillsong_*.deb >/dev/null &&
-        quillsong --version && quillsong --headless --frames 30 --data-dir /tmp/installed-data 2>&1 | head -n 1" \
-    </dev/null >"$dir/deb.log" 2>&1; then
-    sed 's/^/   | /' "$dir/deb.log"
+  step "as root: cpack -G DEB and apt-get install of the package; as the user: quillsong"
+  if in_root root "cd build && cpack -G DEB >/dev/null && apt-get install -y -qq ./quillsong_*.deb" \
+    </dev/null >"$dir/deb.log" 2>&1 &&
+    in_root player "quillsong --version && quillsong --headless --frames 30 --data-dir /tmp/installed-data 2>&1 | head -n 2" \
+      </dev/null >>"$dir/deb.log" 2>&1; then
+    grep -v '^debconf\|^Selecting\|^Preparing\|^Unpacking\|^Setting up\|^Processing\|^(Reading' "$dir/deb.log" | sed 's/^/   | /'
   else
     tail -n 30 "$dir/deb.log"
     echo "FAIL: the package did not install or start"

@@ -4,10 +4,12 @@
 # in a separate -dbgsym package; the copyright file, changelog, man page and
 # software-centre entry; no maintainer scripts (nothing to run ldconfig);
 # the fonts linked from the font packages it depends on; under 12 MB; and
-# lintian, when it is there, finds no error in it.
-#   debian_package_test.sh BUILD_DIR
+# lintian, when it is there, finds no error in it, and every warning it
+# gives is explained in docs/packaging.md.
+#   debian_package_test.sh BUILD_DIR SOURCE_DIR
 set -uo pipefail
 build="$1"
+source="$2"
 tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
 failures=0
@@ -109,7 +111,10 @@ if command -v lintian >/dev/null; then
     grep '^E: ' "$tmp/lintian.log"
   fi
   echo "lintian: $(grep -c '^E: ' "$tmp/lintian.log") errors, $(grep -c '^W: ' "$tmp/lintian.log") warnings"
-  grep '^W: ' "$tmp/lintian.log"
+  for tag in $(sed -n 's/^W: [^:]*: \([a-z0-9-]*\).*/\1/p' "$tmp/lintian.log" | sort -u); do
+    grep -q -- "\`$tag\`" "$source/docs/packaging.md" ||
+      fail "lintian warns $tag, and docs/packaging.md does not explain it: $(grep "^W: [^:]*: $tag" "$tmp/lintian.log")"
+  done
 fi
 
 [ "$failures" -eq 0 ] || exit 1
