@@ -189,7 +189,7 @@ if [ "$failed" = 0 ]; then
   step "as root: cpack -G DEB and apt-get install of the package; as the user: quillsong"
   if in_root root "cd build && cpack -G DEB >/dev/null && apt-get install -y -qq ./quillsong_*.deb" \
     </dev/null >"$dir/deb.log" 2>&1 &&
-    in_root player "quillsong --version && quillsong --headless --frames 30 --data-dir /tmp/installed-data 2>&1 | head -n 2" \
+    in_root player "quillsong --version && quillsong --headless --frames 30 --data-dir /tmp/installed-data 2>&1 | head -n 3" \
       </dev/null >>"$dir/deb.log" 2>&1; then
     grep -v '^debconf\|^Selecting\|^Preparing\|^Unpacking\|^Setting up\|^Processing\|^(Reading' "$dir/deb.log" | sed 's/^/   | /'
   else
