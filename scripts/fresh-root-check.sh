@@ -132,9 +132,9 @@ for clone in "$dir/home/player/quillsong" "$dir/root/quillsong"; do
       echo "fresh-root: could not take $p out of install-deps.sh" >&2
       exit 2
     }
-    step "left out of install-deps.sh: $p"
   done
 done
+for p in "${without[@]}"; do step "left out of install-deps.sh: $p"; done
 chroot "$dir" chown -R player:player /home/player/quillsong
 
 in_root() {  # in_root USER COMMAND: a login-like environment (Debian's PATH for root or a user), nothing of ours
