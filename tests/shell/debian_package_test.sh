@@ -71,15 +71,18 @@ fi
 ls "$tmp"/quillsong-dbgsym_*.ddeb >/dev/null 2>&1 || fail "no quillsong-dbgsym package was made"
 [ -e "$root/usr/lib/quillsong" ] || fail "the modules cannot be found in /usr/lib/quillsong"
 
-# One copy of each font: a shipped .ttf is a link into a font package the package depends on.
+# One copy of each font: a shipped .ttf is a link into a font package the package depends on
+# (copies only when the build was told to make them).
+link_fonts=$(sed -n 's/^QS_LINK_SYSTEM_FONTS:STRING=//p' "$build/CMakeCache.txt")
 for font in "$root"/usr/share/quillsong/assets/fonts/*.ttf; do
   if [ -L "$font" ]; then
     target=$(readlink -m "$font")
     pkg=$(dpkg -S "${target#"$root"}" 2>/dev/null | cut -d: -f1)
     [ -n "$pkg" ] || fail "$(basename "$font") links to ${target#"$root"}, which no installed package holds"
     [ -n "$pkg" ] && ! grep -q "$pkg" <<<"$depends" && fail "$(basename "$font") is from $pkg, which the package does not depend on"
-  elif grep -q 'fonts-lato' <<<"$depends"; then
-    fail "$(basename "$font") is a second copy of a font the package depends on"
+  elif [ "$link_fonts" != OFF ]; then
+    fail "$(basename "$font") is a second copy of a Debian font package's file (install fonts-lato and" \
+      "fonts-quicksand, or configure with -DQS_LINK_SYSTEM_FONTS=OFF to ship copies)"
   fi
 done
 
