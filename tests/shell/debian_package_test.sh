@@ -51,8 +51,14 @@ grep -q 'libsdl2-2.0-0' <<<"$depends" || fail "the package does not depend on SD
 # The description has an extended part after its summary line.
 [ "$(field Description | wc -l)" -ge 3 ] || fail "the description has no extended part: $(field Description)"
 
+# The size of a release: a sanitizer or Debug build's code is several times larger.
 size=$(stat -c %s "$deb")
-[ "$size" -lt $((12 * 1024 * 1024)) ] || fail "the package is $size bytes, over 12 MB"
+cache_value() { sed -n "s/^$1:[A-Z]*=//p" "$build/CMakeCache.txt"; }
+if [ "$(cache_value QS_SANITIZE)" = ON ] || [ "$(cache_value CMAKE_BUILD_TYPE)" = Debug ]; then
+  echo "note: a sanitizer or Debug build, so no size limit ($size bytes)"
+else
+  [ "$size" -lt $((12 * 1024 * 1024)) ] || fail "the package is $size bytes, over 12 MB"
+fi
 
 # No maintainer scripts: the modules are plugins, not libraries for ldconfig.
 dpkg-deb -e "$deb" "$tmp/control"
@@ -73,7 +79,7 @@ ls "$tmp"/quillsong-dbgsym_*.ddeb >/dev/null 2>&1 || fail "no quillsong-dbgsym p
 
 # One copy of each font: a shipped .ttf is a link into a font package the package depends on
 # (copies only when the build was told to make them).
-link_fonts=$(sed -n 's/^QS_LINK_SYSTEM_FONTS:STRING=//p' "$build/CMakeCache.txt")
+link_fonts=$(cache_value QS_LINK_SYSTEM_FONTS)
 for font in "$root"/usr/share/quillsong/assets/fonts/*.ttf; do
   if [ -L "$font" ]; then
     target=$(readlink -m "$font")
