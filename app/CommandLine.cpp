@@ -36,7 +36,8 @@ std::string Usage() {
          "                 [--dump-captures DIR] [--screenshot FILE.png] [--words FILE] [--set "
          "Component.field=value]... [--window "
          "WxH]\n"
-         "                 [--date YYYY-MM-DD]\n";
+         "                 [--date YYYY-MM-DD]\n"
+         "       quillsong --version | --help\n";
 }
 
 std::optional<std::string> Parse(const std::vector<std::string>& args, Options& o) {
@@ -50,6 +51,8 @@ std::optional<std::string> Parse(const std::vector<std::string>& args, Options& 
     std::string v;
     if (a == "--help" || a == "-h") {
       o.help = true;
+    } else if (a == "--version") {
+      o.version = true;
     } else if (a == "--headless") {
       o.headless = true;
     } else if (a == "--scene") {

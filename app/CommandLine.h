@@ -39,6 +39,7 @@ struct Options {
   };
   std::vector<FieldOverride> sets;
   bool help = false;
+  bool version = false;
 };
 
 // Fills options from argv; returns an error message, or nullopt when fine.

@@ -25,6 +25,7 @@
 #include "engine/shim/MainLoop.h"
 #include "game/daily/CalendarDate.h"
 #include "game/save/SaveManager.h"
+#include "game/startup/BuildVersion.h"
 #ifdef QS_HAVE_SDL
 #include "engine/core/WindowPlatform.h"
 #define QS_USE_SDL 1
@@ -135,6 +136,8 @@ struct Session {
 }  // namespace
 
 int Run(const Options& options, const char* argv0) {
+  // First, so every log and bug report starts with the build it came from.
+  Log::Info("Quillsong " + std::string(game::BuildVersion()));
   // Gone after the session: its quit notification may still write a move.
   struct DropObserver {
     ~DropObserver() { game::SaveManager::CaptureObserver() = nullptr; }
@@ -322,6 +325,10 @@ int Main(int argc, char** argv) {
   }
   if (o.help) {
     std::fputs(Usage().c_str(), stdout);
+    return 0;
+  }
+  if (o.version) {
+    std::printf("quillsong %s\n", std::string(game::BuildVersion()).c_str());
     return 0;
   }
   return Run(o, argc > 0 ? argv[0] : "quillsong");

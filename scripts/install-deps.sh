@@ -2,24 +2,38 @@
 # Installs the Debian packages the build, the game and the tests need, skipping
 # what is already there. Uses sudo when not run as root; when neither root nor
 # a working sudo is there, prints the one command to run as root and stops.
-#   install-deps.sh          the native build and its tests
+#   install-deps.sh          everything the README's commands need: the native
+#                            build, its tests and benchmarks, the install and
+#                            the Debian package (cpack, lintian)
+#   install-deps.sh --play   only what building and playing need (play.sh)
 #   install-deps.sh --fuzz   also clang for the fuzz targets
 #   install-deps.sh --web    also the browser build (emscripten, Debian's source
 #                            packages, Chromium and Node for the browser test)
 set -euo pipefail
 
-packages=(
+# Building the game and playing it.
+play_packages=(
   build-essential cmake ninja-build pkg-config git
-  libgtest-dev libgmock-dev libbenchmark-dev nlohmann-json3-dev libtweeny-dev
-  libsdl2-dev libsdl2-ttf-dev libsdl2-mixer-dev libsdl2-image-dev
+  nlohmann-json3-dev
+  libsdl2-dev libsdl2-ttf-dev libsdl2-mixer-dev libsdl2-image-dev libvorbis-dev
   libavformat-dev libavcodec-dev libswscale-dev libavutil-dev
-  xvfb xauth sox libvorbis-dev
+)
+packages=(
+  "${play_packages[@]}"
+  # The tests and the benchmarks.
+  libgtest-dev libgmock-dev libbenchmark-dev libtweeny-dev
+  xvfb xauth sox
   python3 scowl wordnet-base
   ffmpeg
+  # The Debian package: cpack reads the binaries with file; the package
+  # links the fonts of these two; its test runs lintian and checks the
+  # AppStream entry.
+  file fonts-lato fonts-quicksand lintian appstream
 )
 
 web=0
 case "${1:-}" in
+  --play) packages=("${play_packages[@]}") ;;
   --fuzz) packages+=(clang libclang-rt-14-dev) ;;
   # dpkg-dev unpacks source packages; python3 serves the page.
   --web) packages+=(emscripten dpkg-dev python3 chromium nodejs npm brotli); web=1 ;;

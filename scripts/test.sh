@@ -7,7 +7,8 @@ set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 "$root/scripts/install-deps.sh"
 dir="$root/build"
-extra=()
+# Tests and benchmarks on, also in a folder play.sh built without them.
+extra=(-DQS_BUILD_TESTS=ON -DQS_BUILD_BENCH=ON)
 sanitize=
 if [ "${1:-}" = "--sanitize" ]; then
   sanitize=1
@@ -24,15 +25,16 @@ fi
 # anything that opens SDL uses its dummy/offscreen drivers.
 export SDL_AUDIODRIVER="${SDL_AUDIODRIVER:-dummy}"
 export SDL_VIDEODRIVER="${SDL_VIDEODRIVER:-offscreen}"
-cd "$dir"
+# ctest runs on a watched HOME that must come out untouched.
+check_home="$root/tests/check-home-untouched.sh"
 jobs="${QS_JOBS:-$(nproc 2>/dev/null || echo 2)}"
 if [ -n "$sanitize" ]; then
   # The software GL driver and SDL's device drivers keep allocations until the
   # process ends (in libraries they unload, so no suppression can name them):
   # the tests that open SDL devices run without the leak check; everything
   # else runs with it.
-  ctest --output-on-failure -j "$jobs" -LE 'render|audio'
-  ASAN_OPTIONS="detect_leaks=0:abort_on_error=1" ctest --output-on-failure -j "$jobs" -L 'render|audio'
+  "$check_home" "$dir" --output-on-failure -j "$jobs" -LE 'render|audio'
+  ASAN_OPTIONS="detect_leaks=0:abort_on_error=1" "$check_home" "$dir" --output-on-failure -j "$jobs" -L 'render|audio'
 else
-  ctest --output-on-failure -j "$jobs"
+  "$check_home" "$dir" --output-on-failure -j "$jobs"
 fi

@@ -107,6 +107,11 @@ def main():
     with open(os.path.join(tmp, 'sw.js'), 'w') as f:
         f.write(worker)
 
+    # The licences of what the page ships, as they are (the page links them).
+    licences = os.path.join(build, 'licenses')
+    if os.path.isdir(licences):
+        shutil.copytree(licences, os.path.join(tmp, 'licenses'))
+
     for folder, _, files in os.walk(tmp):
         for f in files:
             if os.path.splitext(f)[1] not in NOT_COMPRESSED:

@@ -6,7 +6,7 @@
 // pays for loading those libraries.
 //
 // Modules sit in lib/quillsong/ beside the folder of the executable: in an
-// install (bin/quillsong, lib/quillsong/) and in the build folder alike,
+// install (games/quillsong, lib/quillsong/) and in the build folder alike,
 // where every executable (the game, tests, benchmarks) is one folder below
 // the build's top.
 

@@ -5,6 +5,7 @@
 #include "game/components/Info.h"
 #include "game/components/Quit.h"
 #include "game/components/UIButtonTweenEffects.h"
+#include "game/components/VersionLabel.h"
 
 namespace qs::game {
 
@@ -24,6 +25,7 @@ void RegisterSmallComponents() {
   r.Register<Info>("Info", [](Info& i, FieldReader& f) { f("url", i.url); });
   r.Register<DevInfoTextPlatformMessage>(
       "DevInfoTextPlatformMessage", [](DevInfoTextPlatformMessage& m, FieldReader& f) { f("url", m.url); });
+  r.Register<VersionLabel>("VersionLabel", [](VersionLabel& v, FieldReader& f) { f("prefix", v.prefix); });
   r.Register<CameraCullingToggle>("CameraCullingToggle", [](CameraCullingToggle& c, FieldReader& f) {
     f("layerToToggle", c.layerToToggle)("hotkey", c.hotkey);
   });

@@ -16,7 +16,8 @@ std::filesystem::path GameServicesPluginLocation::DefaultFolder(const std::files
   // A trailing separator leaves an empty last part; the folder's name is the one before it.
   const std::filesystem::path name =
       folder.has_filename() ? folder.filename() : folder.parent_path().filename();
-  if (name == "bin") return (folder / ".." / "lib" / "quillsong" / kFolderName).lexically_normal();
+  if (name == "bin" || name == "games")
+    return (folder / ".." / "lib" / "quillsong" / kFolderName).lexically_normal();
   return folder / kFolderName;
 }
 

@@ -21,7 +21,7 @@ struct GameServicesPluginLocation {
   // The running executable's plugins folder (below), or empty when its folder is unknown.
   static std::filesystem::path DefaultFolder();
   // <exeFolder>/../lib/quillsong/plugins for an installed game (the executable
-  // in a "bin" folder, beside lib/ under one prefix), else <exeFolder>/plugins
+  // in a "bin" or "games" folder, beside lib/ under one prefix), else <exeFolder>/plugins
   // (a build folder, or a game unpacked as one folder).
   static std::filesystem::path DefaultFolder(const std::filesystem::path& exeFolder);
   // The default folder with the file name from the settings store (the default name when unset).

@@ -114,6 +114,8 @@ TEST(GameServicesPluginLocationTest, ThePluginsFolderBelongsToTheGame) {
       {"/home/ada/quillsong/build/app", "/home/ada/quillsong/build/app/plugins"},
       {"/opt/Quillsong", "/opt/Quillsong/plugins"},
       {"/usr/bin", "/usr/lib/quillsong/plugins"},
+      {"/usr/games", "/usr/lib/quillsong/plugins"},
+      {"/usr/local/games/", "/usr/local/lib/quillsong/plugins"},
       {"/usr/local/bin/", "/usr/local/lib/quillsong/plugins"},
       {"/home/ada/.local/bin", "/home/ada/.local/lib/quillsong/plugins"},
       {"", ""},

@@ -61,4 +61,30 @@ check no-sudo none 1 "apt-get update && apt-get install -y --no-install-recommen
 check broken-sudo broken 1 "Run this as root"
 check working-sudo working 0 "sudo apt-get install -y -qq --no-install-recommends build-essential" sudo.log
 
+# What each README command gets: play.sh (--play) only the build and the
+# game's libraries; everything else also what the tests and the package need.
+lists() {  # lists ARGS WANTED... -- UNWANTED...
+  local args="$1" dir="$tmp/lists${1:-all}" line word
+  shift
+  mkdir -p "$dir"
+  make_bin "$dir" none
+  line=$("${as_user[@]}" env -i PATH="$dir/bin" HOME="$dir" bash "$script" $args </dev/null 2>&1 | grep '^  apt-get')
+  local want=1
+  for word in "$@"; do
+    if [ "$word" = -- ]; then
+      want=0
+      continue
+    fi
+    if grep -qw -- "$word" <<<"$line"; then found=1; else found=0; fi
+    if [ "$found" != "$want" ]; then
+      echo "FAIL install-deps.sh $args: $word $([ "$want" = 1 ] && echo missing from || echo wrongly in) '$line'"
+      failures=$((failures + 1))
+    fi
+  done
+}
+before=$failures
+lists "" libsdl2-dev libgtest-dev file lintian fonts-lato fonts-quicksand
+lists --play build-essential libsdl2-dev libavcodec-dev nlohmann-json3-dev -- libgtest-dev libbenchmark-dev xvfb lintian
+[ "$failures" -eq "$before" ] && echo "ok   package lists"
+
 if [ "$failures" -ne 0 ]; then exit 1; fi
