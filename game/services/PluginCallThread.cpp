@@ -53,18 +53,16 @@ void Serve(std::shared_ptr<Channel> c) {
     c->done.notify_all();
   }
 }
-#endif
 
 std::shared_ptr<Channel> Ensure() {
   State& s = S();
   if (!s.channel) {
     s.channel = std::make_shared<Channel>();
-#ifndef __EMSCRIPTEN__
     std::thread(Serve, s.channel).detach();
-#endif
   }
   return s.channel;
 }
+#endif
 
 }  // namespace
 
@@ -91,6 +89,7 @@ bool PluginCallThread::RunWork(const char* what, std::function<void()> work) {
   if (!s.available) return false;
 #ifdef __EMSCRIPTEN__
   // A browser page has no threads (and loads no plugin).
+  (void)what;
   work();
   return true;
 #else
