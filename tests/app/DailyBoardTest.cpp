@@ -36,8 +36,8 @@ class DailyBoard : public EndlessPlay {
   // What a player sees first: the bank, the cards and the board.
   std::string Opening() {
     std::string s = game::ToUtf8(game::LetterPicker::Instance()->ActiveLetterBankString()) + " |";
-    for (size_t i = 0; i < cards().Cards().size(); ++i) s += " " + CardWord(int(i));
-    s += " | " + std::to_string(gm().BoardCells().size()) + " cells";
+    for (size_t i = 0; i < cards().Cards().size(); ++i) s.append(" ").append(CardWord(int(i)));
+    s.append(" | ").append(std::to_string(gm().BoardCells().size())).append(" cells");
     return s;
   }
   int Score() { return game::EndlessScoreManager::Instance()->CurrentScore(); }

@@ -71,7 +71,7 @@ nlohmann::json ReadJson(const fs::path& p) {
 
 // Runs one trial in its own folder; returns "" when it held, else what went wrong.
 std::string RunTrial(const fs::path& root, const Trial& t) {
-  const fs::path dir = root / ("t" + std::to_string(t.index));
+  const fs::path dir = root / std::string("t").append(std::to_string(t.index));
   const fs::path data = dir / "data", caps = dir / "caps";
   fs::create_directories(dir);
   const std::string scene = t.level ? "Loader" : "Endless_new";

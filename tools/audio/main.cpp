@@ -223,7 +223,8 @@ void writeDoc(const fs::path& path, const fs::path& sfxDir, const std::vector<Ro
     text << old.rdbuf();
     const std::string all = text.str();
     const std::size_t at = all.find(kMasterOutputHeading);
-    if (at != std::string::npos) kept = "\n" + all.substr(at);
+    // Appended in place: "\n" + all.substr(at) trips a false -Wrestrict in GCC 12 at -O3.
+    if (at != std::string::npos) kept.append("\n").append(all, at, std::string::npos);
   }
   std::ofstream(path) << o.str() << kept;
 }
