@@ -274,6 +274,7 @@ TEST_F(TutorialPanel, AStartWithoutAPictureInTimeSaysWhyOnceAndOffersPlayAgain) 
   // Real time (steps of the length given, no fixed step): a fixed-step run
   // would wait for the picture a real-time one has by then.
   game->world.time().SetFixedStep(0);
+  Log::ResetOnce();  // the line is said once per process
   OpenMenu();
   ui->HandleTutorialOpenPressed();
   for (int press = 0; press < 2; ++press) {  // a second press that fails the same way adds no line
