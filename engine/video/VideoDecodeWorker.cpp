@@ -1,6 +1,8 @@
 #include "engine/video/VideoDecodeWorker.h"
 
 #include <algorithm>
+#include <chrono>
+#include <cstdio>
 #include <system_error>
 
 namespace qs {
@@ -155,6 +157,29 @@ void VideoDecodeWorker::Run() {
     if (late) Recycle(std::move(late->rgba));
     late.reset();
   };
+  // How long pictures take to decode while the clock runs in real time. A
+  // decoder that needs longer for a picture than it is shown (a 4K video on
+  // one decoder thread) plays on with pictures skipped, and says so once:
+  // otherwise the panel seems stuck on its first picture.
+  constexpr int kTimedPictures = 6;
+  double decodeSeconds = 0;
+  int timed = 0;
+  bool slowPosted = false;
+  auto timeDecode = [&](std::chrono::steady_clock::duration took) {
+    if (slowPosted || timed >= kTimedPictures) return;
+    decodeSeconds += std::chrono::duration<double>(took).count();
+    if (++timed < kTimedPictures) return;
+    const double perPicture = decodeSeconds / timed;
+    if (perPicture <= 1.5 / fps) return;
+    slowPosted = true;
+    char text[256];
+    std::snprintf(
+        text, sizeof text,
+        ": the decoder cannot keep up: a %dx%d picture takes %.0f ms to decode here and is shown for "
+        "%.0f ms; pictures are skipped (about %.1f of %.0f a second shown)",
+        decoder->Info().width, decoder->Info().height, perPicture * 1000, 1000 / fps, 1 / perPicture, fps);
+    Post(Message::Make(Message::Kind::Slow, generation, source_.name + text));
+  };
   auto fail = [&](std::string text) {
     Post(Message::Make(Message::Kind::Error, generation, std::move(text)));
     std::unique_lock lock(mutex_);
@@ -198,7 +223,13 @@ void VideoDecodeWorker::Run() {
         ++index;
       }
     }
+    // The first picture after a start or a seek carries the decoder's start-up
+    // and a key picture's extra cost: only the ones after it are timed.
+    const bool timeIt = skipTo < 0 && clock_.load() >= 0;
+    const auto decodeStart = std::chrono::steady_clock::now();
     const auto r = decoder->Next(buffer, error);
+    if (timeIt && r == VideoDecoder::Result::Frame)
+      timeDecode(std::chrono::steady_clock::now() - decodeStart);
     if (r == VideoDecoder::Result::Error) return fail(error);
     if (r == VideoDecoder::Result::End) {
       if (index == 0) return fail(source_.name + ": the video has no pictures");
@@ -225,7 +256,12 @@ void VideoDecodeWorker::Run() {
     // maxDropped in a row: a decoder that stays behind its clock (a slow
     // machine, or a headless run stepping faster than real time) still
     // shows a few pictures a second instead of none.
-    if (clock >= 0 && showAt + 1.0 / fps < clock && dropped < maxDropped) {
+    //
+    // Once the decoder is known to be slower than the pictures' own rate,
+    // nothing is dropped: the next picture costs as much as this one, so a
+    // dropped one is only a picture less (a 4K video at 30 a second would
+    // show one in eight decoded instead of every one it manages).
+    if (clock >= 0 && !slowPosted && showAt + 1.0 / fps < clock && dropped < maxDropped) {
       ++dropped;
       dropLate();
       late = Frame{std::move(buffer), index, showAt, generation};

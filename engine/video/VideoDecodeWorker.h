@@ -33,9 +33,11 @@ class VideoDecodeWorker {
     uint64_t generation = 0;
   };
   struct Message {
-    enum class Kind { Prepared, Error, End } kind = Kind::Prepared;
+    // Slow: the decoder takes longer for a picture than the picture is shown
+    // (sent once per playback, only while the clock runs in real time).
+    enum class Kind { Prepared, Error, End, Slow } kind = Kind::Prepared;
     VideoInfo info;     // Prepared
-    std::string error;  // Error
+    std::string error;  // Error, Slow: the reason
     uint64_t generation = 0;
 
     // Built field by field: GCC 12 at -O3 takes the empty parts of a braced

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/core/Log.h"
 #include "engine/core/World.h"
 
 namespace qs {
@@ -157,6 +158,10 @@ void VideoPlayer::HandleMessages(bool firstOnly) {
         return;  // a handler may have started a new playback: its messages come next frame
       case VideoDecodeWorker::Message::Kind::End:
         if (m->generation == generation_) ended_ = true;
+        break;
+      case VideoDecodeWorker::Message::Kind::Slow:
+        // Playback goes on with fewer pictures; one line per video says why.
+        Log::Once(LogLevel::Warning, "video:slow:" + SourceData().name, "[Video] " + m->error);
         break;
     }
   }

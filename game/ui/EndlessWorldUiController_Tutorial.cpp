@@ -419,11 +419,28 @@ void EndlessWorldUiController::BeginTutorialPlaybackStartTimeout() {
         c->tutorialPlaybackStartTimeoutTween = Tween();
         VideoPlayer* p = c->tutorialVideoPlayer.get();
         if (!c->tutorialPlaybackAwaitingFirstFrame || !p) return;
-        // No picture in time: back to the play button, without a word.
+        // No picture in time: back to the play button and the still, and say
+        // why, or the panel just looks stuck on its first picture.
         c->tutorialPlaybackAwaitingFirstFrame = false;
         p->sendFrameReadyEvents = false;
+        const bool url = p->source == VideoSource::Url;
+        const std::string name = url ? p->url : (p->clip ? p->clip->name + ".mp4" : "(no clip)");
+        char waited[32];
+        std::snprintf(waited, sizeof waited, "%.1f s",
+                      double(std::max(0.1f, c->tutorialPlaybackStartTimeout)));
+        // A packed clip's size is known from its header before it opens.
+        int w = p->info().width, h = p->info().height;
+        if (!p->isPrepared() && !url && p->clip) w = p->clip->width, h = p->clip->height;
+        std::string why = "it did not open in time";
+        if (w > 0 && h > 0)
+          why = "its " + std::to_string(w) + "x" + std::to_string(h) +
+                " pictures decode too slowly on this machine";
+        c->tutorialVideoError_ = name + ": no picture within " + waited + " of Play (" + why + ")";
         p->Stop();
         c->ShowTutorialPlayButton();
+        Log::Once(LogLevel::Warning, "tutorial:no-picture:" + name,
+                  "[EndlessUi] Tutorial video " + c->tutorialVideoError_ +
+                      "; playback stopped, the play button is back");
       });
 }
 

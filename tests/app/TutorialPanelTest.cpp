@@ -267,21 +267,33 @@ TEST_F(TutorialPanel, WhenBothSourcesFailTheReasonIsLoggedAndThePanelStaysUsable
   }
 }
 
-TEST_F(TutorialPanel, AStartWithoutAPictureInTimeStopsSilently) {
+TEST_F(TutorialPanel, AStartWithoutAPictureInTimeSaysWhyOnceAndOffersPlayAgain) {
   // A big picture takes far longer to decode than the few steps the time-out allows.
   Start({{{"tutorial.mp4", MakeVideo("big.mp4", "3840x2160", 2, 10)}},
          {{"tutorialPlaybackStartTimeout", 0.1}}});
   // Real time (steps of the length given, no fixed step): a fixed-step run
   // would wait for the picture a real-time one has by then.
   game->world.time().SetFixedStep(0);
+  Log::ResetOnce();  // the line is said once per process
   OpenMenu();
   ui->HandleTutorialOpenPressed();
-  ui->HandleTutorialPlayPressed();
-  Steps(8);  // 0.13 s of game time, a few milliseconds of real time
-  EXPECT_FALSE(player->isPrepared());
-  EXPECT_EQ(VideoDecodeWorker::LiveThreads(), 0);
-  EXPECT_TRUE(PlayButtonShown());
+  for (int press = 0; press < 2; ++press) {  // a second press that fails the same way adds no line
+    ui->HandleTutorialPlayPressed();
+    Steps(8);  // 0.13 s of game time, a few milliseconds of real time
+    EXPECT_FALSE(player->isPlaying());
+    EXPECT_EQ(VideoDecodeWorker::LiveThreads(), 0);
+    EXPECT_TRUE(PlayButtonShown());
+  }
   EXPECT_TRUE(Errors().empty());
+  std::vector<std::string> warnings;
+  for (const LogLine& l : log.Lines())
+    if (l.level == LogLevel::Warning && l.text.find("Tutorial video") != std::string::npos)
+      warnings.push_back(l.text);
+  ASSERT_EQ(warnings.size(), 1u);
+  EXPECT_NE(warnings[0].find("tutorial.mp4"), std::string::npos) << warnings[0];
+  EXPECT_NE(warnings[0].find("no picture within 0.1 s of Play"), std::string::npos) << warnings[0];
+  EXPECT_EQ(BuildStateDump(game->world)["video"]["error"], ui->TutorialVideoError());
+  EXPECT_NE(ui->TutorialVideoError().find("no picture"), std::string::npos);
   EXPECT_TRUE(ui->IsTutorialVisible());
 }
 

@@ -15,6 +15,7 @@
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/DataPaths.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
 #include "engine/core/SceneLoader.h"
 #include "engine/core/World.h"
 #include "engine/video/VideoPlayer.h"
@@ -194,6 +195,58 @@ TEST_F(VideoPlayerTest, FailuresAreReportedAsErrorEventsAndEndTheThread) {
     EXPECT_EQ(errors.size(), 1u);
   }
   EXPECT_EQ(prepared, 0);
+}
+
+// In real time a decoder slower than the pictures' own rate must not look
+// like a stuck video: it plays on with pictures skipped and says so once.
+TEST_F(VideoPlayerTest, ADecoderThatCannotKeepUpIsReportedOnceAndPlaysOn) {
+  struct Case {
+    const char* what;
+    std::filesystem::path video;
+    bool slow;
+  };
+  const Case cases[] = {
+      // Full-size noise at 240 pictures a second: a picture takes several
+      // times its 4 ms to decode on any machine we run on.
+      {"noise 1920x1080 at 240/s",
+       RunFfmpeg("noise1080.mp4",
+                 "-f lavfi -i color=c=gray:s=1920x1080:r=240,noise=alls=40:allf=t+u -frames:v 24 "
+                 "-c:v libx264 -preset veryfast -crf 20 -pix_fmt yuv420p"),
+       true},
+      {"64x48 at 10/s", MakeVideo("good30.mp4", "64x48", 30, 10), false},
+  };
+  world.time().SetFixedStep(0);  // real time: the clock does not wait for the decoder
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Log::ResetOnce();
+    LogCapture log;
+    player->Stop();
+    player->url = "file://" + c.video.string();
+    player->isLooping = true;
+    for (int cycle = 0; cycle < 2; ++cycle) {  // a second playback of the same video adds no line
+      player->Stop();
+      player->Play();
+      ASSERT_TRUE(StepUntil([&] { return player->frame() >= 0; }));
+      // A second of frames at the pace of a real one.
+      for (int i = 0; i < 60; ++i) {
+        world.Step(dt);
+        std::this_thread::sleep_for(std::chrono::milliseconds(16));
+      }
+      EXPECT_TRUE(player->isPlaying());
+    }
+    std::vector<std::string> warnings;
+    for (const LogLine& l : log.Lines())
+      if (l.level == LogLevel::Warning) warnings.push_back(l.text);
+    EXPECT_TRUE(errors.empty());
+    if (!c.slow) {
+      EXPECT_TRUE(warnings.empty()) << warnings.front();
+      continue;
+    }
+    ASSERT_EQ(warnings.size(), 1u);
+    EXPECT_NE(warnings[0].find(c.video.string()), std::string::npos) << warnings[0];
+    EXPECT_NE(warnings[0].find("cannot keep up"), std::string::npos) << warnings[0];
+    EXPECT_NE(warnings[0].find("1920x1080"), std::string::npos) << warnings[0];
+  }
 }
 
 // Opening a FIFO for reading waits for a writer that never comes: the decode
