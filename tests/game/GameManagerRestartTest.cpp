@@ -8,6 +8,7 @@
 #include <functional>
 #include <limits>
 
+#include "game/save/SaveManager.h"
 #include "BoardFixture.h"
 #include "engine/audio/NullAudioDevice.h"
 #include "engine/core/Collider.h"
@@ -42,6 +43,7 @@ class Restart : public BoardTest {
     ClearCarriedCorners();
     dir = fs::temp_directory_path() / ("quillsong-restart-" + std::to_string(::getpid()));
     ReloadSettings();  // a store of an earlier round may still be writing into the folder
+    game::SaveManager::FinishWrites();  // the save thread may still be writing into it
     fs::remove_all(dir);
     DataPaths p;
     p.data = dir;
@@ -58,6 +60,7 @@ class Restart : public BoardTest {
     world_.reset();
     ClearCarriedCorners();
     ReloadSettings();
+    game::SaveManager::FinishWrites();  // the save thread may still be writing into it
     fs::remove_all(dir);
   }
 

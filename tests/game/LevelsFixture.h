@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "game/save/SaveManager.h"
 #include "engine/audio/NullAudioDevice.h"
 #include "engine/core/Camera.h"
 #include "engine/core/ComponentRegistry.h"
@@ -42,6 +43,7 @@ class LevelsTest : public ::testing::Test {
     RegisterEngineComponents();
     RegisterGameComponents();
     dir = std::filesystem::temp_directory_path() / ("quillsong-levels-" + std::to_string(::getpid()));
+    game::SaveManager::FinishWrites();  // the save thread may still be writing into it
     std::filesystem::remove_all(dir);
     DataPaths p;
     p.data = dir;
@@ -53,6 +55,7 @@ class LevelsTest : public ::testing::Test {
   }
   void TearDown() override {
     ReloadSettings();
+    game::SaveManager::FinishWrites();  // the save thread may still be writing into it
     std::filesystem::remove_all(dir);
   }
 

@@ -12,6 +12,7 @@
 #include <sstream>
 #include <string>
 
+#include "game/save/SaveManager.h"
 #include "engine/backend/null/NullPlatform.h"
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/DataPaths.h"
@@ -33,6 +34,7 @@ class UiSceneTest : public ::testing::Test {
     RegisterGameComponents();
     Log::SetConsoleEnabled(false);
     dir = std::filesystem::temp_directory_path() / ("quillsong-uiscene-" + std::to_string(::getpid()));
+    game::SaveManager::FinishWrites();  // the save thread may still be writing into it
     std::filesystem::remove_all(dir);
     DataPaths p;
     p.data = dir;
@@ -46,6 +48,7 @@ class UiSceneTest : public ::testing::Test {
   void TearDown() override {
     Log::SetConsoleEnabled(true);
     ReloadSettings();
+    game::SaveManager::FinishWrites();  // the save thread may still be writing into it
     std::filesystem::remove_all(dir);
   }
   static std::string FixtureText(const std::string& file) {
