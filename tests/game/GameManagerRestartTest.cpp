@@ -8,7 +8,6 @@
 #include <functional>
 #include <limits>
 
-#include "game/save/SaveManager.h"
 #include "BoardFixture.h"
 #include "engine/audio/NullAudioDevice.h"
 #include "engine/core/Collider.h"
@@ -20,6 +19,7 @@
 #include "game/board/ActivationIndicator.h"
 #include "game/board/TileCornerController.h"
 #include "game/progress/EndlessScoreManager.h"
+#include "game/save/SaveManager.h"
 #include "game/words/WordCard.h"
 
 namespace qs::game::test {
@@ -42,8 +42,9 @@ class Restart : public BoardTest {
     BoardTest::SetUp();
     ClearCarriedCorners();
     dir = fs::temp_directory_path() / ("quillsong-restart-" + std::to_string(::getpid()));
-    ReloadSettings();  // a store of an earlier round may still be writing into the folder
-    game::SaveManager::FinishWrites();  // the save thread may still be writing into it
+    // A store or the save thread of an earlier round may still be writing into the folder.
+    ReloadSettings();
+    game::SaveManager::FinishWrites();
     fs::remove_all(dir);
     DataPaths p;
     p.data = dir;

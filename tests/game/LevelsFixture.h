@@ -14,7 +14,6 @@
 #include <string>
 #include <vector>
 
-#include "game/save/SaveManager.h"
 #include "engine/audio/NullAudioDevice.h"
 #include "engine/core/Camera.h"
 #include "engine/core/ComponentRegistry.h"
@@ -30,6 +29,7 @@
 #include "game/levels/LevelManager.h"
 #include "game/levels/ScreenOverlayFader.h"
 #include "game/levels/ThemeManager.h"
+#include "game/save/SaveManager.h"
 
 namespace qs::game {
 void RegisterGameComponents();

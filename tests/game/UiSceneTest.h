@@ -12,7 +12,6 @@
 #include <sstream>
 #include <string>
 
-#include "game/save/SaveManager.h"
 #include "engine/backend/null/NullPlatform.h"
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/DataPaths.h"
@@ -20,6 +19,7 @@
 #include "engine/core/SceneLoader.h"
 #include "engine/core/Settings.h"
 #include "engine/core/World.h"
+#include "game/save/SaveManager.h"
 
 namespace qs::game {
 void RegisterGameComponents();
