@@ -48,14 +48,28 @@ TextLabel* HighScoresPanel::AddLabel(const std::string& name, Vec3 at, float siz
   return l;
 }
 
+namespace {
+// Larger than the menu's view at any window shape the layout fits.
+constexpr Vec2 kBackdropSize{16, 26};
+}  // namespace
+
 void HighScoresPanel::Awake() {
   if (!SingleInstance<HighScoresPanel>::ClaimOrDestroyComponent(*this)) return;
-  // The collider covers the card and a little more, in front of the menu's buttons.
+  // The collider covers the whole view in front of the menu's buttons, as
+  // the dimmed backdrop does: a tap anywhere closes the panel and reaches
+  // nothing under it, like the menu's other cards.
   auto* box = gameObject().AddComponent<BoxCollider>();
-  box->size = {width, height, 0.2f};
+  box->size = {kBackdropSize.x, kBackdropSize.y, 0.2f};
   box->center = {0, 0, -0.5f};
   card_ = world().CreateObject("HighScoresCard", &gameObject())->GetRef();
   card_->SetLocalPosition({0, 0, -0.5f});
+  GameObject* backdrop = world().CreateObject("Backdrop", card_.get());
+  backdrop->SetLocalPosition({0, 0, 0.05f});
+  auto* dim = backdrop->AddComponent<RoundedRect>();
+  dim->width = kBackdropSize.x;
+  dim->height = kBackdropSize.y;
+  dim->SetColor({0, 0, 0, 0.6f});
+  dim->sortingOrder = sortingOrder - 1;
   auto* face = card_->AddComponent<RoundedRect>();
   face->width = width;
   face->height = height;
