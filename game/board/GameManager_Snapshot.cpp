@@ -46,7 +46,7 @@ void GameManager::PrepareSnapshotRoom() {
 void GameManager::FillSnapshot(SaveData& d) const {
   // Every field is set, also those a missing component leaves at their defaults.
   Present(d.appVersion) = SaveManager::APP_VERSION;
-  Present(d.sceneName) = DailyChallenge::SlotFor(world().ActiveSceneName());
+  DailyChallenge::AssignSlot(Present(d.sceneName), world().ActiveSceneName());
   if (LetterPicker* lp = LetterPicker::Instance()) {
     Present(d.activeLetterBankString) = lp->ActiveLetterBankString();
     Present(d.bank).assign(lp->Bank().begin(), lp->Bank().end());

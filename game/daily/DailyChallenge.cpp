@@ -1,6 +1,7 @@
 #include "game/daily/DailyChallenge.h"
 
 #include <algorithm>
+#include <cstdint>
 
 #include "engine/core/DataPaths.h"
 #include "engine/core/Files.h"
@@ -24,8 +25,12 @@ ModeState& State() {
   return s;
 }
 
+// One more, stopping at the top of the type: a damaged or edited settings
+// file may hold any number.
+int PlusOne(int v) { return v < INT32_MAX ? std::max(0, v) + 1 : v; }
+
 void Bump(const char* key) {
-  Settings().SetInt(key, std::max(0, Settings().GetInt(key, 0)) + 1);
+  Settings().SetInt(key, PlusOne(Settings().GetInt(key, 0)));
   NoteRecordsChanged();
 }
 
@@ -67,9 +72,14 @@ void DailyChallenge::Leave() { State() = ModeState{}; }
 bool DailyChallenge::Active() { return State().active; }
 
 std::string DailyChallenge::SlotFor(std::string_view sceneName) {
-  std::string slot(sceneName);
-  if (State().active && sceneName.substr(0, 6) != "Level_") slot += kSlotSuffix;
+  std::string slot;
+  AssignSlot(slot, sceneName);
   return slot;
+}
+
+void DailyChallenge::AssignSlot(std::string& out, std::string_view sceneName) {
+  out.assign(sceneName);
+  if (State().active && sceneName.substr(0, 6) != "Level_") out.append(kSlotSuffix);
 }
 
 bool DailyChallenge::IsDailySlot(std::string_view slot) {
@@ -124,7 +134,7 @@ void DailyChallenge::FinishRun(int score) {
   if (last == today) {
     // Already counted today (cannot happen through the game; kept safe).
   } else if (last == yesterday) {
-    ++streak;
+    streak = PlusOne(streak);
   } else {
     streak = 1;
   }

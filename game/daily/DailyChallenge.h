@@ -48,6 +48,9 @@ class DailyChallenge {
   // The save slot a play scene's run is kept under: the scene's name, or
   // the name with kSlotSuffix while the daily is on an endless scene.
   static std::string SlotFor(std::string_view sceneName);
+  // The same into a text of the caller's, in the memory it has: the run's
+  // snapshot names its slot on every capture.
+  static void AssignSlot(std::string& out, std::string_view sceneName);
   static bool IsDailySlot(std::string_view slot);
 
   // --- one attempt ---

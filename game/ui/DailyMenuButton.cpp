@@ -6,7 +6,6 @@
 #include "game/daily/DailyChallenge.h"
 #include "game/save/SaveManager.h"
 #include "game/ui/DailyHud.h"
-#include "game/ui/EndlessWorldUiController.h"
 
 namespace qs::game {
 
@@ -15,10 +14,7 @@ void DailyMenuButton::ReadFields(FieldReader& f) {
   f("dailyText", dailyText)("endlessText", endlessText);
 }
 
-bool DailyMenuButton::CanPress() const {
-  const EndlessWorldUiController* c = EndlessWorldUiController::Instance();
-  return c && c->IsMenuOpen() && !c->IsGameOverVisible() && !c->IsTutorialVisible();
-}
+bool DailyMenuButton::CanPress() const { return MenuPressCounts(); }
 
 void DailyMenuButton::Start() {
   // The label says where the button leads from here.

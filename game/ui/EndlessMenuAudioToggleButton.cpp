@@ -11,7 +11,7 @@
 #include "engine/tween/TweenShortcuts.h"
 #include "game/audio/SoundManager.h"
 #include "game/options/PlayerOptions.h"
-#include "game/ui/EndlessWorldUiController.h"
+#include "game/ui/EndlessMenuButtons.h"
 #include "game/ui/NameSearch.h"
 
 namespace qs::game {
@@ -103,10 +103,7 @@ void EndlessMenuAudioToggleButton::ApplyStateImmediate(bool enabled) {
   if (Line* l = sliderLine.get()) l->end = {enabled ? sliderEndXWhenOn : sliderEndXWhenOff, sliderBaseEnd.y};
 }
 
-bool EndlessMenuAudioToggleButton::PressCounts() const {
-  auto* c = EndlessWorldUiController::Instance();
-  return c && c->IsMenuOpen() && !c->IsGameOverVisible() && !c->IsTutorialVisible();
-}
+bool EndlessMenuAudioToggleButton::PressCounts() const { return MenuPressCounts(); }
 
 void EndlessMenuAudioToggleButton::PlayPress(bool down) {
   GameObject* t = pressTarget.get();

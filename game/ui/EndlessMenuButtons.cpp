@@ -25,15 +25,14 @@
 
 namespace qs::game {
 
+bool MenuPressCounts() {
+  const EndlessWorldUiController* c = EndlessWorldUiController::Instance();
+  return c && c->IsMenuOpen() && !c->IsGameOverVisible() && !c->IsTutorialVisible();
+}
+
 namespace {
 
 using Ui = EndlessWorldUiController;
-
-// The common rule of the menu's buttons: the menu is open and nothing covers it.
-bool MenuPressCounts() {
-  Ui* c = Ui::Instance();
-  return c && c->IsMenuOpen() && !c->IsGameOverVisible() && !c->IsTutorialVisible();
-}
 
 GameObject* FirstNamed(GameObject& root, bool descendants) {
   auto named = [](const GameObject& o) { return o.name() == "TopLook" || o.name() == "look"; };

@@ -22,6 +22,9 @@ namespace qs::game {
 
 class EndlessMenuColorDotRef;
 
+// The common rule of the menu's buttons: the menu is open and nothing covers it.
+bool MenuPressCounts();
+
 class EndlessMenuPressButton : public Component {
  public:
   static constexpr float DefaultPressDuration = 0.08f;

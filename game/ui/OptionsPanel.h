@@ -1,35 +1,30 @@
 #pragma once
 // The options card over the endless menu: the high contrast, reduced motion
-// and larger text switches. Like the statistics card it shows its child
-// "Content" (a backdrop whose collider covers the menu, the card, the
-// switches in front of it) while open; a tap on the backdrop, outside the
-// card, closes it, and so does the menu closing under it.
+// and larger text switches, in front of its backdrop. A tap that goes down
+// and comes up on the backdrop, outside the card, closes it.
 
-#include "engine/core/Component.h"
 #include "engine/core/FieldReader.h"
 #include "engine/core/Ref.h"
+#include "game/ui/MenuCard.h"
 
 namespace qs::game {
 
-class OptionsPanel : public Component {
+class OptionsPanel : public MenuCard {
  public:
   const char* TypeName() const override { return "OptionsPanel"; }
   static OptionsPanel* Instance();
   void ReadFields(FieldReader& f);
 
-  Ref<GameObject> content;   // default: the child named "Content"
-  Ref<GameObject> backdrop;  // default: the object named "Backdrop" under it
-
-  void Open();
-  void Close();
-  bool IsOpen() const { return open_; }
+  Ref<GameObject> backdrop;  // default: the object named "Backdrop" under the content
 
   void Awake() override;
-  void Update() override;
   void OnDestroy() override;
 
+ protected:
+  void Opened() override { pressedOnBackdrop_ = false; }
+  void WhileOpen(const Input& in) override;
+
  private:
-  bool open_ = false;
   bool pressedOnBackdrop_ = false;
 };
 

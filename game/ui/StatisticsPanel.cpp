@@ -8,7 +8,6 @@
 #include "game/audio/SoundManager.h"
 #include "game/options/PlayerOptions.h"
 #include "game/stats/PlayerStats.h"
-#include "game/ui/EndlessWorldUiController.h"
 #include "game/ui/NameSearch.h"
 
 namespace qs::game {
@@ -16,18 +15,17 @@ namespace qs::game {
 StatisticsPanel* StatisticsPanel::Instance() { return SingleInstance<StatisticsPanel>::Get(); }
 
 void StatisticsPanel::ReadFields(FieldReader& f) {
-  f.ObjectRef("content", content).ComponentRef("linesText", linesText);
+  ReadCommonFields(f);
+  f.ComponentRef("linesText", linesText);
 }
 
 void StatisticsPanel::Awake() {
   if (!SingleInstance<StatisticsPanel>::ClaimOrDestroyComponent(*this)) return;
-  if (!content)
-    if (GameObject* c = FindFirstNamed(gameObject(), {"Content"})) content = c->GetRef();
+  MenuCard::Awake();
   if (!linesText)
     if (GameObject* root = content.get())
       if (GameObject* l = FindFirstNamed(*root, {"Lines"}))
         if (TextLabel* t = l->GetComponent<TextLabel>()) linesText = t->RefTo<TextLabel>();
-  if (GameObject* c = content.get()) c->SetActive(false);
 }
 
 void StatisticsPanel::OnDestroy() { SingleInstance<StatisticsPanel>::Release(*this); }
@@ -46,36 +44,21 @@ std::string StatisticsPanel::Lines() {
   s += line("Tiles unlocked", std::to_string(v.tiles));
   s += line("Levels won", std::to_string(v.levelsWon));
   s += line("Daily streak", std::to_string(v.streak));
-  s += "Best streak  " + std::to_string(v.bestStreak);
+  s += line("Best streak", std::to_string(v.bestStreak));
+  s.pop_back();  // no empty line under the last figure
   return s;
 }
 
-void StatisticsPanel::Open() {
-  if (open_) return;
+void StatisticsPanel::Opened() {
   if (TextLabel* l = linesText.get()) {
     l->SetText(Lines());
     if (baseFontSize_ <= 0) baseFontSize_ = l->style.fontSize;
     l->style.fontSize = baseFontSize_ * PlayerOptions::TextScale();
   }
-  if (GameObject* c = content.get()) c->SetActive(true);
-  open_ = true;
   waitForPress_ = true;
 }
 
-void StatisticsPanel::Close() {
-  if (!open_) return;
-  open_ = false;
-  if (GameObject* c = content.get()) c->SetActive(false);
-}
-
-void StatisticsPanel::Update() {
-  if (!open_) return;
-  EndlessWorldUiController* ui = EndlessWorldUiController::Instance();
-  if (!ui || !ui->IsMenuOpen() || ui->IsGameOverVisible()) {
-    Close();
-    return;
-  }
-  const Input& in = world().input();
+void StatisticsPanel::WhileOpen(const Input& in) {
   if (in.PointerPressed()) waitForPress_ = false;
   if (!waitForPress_ && in.PointerReleased()) {
     SoundManager::Play(SfxID::ButtonUp, 1);

@@ -7,6 +7,8 @@
 
 #include "engine/core/DataPaths.h"
 #include "engine/core/Settings.h"
+#include "game/daily/CalendarDate.h"
+#include "game/daily/DailyChallenge.h"
 #include "game/stats/PlayerStats.h"
 
 namespace qs::game {
@@ -59,6 +61,25 @@ TEST_F(PlayerStatsTest, DamagedOrHugeCountersNeitherGoNegativeNorWrap) {
   EXPECT_EQ(v.runs, 1);
   EXPECT_EQ(v.words, 1);
   EXPECT_GE(v.average, 0);
+}
+
+// The daily record counts on from what the file holds, at the top of the
+// type too: a streak or a count at its largest stays there.
+TEST_F(PlayerStatsTest, TheDailyRecordNeverCountsPastTheTop) {
+  SetTodayForRun(CalendarDate::Parse("2027-01-05"));
+  DailyChallenge::Enter();
+  DailyChallenge::BeginRun(false);
+  SettingsStore& s = Settings();
+  s.SetString(DailyChallenge::kLastScoredDateKey, "2027-01-04");
+  s.SetInt(DailyChallenge::kStreakKey, INT32_MAX);
+  s.SetInt(DailyChallenge::kRunWordsKey, INT32_MAX);
+  DailyChallenge::NoteWordPlaced();
+  DailyChallenge::FinishRun(10);
+  EXPECT_EQ(s.GetInt(DailyChallenge::kStreakKey), INT32_MAX);
+  EXPECT_EQ(s.GetInt(DailyChallenge::kBestStreakKey), INT32_MAX);
+  EXPECT_EQ(DailyChallenge::RunWords(), INT32_MAX);
+  DailyChallenge::ResetForTests();
+  SetTodayForRun(std::nullopt);
 }
 
 }  // namespace
